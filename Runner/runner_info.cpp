@@ -1,0 +1,3 @@
+namespace zarn::runner {
+const char* runnerName() { return "zarn-runner"; }
+}

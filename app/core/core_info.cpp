@@ -1,0 +1,3 @@
+namespace zarn {
+const char* coreName() { return "zarn-core"; }
+}

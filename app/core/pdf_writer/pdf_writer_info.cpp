@@ -1,0 +1,3 @@
+namespace zarn::pdf {
+const char* writerName() { return "zarn-pdf-writer"; }
+}

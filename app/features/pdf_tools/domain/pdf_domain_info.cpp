@@ -1,0 +1,3 @@
+namespace zarn::pdf {
+const char* domainName() { return "zarn-pdf-domain"; }
+}
