@@ -1,3 +1,0 @@
-namespace zarn {
-const char* coreName() { return "zarn-core"; }
-}
