@@ -1,3 +1,0 @@
-namespace zarn::pdf {
-const char* domainName() { return "zarn-pdf-domain"; }
-}
