@@ -1,3 +1,0 @@
-namespace zarn::pdf {
-const char* writerName() { return "zarn-pdf-writer"; }
-}
