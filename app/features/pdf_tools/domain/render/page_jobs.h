@@ -1,0 +1,45 @@
+#pragma once
+// Engine-side helpers shared by the rendering, stamping and cropping operations. The
+// functions taking an EngineDocument run inside engine jobs only.
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/pdf_tools/domain/render/render_records.h"
+
+#include <QFuture>
+#include <QImage>
+#include <QList>
+#include <QMap>
+
+#include <memory>
+
+namespace zarn::pdf {
+
+// One source opened once for all the steps of an operation; released on the engine
+// worker when the last step lets go of it.
+struct OpenedSource {
+  std::shared_ptr<engine::EngineDocument> document;
+  QList<engine::EnginePage> pages;
+};
+
+// Opens the source on the engine worker (failures as openSource).
+QFuture<OpenedSource> openOnEngine(const PdfSource& source);
+
+// Inside a job: draws page index (0-based) at exactly size pixels on white. A page that
+// gives no picture throws PdfToolException(unreadable, source's name).
+QImage renderPageImage(const engine::EngineDocument& document, int index, QSize size,
+                       const QString& sourceName);
+
+// Inside a job: the rendered pixels as a RenderedPage (the bytes are copied).
+RenderedPage toRenderedPage(const QImage& image, const engine::EnginePage& page);
+
+// Inside a job: the document with the pages of the map (1-based) replaced by pages showing
+// their JPEGs at the given sizes in points, every other page kept as it is.
+struct ReplacementPage {
+  QByteArray jpeg;
+  double width = 0;
+  double height = 0;
+};
+QByteArray rebuildWithPictures(const engine::EngineDocument& document,
+                               const QMap<int, ReplacementPage>& pictures);
+
+}  // namespace zarn::pdf

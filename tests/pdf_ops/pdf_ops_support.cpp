@@ -1,0 +1,97 @@
+#include "pdf_ops_support.h"
+
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+namespace zarn::test {
+
+namespace {
+
+QByteArray escapePdfText(const QString& text) {
+  QByteArray out;
+  for (char c : text.toLatin1()) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+QByteArray num(double v) { return QByteArray::number(v, 'f', 3); }
+
+}  // namespace
+
+QByteArray makePdf(const QList<FixturePage>& pages) {
+  // Objects: 1 catalog, 2 pages, 3 font, then per page: page object, content stream.
+  QList<QByteArray> objects;
+  QByteArray kids;
+  for (int i = 0; i < pages.size(); ++i) kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+  objects.append("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
+  objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (int i = 0; i < pages.size(); ++i) {
+    const FixturePage& p = pages[i];
+    QByteArray content;
+    for (const FixtureText& t : p.texts)
+      content += "BT /F1 " + num(t.size) + " Tf " + num(t.x) + " " + num(p.height - t.y) + " Td (" +
+                 escapePdfText(t.text) + ") Tj ET\n";
+    for (const QByteArray& extra : p.extraContent) content += extra + "\n";
+    QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(p.width) + " " +
+                      num(p.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                      QByteArray::number(5 + 2 * i) + " 0 R";
+    if (p.rotate) page += " /Rotate " + QByteArray::number(p.rotate);
+    page += " >>";
+    objects.append(page);
+    objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+                   "endstream");
+  }
+  QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  QList<qsizetype> offsets;
+  for (int i = 0; i < objects.size(); ++i) {
+    offsets.append(pdf.size());
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype off : offsets) pdf += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+QByteArray makeNumberedPdf(int n) {
+  QList<FixturePage> pages;
+  for (int i = 1; i <= n; ++i) pages.append(FixturePage{612, 792, {{72, 100, 24, QStringLiteral("Page %1").arg(i)}}});
+  return makePdf(pages);
+}
+
+QImage decodeImage(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  return QImageReader(&buffer).read();
+}
+
+QImage rasterize(const QByteArray& pdf, int page, int dpi) {
+  QTemporaryDir dir;
+  const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);
+  const QString out = dir.filePath(QStringLiteral("out"));
+  const ToolRun run = runTool(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                               QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                               QString::number(page), QStringLiteral("-singlefile"), in, out});
+  if (run.exitCode != 0) return {};
+  return QImage(out + QStringLiteral(".png"));
+}
+
+void keepShot(const QImage& image, const QString& name) {
+  const QByteArray dir = qgetenv("ZARN_SHOT_DIR");
+  if (dir.isEmpty() || image.isNull()) return;
+  QDir().mkpath(QString::fromLocal8Bit(dir));
+  image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace zarn::test
