@@ -1,0 +1,327 @@
+#include "features/pdf_tools/domain/office/office_import.h"
+
+#include "core/errors.h"
+#include "features/pdf_tools/domain/office/office_xml.h"
+#include "features/pdf_tools/domain/office/zip_archive.h"
+
+#include <QPromise>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+
+namespace zarn::pdf {
+
+namespace office {
+
+namespace {
+
+// The most cells one import lays out (all sheets together, after padding rows to the
+// widest one). Far past any table a PDF of readable pages would show; it keeps a sheet
+// of a few cells spread over the last column and a million rows from exhausting memory.
+constexpr qint64 kMaxCells = 2 * 1024 * 1024;
+// Columns A to XFD, as many as a sheet can have.
+constexpr int kMaxColumns = 16384;
+
+const QSizeF kPortrait(kA4Width, kA4Height);
+const QSizeF kLandscape(kA4Height, kA4Width);
+
+LayoutSection flowing(QSizeF page, double margin) {
+  LayoutSection s;
+  s.pageSize = page;
+  s.margin = margin;
+  return s;
+}
+
+// Lines split at LF, CR LF and lone CR; a final line break adds no empty line.
+QStringList textLines(const QString& text) {
+  QStringList lines;
+  QString current;
+  bool pending = false;  // a line has begun (some character or a break was seen)
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text[i];
+    if (ch == u'\r' || ch == u'\n') {
+      lines.append(current);
+      current.clear();
+      pending = false;
+      if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      current.append(ch);
+      pending = true;
+    }
+  }
+  if (pending) lines.append(current);
+  return lines;
+}
+
+OfficeLayout textLayout(const QString& text, bool markdown) {
+  static const QRegularExpression heading(QStringLiteral("^(#{1,6})\\s+(.*)$"),
+                                          QRegularExpression::UseUnicodePropertiesOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression bullet(QStringLiteral("^[-*]\\s+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+  const QStringList lines = textLines(text);
+  if (lines.isEmpty()) throw FormatError("empty");
+  LayoutSection section = flowing(kPortrait, 48);
+  for (const QString& raw : lines) {
+    QString line = foldToLatin1(raw);
+    if (line.trimmed().isEmpty()) {
+      section.items.append(LayoutItem::space(8));
+      continue;
+    }
+    if (markdown) {
+      const auto m = heading.match(line);
+      if (m.hasMatch()) {
+        const int level = int(m.capturedLength(1));
+        section.items.append(LayoutItem::line(m.captured(2), 20 - 2 * (level - 1), true));
+        continue;
+      }
+      const auto b = bullet.match(line);
+      if (b.hasMatch()) line = QStringLiteral("- ") + line.mid(b.capturedLength());
+    }
+    section.items.append(LayoutItem::line(line, 11, false));
+  }
+  return {{section}};
+}
+
+bool isHeadingStyle(const QString& style) {
+  return style.startsWith(u"heading", Qt::CaseInsensitive) ||
+         style.startsWith(u"titulo", Qt::CaseInsensitive) ||
+         style.startsWith(u"title", Qt::CaseInsensitive);
+}
+
+QString partText(ZipReader& zip, int index) { return strictUtf8(zip.read(index)); }
+
+OfficeLayout docxLayout(const QByteArray& bytes) {
+  ZipReader zip(bytes);
+  const auto part = zip.find(QStringLiteral("word/document.xml"));
+  if (!part) throw FormatError("missing part");
+  const QList<ElementText> paragraphs =
+      collectElementTexts(partText(zip, *part), u"p", u"t", u"pStyle");
+  if (paragraphs.isEmpty()) throw FormatError("empty");
+  LayoutSection section = flowing(kPortrait, 48);
+  for (const ElementText& p : paragraphs) {
+    const QString text = foldToLatin1(p.text).trimmed();
+    if (text.isEmpty()) {
+      section.items.append(LayoutItem::space(8));
+    } else if (isHeadingStyle(p.style)) {
+      section.items.append(LayoutItem::line(text, 16, true, 6));
+    } else {
+      section.items.append(LayoutItem::line(text, 11, false, 6));
+    }
+  }
+  return {{section}};
+}
+
+// Orders digit strings as whole numbers, however long.
+bool numberLess(const QString& a, const QString& b) {
+  auto strip = [](const QString& s) {
+    qsizetype i = 0;
+    while (i + 1 < s.size() && s[i] == u'0') ++i;
+    return s.mid(i);
+  };
+  const QString x = strip(a), y = strip(b);
+  if (x.size() != y.size()) return x.size() < y.size();
+  return x < y;
+}
+
+OfficeLayout pptxLayout(const QByteArray& bytes) {
+  static const QRegularExpression slideName(QStringLiteral("^ppt/slides/slide([0-9]+)\\.xml$"));
+  ZipReader zip(bytes);
+  struct Slide {
+    QString number;
+    int index;
+  };
+  QList<Slide> slides;
+  for (int i = 0; i < zip.names().size(); ++i) {
+    const auto m = slideName.match(zip.names()[i]);
+    if (m.hasMatch()) slides.append({m.captured(1), i});
+  }
+  if (slides.isEmpty()) throw FormatError("no slides");
+  std::stable_sort(slides.begin(), slides.end(),
+                   [](const Slide& a, const Slide& b) { return numberLess(a.number, b.number); });
+  OfficeLayout layout;
+  for (const Slide& slide : slides) {
+    LayoutSection page = flowing(kLandscape, 48);
+    page.onePage = true;
+    for (const ElementText& p : collectElementTexts(partText(zip, slide.index), u"p")) {
+      const QString text = foldToLatin1(p.text).trimmed();
+      if (text.isEmpty()) continue;
+      if (page.items.isEmpty()) {
+        page.items.append(LayoutItem::line(text, 26, true, 10));
+      } else {
+        page.items.append(LayoutItem::line(QStringLiteral("- ") + text, 16, false, 10));
+      }
+    }
+    layout.sections.append(page);
+  }
+  return layout;
+}
+
+// A shared-string index: a whole number, or nothing. Negative numbers fail the import.
+std::optional<qint64> sharedIndex(const QString& value) {
+  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+  const QString v = value.trimmed();
+  if (!whole.match(v).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const qint64 n = v.toLongLong(&ok);
+  if (!ok) {
+    if (v.startsWith(u'-')) throw FormatError("negative shared string index");
+    return std::nullopt;  // too large to be an index
+  }
+  if (n < 0) throw FormatError("negative shared string index");
+  return n;
+}
+
+OfficeLayout xlsxLayout(const QByteArray& bytes) {
+  static const QRegularExpression sheetName(QStringLiteral("^xl/worksheets/sheet[0-9]+\\.xml$"));
+  ZipReader zip(bytes);
+  QStringList shared;
+  if (const auto part = zip.find(QStringLiteral("xl/sharedStrings.xml"))) {
+    for (const ElementText& si : collectElementTexts(partText(zip, *part), u"si")) shared.append(si.text);
+  }
+  QList<QPair<QString, int>> sheets;
+  for (int i = 0; i < zip.names().size(); ++i) {
+    if (sheetName.match(zip.names()[i]).hasMatch()) sheets.append({zip.names()[i], i});
+  }
+  if (sheets.isEmpty()) throw FormatError("no sheets");
+  std::stable_sort(sheets.begin(), sheets.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+
+  OfficeLayout layout;
+  qint64 cells = 0;
+  for (const auto& sheet : sheets) {
+    QList<QStringList> rows;
+    int columns = 0;
+    qint64 unpadded = 0;
+    for (const QList<SheetCell>& rowCells : sheetRows(partText(zip, sheet.second))) {
+      if (rowCells.isEmpty()) continue;
+      std::map<int, QString> byColumn;  // a later cell on the same column wins
+      for (const SheetCell& c : rowCells) {
+        const int column = referenceColumn(c.ref);
+        if (column < 0) continue;
+        QString text;
+        if (c.type == u"s") {
+          const auto index = sharedIndex(c.value);
+          if (index && *index < shared.size()) text = shared[qsizetype(*index)];
+        } else if (c.type == u"inlineStr") {
+          text = c.inlineText;
+        } else {
+          text = c.value;
+        }
+        byColumn[column] = foldToLatin1(text);
+      }
+      QStringList row;
+      if (!byColumn.empty()) {
+        const int width = byColumn.rbegin()->first + 1;
+        unpadded += width;
+        if (cells + unpadded > kMaxCells) throw FormatError("too many cells");
+        row.resize(width);
+        for (const auto& [column, text] : byColumn) row[column] = text;
+      }
+      columns = std::max(columns, int(row.size()));
+      rows.append(row);
+    }
+    // A sheet without rows, or whose cells all lack a column, shows nothing.
+    if (rows.isEmpty() || columns == 0) continue;
+    cells += qint64(rows.size()) * columns;
+    if (cells > kMaxCells) throw FormatError("too many cells");
+    for (QStringList& row : rows) {
+      while (row.size() < columns) row.append(QString());
+    }
+    LayoutSection section = flowing(kLandscape, 28);
+    section.table = LayoutTable{rows, tableFontSize(columns)};
+    layout.sections.append(section);
+  }
+  return layout;
+}
+
+}  // namespace
+
+QString foldToLatin1(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (u <= 0xFF) {
+      out.append(QChar(u));
+      continue;
+    }
+    switch (u) {
+      case 0x2018: case 0x2019: out.append(u'\''); break;
+      case 0x201C: case 0x201D: out.append(u'"'); break;
+      case 0x2013: case 0x2014: case 0x2022: out.append(u'-'); break;
+      case 0x2026: out.append(QStringLiteral("...")); break;
+      case 0x2192: out.append(QStringLiteral("->")); break;
+      case 0x2713: out.append(u'v'); break;
+      case 0x20AC: out.append(QStringLiteral("EUR")); break;
+      default:
+        // A surrogate pair is one character.
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        out.append(u'?');
+    }
+  }
+  // The no-break space is below U+0100 but still folds to a plain blank.
+  out.replace(QChar(0x00A0), u' ');
+  return out;
+}
+
+double tableFontSize(int columns) {
+  if (columns <= 6) return 10;
+  if (columns <= 10) return 8;
+  return 6;
+}
+
+int referenceColumn(const QString& ref) {
+  qint64 column = 0;
+  qsizetype i = 0;
+  while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z') {
+    column = column * 26 + (ref[i].unicode() - u'A' + 1);
+    if (column > kMaxColumns) return -1;
+    ++i;
+  }
+  return i == 0 ? -1 : int(column - 1);
+}
+
+OfficeLayout officeLayoutOf(const QByteArray& bytes, const QString& name) {
+  try {
+    const QString lower = name.toLower();
+    if (lower.endsWith(u".docx")) return docxLayout(bytes);
+    if (lower.endsWith(u".xlsx")) return xlsxLayout(bytes);
+    if (lower.endsWith(u".pptx")) return pptxLayout(bytes);
+    QString text = QString::fromUtf8(bytes);
+    // A byte-order mark is an encoding signature, not text of the file.
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return textLayout(text, lower.endsWith(u".md"));
+  } catch (const OfficeImportException&) {
+    throw;
+  } catch (...) {
+    throw OfficeImportException();
+  }
+}
+
+QFuture<QByteArray> renderOfficeLayout(const OfficeLayout& layout) {
+  // Set by the PDF writer's flowing layout (wired in once it is available).
+  Q_UNUSED(layout);
+  QPromise<QByteArray> promise;
+  promise.start();
+  promise.setException(std::make_exception_ptr(OfficeImportException()));
+  promise.finish();
+  return promise.future();
+}
+
+}  // namespace office
+
+QFuture<QByteArray> officeToPdf(const QByteArray& bytes, const QString& name) {
+  try {
+    return office::renderOfficeLayout(office::officeLayoutOf(bytes, name));
+  } catch (...) {
+    QPromise<QByteArray> promise;
+    promise.start();
+    promise.setException(std::make_exception_ptr(OfficeImportException()));
+    promise.finish();
+    return promise.future();
+  }
+}
+
+}  // namespace zarn::pdf
