@@ -116,7 +116,12 @@ void PdfCanvas::drawImage(const PdfImage& image, const QRectF& rect) {
 
 void PdfCanvas::drawText(const QString& text, StandardFont font, double size, const QPointF& baseline,
                          const QColor& color, double horizontalScale, bool invisible) {
-  const QByteArray encoded = encodeWinAnsi(text);
+  drawEncodedText(encodeWinAnsi(text), font, size, baseline, color, horizontalScale, invisible);
+}
+
+void PdfCanvas::drawEncodedText(const QByteArray& encoded, StandardFont font, double size,
+                                const QPointF& baseline, const QColor& color, double horizontalScale,
+                                bool invisible) {
   if (encoded.isEmpty() || size <= 0 || horizontalScale <= 0) return;
   const bool hidden = invisible || state_.opacity * color.alphaF() <= 0.0;
   if (hidden) {

@@ -45,6 +45,9 @@ public:
   // is set or the opacity is 0.
   void drawText(const QString& text, StandardFont font, double size, const QPointF& baseline,
                 const QColor& color, double horizontalScale = 1.0, bool invisible = false);
+  // The same for text already encoded with encodeWinAnsi().
+  void drawEncodedText(const QByteArray& encoded, StandardFont font, double size, const QPointF& baseline,
+                       const QColor& color, double horizontalScale = 1.0, bool invisible = false);
 
 private:
   struct State {

@@ -99,6 +99,18 @@ QByteArray encodeWinAnsi(const QString& text) {
   return out;
 }
 
+QString decodeWinAnsi(const QByteArray& encoded) {
+  QString out;
+  out.reserve(encoded.size());
+  for (char c : encoded) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 0x20 && u < 0x7F) || u >= 0xA0) out += QChar(u);
+    else if (u >= 0x80 && u < 0xA0 && kHighCodes[u - 0x80]) out += QChar(kHighCodes[u - 0x80]);
+    else out += QLatin1Char('?');
+  }
+  return out;
+}
+
 int glyphWidth(StandardFont font, unsigned char code) {
   if (code < 32) return 0;
   return detail::kStandardFontWidths[int(font)][code - 32];

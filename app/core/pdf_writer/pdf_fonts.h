@@ -37,6 +37,9 @@ int winAnsiCode(char32_t ch);
 // tab becomes a space.
 QByteArray encodeWinAnsi(const QString& text);
 
+// The characters that WinAnsi-encoded bytes stand for (undefined codes become "?").
+QString decodeWinAnsi(const QByteArray& encoded);
+
 // Width of one encoded byte, in 1/1000 em; 0 for a code without a glyph.
 int glyphWidth(StandardFont font, unsigned char code);
 
