@@ -19,6 +19,124 @@ public:
 
   // --- App ---
   virtual QString appTitle() const = 0;
+
+  // --- Shared controls ---
+  virtual QString uploadPromptSubtitle() const = 0;
+  virtual QString uploadPromptButton() const = 0;
+  virtual QString newChipLabel() const = 0;
+
+  // --- Saving files and the saved dialog ---
+  virtual QString savedTo() const = 0;
+  virtual QString savedTitle() const = 0;
+  virtual QString savedStartNew() const = 0;
+  virtual QString savedKeepEditing() const = 0;
+  virtual QString relativeJustNow() const = 0;
+  virtual QString relativeMinutes(int n) const = 0;
+  virtual QString relativeHours(int n) const = 0;
+  virtual QString relativeDays(qint64 n) const = 0;
+
+  // --- Recent files ---
+  virtual QString recentFavorite() const = 0;
+  virtual QString recentRemove() const = 0;
+  virtual QString recentEmptyTitle() const = 0;
+  virtual QString recentEmptyText() const = 0;
+  virtual QString recentOpenPdf() const = 0;
+
+  // --- Opening documents ---
+  virtual QString openNotPermitted() const = 0;
+  virtual QString openChoose() const = 0;
+  virtual QString openFileGone() const = 0;
+  virtual QString passwordTitle() const = 0;
+  virtual QString passwordPrompt(const QString& name) const = 0;
+  virtual QString passwordHint() const = 0;
+  virtual QString passwordWrong() const = 0;
+  virtual QString passwordShow() const = 0;
+  virtual QString passwordHide() const = 0;
+  virtual QString passwordCancel() const = 0;
+  virtual QString passwordOpen() const = 0;
+
+  // --- Tool catalogue ---
+  virtual QString comingSoon(const QString& name) const = 0;
+  virtual QString toolScanTitle() const = 0;
+  virtual QString toolScanSubtitle() const = 0;
+  virtual QString toolMergeTitle() const = 0;
+  virtual QString toolMergeSubtitle() const = 0;
+  virtual QString toolSplitTitle() const = 0;
+  virtual QString toolSplitSubtitle() const = 0;
+  virtual QString toolOrganizeTitle() const = 0;
+  virtual QString toolOrganizeSubtitle() const = 0;
+  virtual QString toolImageToPdfTitle() const = 0;
+  virtual QString toolImageToPdfSubtitle() const = 0;
+  virtual QString toolPdfToImageTitle() const = 0;
+  virtual QString toolPdfToImageSubtitle() const = 0;
+  virtual QString toolUnlockTitle() const = 0;
+  virtual QString toolUnlockSubtitle() const = 0;
+  virtual QString toolEditPdfTitle() const = 0;
+  virtual QString toolEditPdfSubtitle() const = 0;
+  virtual QString toolSignPdfTitle() const = 0;
+  virtual QString toolSignPdfSubtitle() const = 0;
+  virtual QString toolCoverTitle() const = 0;
+  virtual QString toolCoverSubtitle() const = 0;
+  virtual QString toolConvertPdfTitle() const = 0;
+  virtual QString toolConvertPdfSubtitle() const = 0;
+  virtual QString toolCompressTitle() const = 0;
+  virtual QString toolCompressSubtitle() const = 0;
+  virtual QString toolProtectTitle() const = 0;
+  virtual QString toolProtectSubtitle() const = 0;
+  virtual QString toolDeletePagesTitle() const = 0;
+  virtual QString toolDeletePagesSubtitle() const = 0;
+  virtual QString toolRotateTitle() const = 0;
+  virtual QString toolRotateSubtitle() const = 0;
+  virtual QString toolRepairTitle() const = 0;
+  virtual QString toolRepairSubtitle() const = 0;
+  virtual QString toolPageNumbersTitle() const = 0;
+  virtual QString toolPageNumbersSubtitle() const = 0;
+  virtual QString toolWatermarkTitle() const = 0;
+  virtual QString toolWatermarkSubtitle() const = 0;
+  virtual QString toolCropTitle() const = 0;
+  virtual QString toolCropSubtitle() const = 0;
+  virtual QString toolCompareTitle() const = 0;
+  virtual QString toolCompareSubtitle() const = 0;
+  virtual QString toolOfficeToPdfTitle() const = 0;
+  virtual QString toolOfficeToPdfSubtitle() const = 0;
+  virtual QString toolWebToPdfTitle() const = 0;
+  virtual QString toolWebToPdfSubtitle() const = 0;
+  virtual QString toolReverseTitle() const = 0;
+  virtual QString toolReverseSubtitle() const = 0;
+  virtual QString toolDuplicateTitle() const = 0;
+  virtual QString toolDuplicateSubtitle() const = 0;
+  virtual QString toolCleanMetadataTitle() const = 0;
+  virtual QString toolCleanMetadataSubtitle() const = 0;
+  virtual QString toolHeaderFooterTitle() const = 0;
+  virtual QString toolHeaderFooterSubtitle() const = 0;
+  virtual QString toolGrayscaleTitle() const = 0;
+  virtual QString toolGrayscaleSubtitle() const = 0;
+  virtual QString toolFlattenTitle() const = 0;
+  virtual QString toolFlattenSubtitle() const = 0;
+  virtual QString toolBlankPagesTitle() const = 0;
+  virtual QString toolBlankPagesSubtitle() const = 0;
+  virtual QString toolExtractTextTitle() const = 0;
+  virtual QString toolExtractTextSubtitle() const = 0;
+  virtual QString toolFindRedactTitle() const = 0;
+  virtual QString toolFindRedactSubtitle() const = 0;
+  virtual QString toolOcrTitle() const = 0;
+  virtual QString toolOcrSubtitle() const = 0;
+  virtual QString toolImageCompressTitle() const = 0;
+  virtual QString toolImageCompressSubtitle() const = 0;
+  virtual QString toolImageResizeTitle() const = 0;
+  virtual QString toolImageResizeSubtitle() const = 0;
+  virtual QString toolImageCropTitle() const = 0;
+  virtual QString toolImageCropSubtitle() const = 0;
+  virtual QString toolImageRotateTitle() const = 0;
+  virtual QString toolImageRotateSubtitle() const = 0;
+  virtual QString toolImageWatermarkTitle() const = 0;
+  virtual QString toolImageWatermarkSubtitle() const = 0;
+  virtual QString toolMemeTitle() const = 0;
+  virtual QString toolMemeSubtitle() const = 0;
+  virtual QString toolPixelateTitle() const = 0;
+  virtual QString toolPixelateSubtitle() const = 0;
+  virtual QString toolPhotoEditorTitle() const = 0;
+  virtual QString toolPhotoEditorSubtitle() const = 0;
 };
 
 class AppLocalizationsEn;
@@ -27,10 +145,24 @@ class AppLocalizationsEs;
 // "en" gives English, "es" Spanish; any other code is an ArgumentError.
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& language);
 
+// How the app view obtains the localizations object for a resolved language.
+class AppLocalizationsDelegate {
+public:
+  // True exactly for "en" and "es".
+  static bool isSupported(const QString& language);
+  // The object for a supported language, made at once (nothing is read from disk).
+  static std::unique_ptr<AppLocalizations> load(const QString& language) {
+    return lookupAppLocalizations(language);
+  }
+  // The texts are compiled in, so a loaded object never needs reloading.
+  static bool shouldReload() { return false; }
+};
+
 // The active localizations object (English until the app view has resolved the language).
 const AppLocalizations& l10n();
 
-// Makes "en" or "es" the active language (the app view calls this).
+// Makes "en" or "es" the active language (the app view calls this). The toolkit's own
+// texts (standard dialog buttons, text-field menus) and the default QLocale follow it.
 void setActiveLanguage(const QString& language);
 
 }  // namespace zarn

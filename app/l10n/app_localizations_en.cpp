@@ -5,4 +5,122 @@ namespace zarn {
 // --- App ---
 QString AppLocalizationsEn::appTitle() const { return QStringLiteral("Zarn"); }
 
+// --- Shared controls ---
+QString AppLocalizationsEn::uploadPromptSubtitle() const { return QStringLiteral("or drag and drop it here"); }
+QString AppLocalizationsEn::uploadPromptButton() const { return QStringLiteral("Choose file"); }
+QString AppLocalizationsEn::newChipLabel() const { return QStringLiteral("New"); }
+
+// --- Saving files and the saved dialog ---
+QString AppLocalizationsEn::savedTo() const { return QStringLiteral("Saved to "); }
+QString AppLocalizationsEn::savedTitle() const { return QStringLiteral("Done"); }
+QString AppLocalizationsEn::savedStartNew() const { return QStringLiteral("Start a new one"); }
+QString AppLocalizationsEn::savedKeepEditing() const { return QStringLiteral("Keep editing"); }
+QString AppLocalizationsEn::relativeJustNow() const { return QStringLiteral("Just now"); }
+QString AppLocalizationsEn::relativeMinutes(int n) const { return n == 1 ? QStringLiteral("1 minute ago") : QStringLiteral("%1 minutes ago").arg(n); }
+QString AppLocalizationsEn::relativeHours(int n) const { return n == 1 ? QStringLiteral("1 hour ago") : QStringLiteral("%1 hours ago").arg(n); }
+QString AppLocalizationsEn::relativeDays(qint64 n) const { return n == 1 ? QStringLiteral("1 day ago") : QStringLiteral("%1 days ago").arg(n); }
+
+// --- Recent files ---
+QString AppLocalizationsEn::recentFavorite() const { return QStringLiteral("Favorite"); }
+QString AppLocalizationsEn::recentRemove() const { return QStringLiteral("Remove from recents"); }
+QString AppLocalizationsEn::recentEmptyTitle() const { return QStringLiteral("No recent files yet. Open a PDF to get started."); }
+QString AppLocalizationsEn::recentEmptyText() const { return QStringLiteral("Open a PDF and it will show up here so you can get back to it fast."); }
+QString AppLocalizationsEn::recentOpenPdf() const { return QStringLiteral("Open PDF"); }
+
+// --- Opening documents ---
+QString AppLocalizationsEn::openNotPermitted() const { return QStringLiteral("The system no longer allows opening this file from Recents. Pick it again once."); }
+QString AppLocalizationsEn::openChoose() const { return QStringLiteral("Choose"); }
+QString AppLocalizationsEn::openFileGone() const { return QStringLiteral("The file is no longer in its original location."); }
+QString AppLocalizationsEn::passwordTitle() const { return QStringLiteral("This PDF is protected"); }
+QString AppLocalizationsEn::passwordPrompt(const QString& name) const { return QStringLiteral("Enter the password to open “") + name + QStringLiteral("”."); }
+QString AppLocalizationsEn::passwordHint() const { return QStringLiteral("Password"); }
+QString AppLocalizationsEn::passwordWrong() const { return QStringLiteral("Wrong password. Try again."); }
+QString AppLocalizationsEn::passwordShow() const { return QStringLiteral("Show password"); }
+QString AppLocalizationsEn::passwordHide() const { return QStringLiteral("Hide password"); }
+QString AppLocalizationsEn::passwordCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::passwordOpen() const { return QStringLiteral("Open"); }
+
+// --- Tool catalogue ---
+QString AppLocalizationsEn::comingSoon(const QString& name) const { return QStringLiteral("%1 is coming soon.").arg(name); }
+QString AppLocalizationsEn::toolScanTitle() const { return QStringLiteral("Scan document"); }
+QString AppLocalizationsEn::toolScanSubtitle() const { return QStringLiteral("Photos to PDF with filters"); }
+QString AppLocalizationsEn::toolMergeTitle() const { return QStringLiteral("Merge PDF"); }
+QString AppLocalizationsEn::toolMergeSubtitle() const { return QStringLiteral("Combine several files"); }
+QString AppLocalizationsEn::toolSplitTitle() const { return QStringLiteral("Split PDF"); }
+QString AppLocalizationsEn::toolSplitSubtitle() const { return QStringLiteral("Separate by pages"); }
+QString AppLocalizationsEn::toolOrganizeTitle() const { return QStringLiteral("Organize pages"); }
+QString AppLocalizationsEn::toolOrganizeSubtitle() const { return QStringLiteral("Reorder, delete or extract"); }
+QString AppLocalizationsEn::toolImageToPdfTitle() const { return QStringLiteral("Image to PDF"); }
+QString AppLocalizationsEn::toolImageToPdfSubtitle() const { return QStringLiteral("Convert images"); }
+QString AppLocalizationsEn::toolPdfToImageTitle() const { return QStringLiteral("PDF to Image"); }
+QString AppLocalizationsEn::toolPdfToImageSubtitle() const { return QStringLiteral("JPG, PNG, etc."); }
+QString AppLocalizationsEn::toolUnlockTitle() const { return QStringLiteral("Remove password"); }
+QString AppLocalizationsEn::toolUnlockSubtitle() const { return QStringLiteral("Unlock a PDF"); }
+QString AppLocalizationsEn::toolEditPdfTitle() const { return QStringLiteral("Edit PDF"); }
+QString AppLocalizationsEn::toolEditPdfSubtitle() const { return QStringLiteral("Change text, images and more"); }
+QString AppLocalizationsEn::toolSignPdfTitle() const { return QStringLiteral("Sign PDF"); }
+QString AppLocalizationsEn::toolSignPdfSubtitle() const { return QStringLiteral("Digital signature"); }
+QString AppLocalizationsEn::toolCoverTitle() const { return QStringLiteral("Cover"); }
+QString AppLocalizationsEn::toolCoverSubtitle() const { return QStringLiteral("Remove content for good"); }
+QString AppLocalizationsEn::toolConvertPdfTitle() const { return QStringLiteral("Convert PDF"); }
+QString AppLocalizationsEn::toolConvertPdfSubtitle() const { return QStringLiteral("To Word, Excel, PowerPoint, etc."); }
+QString AppLocalizationsEn::toolCompressTitle() const { return QStringLiteral("Compress PDF"); }
+QString AppLocalizationsEn::toolCompressSubtitle() const { return QStringLiteral("Reduce the size"); }
+QString AppLocalizationsEn::toolProtectTitle() const { return QStringLiteral("Protect PDF"); }
+QString AppLocalizationsEn::toolProtectSubtitle() const { return QStringLiteral("With a password"); }
+QString AppLocalizationsEn::toolDeletePagesTitle() const { return QStringLiteral("Delete pages"); }
+QString AppLocalizationsEn::toolDeletePagesSubtitle() const { return QStringLiteral("Remove what is extra"); }
+QString AppLocalizationsEn::toolRotateTitle() const { return QStringLiteral("Rotate PDF"); }
+QString AppLocalizationsEn::toolRotateSubtitle() const { return QStringLiteral("Turn pages"); }
+QString AppLocalizationsEn::toolRepairTitle() const { return QStringLiteral("Repair PDF"); }
+QString AppLocalizationsEn::toolRepairSubtitle() const { return QStringLiteral("Recover a damaged PDF"); }
+QString AppLocalizationsEn::toolPageNumbersTitle() const { return QStringLiteral("Page numbers"); }
+QString AppLocalizationsEn::toolPageNumbersSubtitle() const { return QStringLiteral("Number your pages"); }
+QString AppLocalizationsEn::toolWatermarkTitle() const { return QStringLiteral("Watermark"); }
+QString AppLocalizationsEn::toolWatermarkSubtitle() const { return QStringLiteral("Text over the PDF"); }
+QString AppLocalizationsEn::toolCropTitle() const { return QStringLiteral("Crop PDF"); }
+QString AppLocalizationsEn::toolCropSubtitle() const { return QStringLiteral("Remove margins"); }
+QString AppLocalizationsEn::toolCompareTitle() const { return QStringLiteral("Compare PDF"); }
+QString AppLocalizationsEn::toolCompareSubtitle() const { return QStringLiteral("Differences between versions"); }
+QString AppLocalizationsEn::toolOfficeToPdfTitle() const { return QStringLiteral("Office to PDF"); }
+QString AppLocalizationsEn::toolOfficeToPdfSubtitle() const { return QStringLiteral("Word, Excel, PowerPoint, TXT"); }
+QString AppLocalizationsEn::toolWebToPdfTitle() const { return QStringLiteral("Web to PDF"); }
+QString AppLocalizationsEn::toolWebToPdfSubtitle() const { return QStringLiteral("Web page to PDF"); }
+QString AppLocalizationsEn::toolReverseTitle() const { return QStringLiteral("Reverse pages"); }
+QString AppLocalizationsEn::toolReverseSubtitle() const { return QStringLiteral("Last to first"); }
+QString AppLocalizationsEn::toolDuplicateTitle() const { return QStringLiteral("Duplicate pages"); }
+QString AppLocalizationsEn::toolDuplicateSubtitle() const { return QStringLiteral("Repeat pages"); }
+QString AppLocalizationsEn::toolCleanMetadataTitle() const { return QStringLiteral("Clean metadata"); }
+QString AppLocalizationsEn::toolCleanMetadataSubtitle() const { return QStringLiteral("Remove hidden data"); }
+QString AppLocalizationsEn::toolHeaderFooterTitle() const { return QStringLiteral("Header and footer"); }
+QString AppLocalizationsEn::toolHeaderFooterSubtitle() const { return QStringLiteral("Text above and below"); }
+QString AppLocalizationsEn::toolGrayscaleTitle() const { return QStringLiteral("Convert to grayscale"); }
+QString AppLocalizationsEn::toolGrayscaleSubtitle() const { return QStringLiteral("Grayscale"); }
+QString AppLocalizationsEn::toolFlattenTitle() const { return QStringLiteral("Flatten PDF"); }
+QString AppLocalizationsEn::toolFlattenSubtitle() const { return QStringLiteral("Lock annotations and forms"); }
+QString AppLocalizationsEn::toolBlankPagesTitle() const { return QStringLiteral("Blank pages"); }
+QString AppLocalizationsEn::toolBlankPagesSubtitle() const { return QStringLiteral("Add empty sheets"); }
+QString AppLocalizationsEn::toolExtractTextTitle() const { return QStringLiteral("Extract text"); }
+QString AppLocalizationsEn::toolExtractTextSubtitle() const { return QStringLiteral("PDF to .txt file"); }
+QString AppLocalizationsEn::toolFindRedactTitle() const { return QStringLiteral("Find and redact"); }
+QString AppLocalizationsEn::toolFindRedactSubtitle() const { return QStringLiteral("Redact by word"); }
+QString AppLocalizationsEn::toolOcrTitle() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEn::toolOcrSubtitle() const { return QStringLiteral("Image to text"); }
+QString AppLocalizationsEn::toolImageCompressTitle() const { return QStringLiteral("Compress image"); }
+QString AppLocalizationsEn::toolImageCompressSubtitle() const { return QStringLiteral("Shrink your photos without visible quality loss."); }
+QString AppLocalizationsEn::toolImageResizeTitle() const { return QStringLiteral("Resize image"); }
+QString AppLocalizationsEn::toolImageResizeSubtitle() const { return QStringLiteral("Change the size by percentage or by width in pixels."); }
+QString AppLocalizationsEn::toolImageCropTitle() const { return QStringLiteral("Crop image"); }
+QString AppLocalizationsEn::toolImageCropSubtitle() const { return QStringLiteral("Pick a ratio or adjust the margins by hand."); }
+QString AppLocalizationsEn::toolImageRotateTitle() const { return QStringLiteral("Rotate and flip"); }
+QString AppLocalizationsEn::toolImageRotateSubtitle() const { return QStringLiteral("Turn 90°, flip or straighten with a free angle."); }
+QString AppLocalizationsEn::toolImageWatermarkTitle() const { return QStringLiteral("Image watermark"); }
+QString AppLocalizationsEn::toolImageWatermarkSubtitle() const { return QStringLiteral("Put your text over the image, in a corner or tiled."); }
+QString AppLocalizationsEn::toolMemeTitle() const { return QStringLiteral("Make a meme"); }
+QString AppLocalizationsEn::toolMemeSubtitle() const { return QStringLiteral("Top and bottom text in the classic style."); }
+QString AppLocalizationsEn::toolPixelateTitle() const { return QStringLiteral("Pixelate areas"); }
+QString AppLocalizationsEn::toolPixelateSubtitle() const { return QStringLiteral("Hide faces, plates or data by dragging over the image."); }
+QString AppLocalizationsEn::toolPhotoEditorTitle() const { return QStringLiteral("Photo editor"); }
+QString AppLocalizationsEn::toolPhotoEditorSubtitle() const { return QStringLiteral("Brightness, contrast, saturation, blur and filters."); }
+
 }  // namespace zarn

@@ -5,4 +5,122 @@ namespace zarn {
 // --- App ---
 QString AppLocalizationsEs::appTitle() const { return QStringLiteral("Zarn"); }
 
+// --- Shared controls ---
+QString AppLocalizationsEs::uploadPromptSubtitle() const { return QStringLiteral("o arrástralo y suéltalo aquí"); }
+QString AppLocalizationsEs::uploadPromptButton() const { return QStringLiteral("Elegir archivo"); }
+QString AppLocalizationsEs::newChipLabel() const { return QStringLiteral("Nueva"); }
+
+// --- Saving files and the saved dialog ---
+QString AppLocalizationsEs::savedTo() const { return QStringLiteral("Guardado en "); }
+QString AppLocalizationsEs::savedTitle() const { return QStringLiteral("Completado"); }
+QString AppLocalizationsEs::savedStartNew() const { return QStringLiteral("Crear uno nuevo"); }
+QString AppLocalizationsEs::savedKeepEditing() const { return QStringLiteral("Volver a editar"); }
+QString AppLocalizationsEs::relativeJustNow() const { return QStringLiteral("Ahora mismo"); }
+QString AppLocalizationsEs::relativeMinutes(int n) const { return n == 1 ? QStringLiteral("Hace 1 minuto") : QStringLiteral("Hace %1 minutos").arg(n); }
+QString AppLocalizationsEs::relativeHours(int n) const { return n == 1 ? QStringLiteral("Hace 1 hora") : QStringLiteral("Hace %1 horas").arg(n); }
+QString AppLocalizationsEs::relativeDays(qint64 n) const { return n == 1 ? QStringLiteral("Hace 1 día") : QStringLiteral("Hace %1 días").arg(n); }
+
+// --- Recent files ---
+QString AppLocalizationsEs::recentFavorite() const { return QStringLiteral("Favorito"); }
+QString AppLocalizationsEs::recentRemove() const { return QStringLiteral("Quitar de recientes"); }
+QString AppLocalizationsEs::recentEmptyTitle() const { return QStringLiteral("Aún no hay archivos recientes. Abre un PDF para empezar."); }
+QString AppLocalizationsEs::recentEmptyText() const { return QStringLiteral("Abre un PDF y aparecerá aquí para volver a él rápido."); }
+QString AppLocalizationsEs::recentOpenPdf() const { return QStringLiteral("Abrir PDF"); }
+
+// --- Opening documents ---
+QString AppLocalizationsEs::openNotPermitted() const { return QStringLiteral("El sistema ya no permite abrir este archivo desde Recientes. Elígelo de nuevo una vez."); }
+QString AppLocalizationsEs::openChoose() const { return QStringLiteral("Elegir"); }
+QString AppLocalizationsEs::openFileGone() const { return QStringLiteral("El archivo ya no está en su ubicación original."); }
+QString AppLocalizationsEs::passwordTitle() const { return QStringLiteral("Este PDF está protegido"); }
+QString AppLocalizationsEs::passwordPrompt(const QString& name) const { return QStringLiteral("Escribe la contraseña para abrir «") + name + QStringLiteral("»."); }
+QString AppLocalizationsEs::passwordHint() const { return QStringLiteral("Contraseña"); }
+QString AppLocalizationsEs::passwordWrong() const { return QStringLiteral("Contraseña incorrecta. Inténtalo de nuevo."); }
+QString AppLocalizationsEs::passwordShow() const { return QStringLiteral("Mostrar contraseña"); }
+QString AppLocalizationsEs::passwordHide() const { return QStringLiteral("Ocultar contraseña"); }
+QString AppLocalizationsEs::passwordCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::passwordOpen() const { return QStringLiteral("Abrir"); }
+
+// --- Tool catalogue ---
+QString AppLocalizationsEs::comingSoon(const QString& name) const { return QStringLiteral("%1 llegará pronto.").arg(name); }
+QString AppLocalizationsEs::toolScanTitle() const { return QStringLiteral("Escanear documento"); }
+QString AppLocalizationsEs::toolScanSubtitle() const { return QStringLiteral("Fotos a PDF con filtros"); }
+QString AppLocalizationsEs::toolMergeTitle() const { return QStringLiteral("Unir PDF"); }
+QString AppLocalizationsEs::toolMergeSubtitle() const { return QStringLiteral("Combina varios archivos"); }
+QString AppLocalizationsEs::toolSplitTitle() const { return QStringLiteral("Dividir PDF"); }
+QString AppLocalizationsEs::toolSplitSubtitle() const { return QStringLiteral("Separa por páginas"); }
+QString AppLocalizationsEs::toolOrganizeTitle() const { return QStringLiteral("Organizar páginas"); }
+QString AppLocalizationsEs::toolOrganizeSubtitle() const { return QStringLiteral("Reordena, elimina o extrae"); }
+QString AppLocalizationsEs::toolImageToPdfTitle() const { return QStringLiteral("Imagen a PDF"); }
+QString AppLocalizationsEs::toolImageToPdfSubtitle() const { return QStringLiteral("Convierte imágenes"); }
+QString AppLocalizationsEs::toolPdfToImageTitle() const { return QStringLiteral("PDF a Imagen"); }
+QString AppLocalizationsEs::toolPdfToImageSubtitle() const { return QStringLiteral("JPG, PNG, etc."); }
+QString AppLocalizationsEs::toolUnlockTitle() const { return QStringLiteral("Quitar contraseña"); }
+QString AppLocalizationsEs::toolUnlockSubtitle() const { return QStringLiteral("Desbloquea un PDF"); }
+QString AppLocalizationsEs::toolEditPdfTitle() const { return QStringLiteral("Editar PDF"); }
+QString AppLocalizationsEs::toolEditPdfSubtitle() const { return QStringLiteral("Modifica texto, imágenes y más"); }
+QString AppLocalizationsEs::toolSignPdfTitle() const { return QStringLiteral("Firmar PDF"); }
+QString AppLocalizationsEs::toolSignPdfSubtitle() const { return QStringLiteral("Firma digital"); }
+QString AppLocalizationsEs::toolCoverTitle() const { return QStringLiteral("Tapar"); }
+QString AppLocalizationsEs::toolCoverSubtitle() const { return QStringLiteral("Elimina contenido para siempre"); }
+QString AppLocalizationsEs::toolConvertPdfTitle() const { return QStringLiteral("Convertir PDF"); }
+QString AppLocalizationsEs::toolConvertPdfSubtitle() const { return QStringLiteral("A Word, Excel, PowerPoint, etc."); }
+QString AppLocalizationsEs::toolCompressTitle() const { return QStringLiteral("Comprimir PDF"); }
+QString AppLocalizationsEs::toolCompressSubtitle() const { return QStringLiteral("Reduce el tamaño"); }
+QString AppLocalizationsEs::toolProtectTitle() const { return QStringLiteral("Proteger PDF"); }
+QString AppLocalizationsEs::toolProtectSubtitle() const { return QStringLiteral("Con contraseña"); }
+QString AppLocalizationsEs::toolDeletePagesTitle() const { return QStringLiteral("Eliminar páginas"); }
+QString AppLocalizationsEs::toolDeletePagesSubtitle() const { return QStringLiteral("Quita lo que sobra"); }
+QString AppLocalizationsEs::toolRotateTitle() const { return QStringLiteral("Rotar PDF"); }
+QString AppLocalizationsEs::toolRotateSubtitle() const { return QStringLiteral("Gira páginas"); }
+QString AppLocalizationsEs::toolRepairTitle() const { return QStringLiteral("Reparar PDF"); }
+QString AppLocalizationsEs::toolRepairSubtitle() const { return QStringLiteral("Recupera un PDF dañado"); }
+QString AppLocalizationsEs::toolPageNumbersTitle() const { return QStringLiteral("Números de página"); }
+QString AppLocalizationsEs::toolPageNumbersSubtitle() const { return QStringLiteral("Numera tus páginas"); }
+QString AppLocalizationsEs::toolWatermarkTitle() const { return QStringLiteral("Marca de agua"); }
+QString AppLocalizationsEs::toolWatermarkSubtitle() const { return QStringLiteral("Texto sobre el PDF"); }
+QString AppLocalizationsEs::toolCropTitle() const { return QStringLiteral("Recortar PDF"); }
+QString AppLocalizationsEs::toolCropSubtitle() const { return QStringLiteral("Quita márgenes"); }
+QString AppLocalizationsEs::toolCompareTitle() const { return QStringLiteral("Comparar PDF"); }
+QString AppLocalizationsEs::toolCompareSubtitle() const { return QStringLiteral("Diferencias entre versiones"); }
+QString AppLocalizationsEs::toolOfficeToPdfTitle() const { return QStringLiteral("Office a PDF"); }
+QString AppLocalizationsEs::toolOfficeToPdfSubtitle() const { return QStringLiteral("Word, Excel, PowerPoint, TXT"); }
+QString AppLocalizationsEs::toolWebToPdfTitle() const { return QStringLiteral("Web a PDF"); }
+QString AppLocalizationsEs::toolWebToPdfSubtitle() const { return QStringLiteral("Página web a PDF"); }
+QString AppLocalizationsEs::toolReverseTitle() const { return QStringLiteral("Invertir páginas"); }
+QString AppLocalizationsEs::toolReverseSubtitle() const { return QStringLiteral("De la última a la primera"); }
+QString AppLocalizationsEs::toolDuplicateTitle() const { return QStringLiteral("Duplicar páginas"); }
+QString AppLocalizationsEs::toolDuplicateSubtitle() const { return QStringLiteral("Repite páginas"); }
+QString AppLocalizationsEs::toolCleanMetadataTitle() const { return QStringLiteral("Limpiar metadatos"); }
+QString AppLocalizationsEs::toolCleanMetadataSubtitle() const { return QStringLiteral("Quita datos ocultos"); }
+QString AppLocalizationsEs::toolHeaderFooterTitle() const { return QStringLiteral("Encabezado y pie"); }
+QString AppLocalizationsEs::toolHeaderFooterSubtitle() const { return QStringLiteral("Texto arriba y abajo"); }
+QString AppLocalizationsEs::toolGrayscaleTitle() const { return QStringLiteral("Convertir a grises"); }
+QString AppLocalizationsEs::toolGrayscaleSubtitle() const { return QStringLiteral("Escala de grises"); }
+QString AppLocalizationsEs::toolFlattenTitle() const { return QStringLiteral("Aplanar PDF"); }
+QString AppLocalizationsEs::toolFlattenSubtitle() const { return QStringLiteral("Fija anotaciones y formularios"); }
+QString AppLocalizationsEs::toolBlankPagesTitle() const { return QStringLiteral("Páginas en blanco"); }
+QString AppLocalizationsEs::toolBlankPagesSubtitle() const { return QStringLiteral("Añade hojas vacías"); }
+QString AppLocalizationsEs::toolExtractTextTitle() const { return QStringLiteral("Extraer texto"); }
+QString AppLocalizationsEs::toolExtractTextSubtitle() const { return QStringLiteral("PDF a archivo .txt"); }
+QString AppLocalizationsEs::toolFindRedactTitle() const { return QStringLiteral("Buscar y tapar"); }
+QString AppLocalizationsEs::toolFindRedactSubtitle() const { return QStringLiteral("Censura por palabra"); }
+QString AppLocalizationsEs::toolOcrTitle() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEs::toolOcrSubtitle() const { return QStringLiteral("Imagen a texto"); }
+QString AppLocalizationsEs::toolImageCompressTitle() const { return QStringLiteral("Comprimir imagen"); }
+QString AppLocalizationsEs::toolImageCompressSubtitle() const { return QStringLiteral("Reduce el peso de tus fotos sin perder calidad visible."); }
+QString AppLocalizationsEs::toolImageResizeTitle() const { return QStringLiteral("Redimensionar imagen"); }
+QString AppLocalizationsEs::toolImageResizeSubtitle() const { return QStringLiteral("Cambia el tamaño por porcentaje o por ancho en píxeles."); }
+QString AppLocalizationsEs::toolImageCropTitle() const { return QStringLiteral("Recortar imagen"); }
+QString AppLocalizationsEs::toolImageCropSubtitle() const { return QStringLiteral("Elige una proporción o ajusta los márgenes a mano."); }
+QString AppLocalizationsEs::toolImageRotateTitle() const { return QStringLiteral("Girar y voltear"); }
+QString AppLocalizationsEs::toolImageRotateSubtitle() const { return QStringLiteral("Gira 90°, voltea o endereza con un ángulo libre."); }
+QString AppLocalizationsEs::toolImageWatermarkTitle() const { return QStringLiteral("Marca de agua en imagen"); }
+QString AppLocalizationsEs::toolImageWatermarkSubtitle() const { return QStringLiteral("Pon tu texto sobre la imagen, en una esquina o en mosaico."); }
+QString AppLocalizationsEs::toolMemeTitle() const { return QStringLiteral("Crear meme"); }
+QString AppLocalizationsEs::toolMemeSubtitle() const { return QStringLiteral("Texto arriba y abajo con el estilo clásico."); }
+QString AppLocalizationsEs::toolPixelateTitle() const { return QStringLiteral("Pixelar zonas"); }
+QString AppLocalizationsEs::toolPixelateSubtitle() const { return QStringLiteral("Oculta rostros, placas o datos arrastrando sobre la imagen."); }
+QString AppLocalizationsEs::toolPhotoEditorTitle() const { return QStringLiteral("Editor de fotos"); }
+QString AppLocalizationsEs::toolPhotoEditorSubtitle() const { return QStringLiteral("Brillo, contraste, saturación, desenfoque y filtros."); }
+
 }  // namespace zarn

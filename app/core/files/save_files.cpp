@@ -1,0 +1,134 @@
+#include "core/files/save_files.h"
+
+#include "core/platform/file_dialogs.h"
+#include "l10n/app_localizations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <QFuture>
+#include <QPromise>
+
+namespace zarn {
+namespace {
+
+QString joinPath(const QString& folder, const QString& name) {
+  return QDir(folder).filePath(name);
+}
+
+std::optional<QString> nonEmpty(const QString& s) {
+  if (s.isEmpty()) return std::nullopt;
+  return s;
+}
+
+// Writes each file into the folder in list order, one after another.
+SaveOutcome writeAllInto(const QString& folder, const QList<NamedBytes>& files) {
+  const std::optional<QString> folderName =
+      nonEmpty(QFileInfo(QDir::cleanPath(folder)).fileName());
+  int written = 0;
+  for (const NamedBytes& file : files) {
+    QString name = singleComponentName(file.name);
+    try {
+      name = uniqueFileName(folder, name);
+      writeFileAtomically(joinPath(folder, name), file.bytes);
+    } catch (const ZarnError& e) {
+      throw SaveFailure(e.message(), SaveOutcome{written, written > 0 ? folderName : std::nullopt},
+                        name);
+    }
+    ++written;
+  }
+  return SaveOutcome{written, folderName};
+}
+
+}  // namespace
+
+QString singleComponentName(const QString& name) {
+  QString cleaned = name;
+  cleaned.remove(QChar(u'\0'));
+  const qsizetype cut = std::max(cleaned.lastIndexOf(u'/'), cleaned.lastIndexOf(u'\\'));
+  if (cut >= 0) cleaned = cleaned.mid(cut + 1);
+  if (cleaned.isEmpty() || cleaned == QLatin1String(".") || cleaned == QLatin1String("..")) {
+    return QStringLiteral("file");
+  }
+  return cleaned;
+}
+
+QString uniqueFileName(const QString& folder, const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  // A leading dot starts a hidden name, not an extension.
+  const bool hasExtension = dot > 0;
+  const QString base = hasExtension ? name.left(dot) : name;
+  const QString extension = hasExtension ? name.mid(dot) : QString();
+  QString candidate = name;
+  for (qint64 n = 1;; ++n) {
+    if (!QFileInfo::exists(joinPath(folder, candidate))) return candidate;
+    candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+  }
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  const QString name = QFileInfo(path).fileName();
+  auto fail = [&](const QString& why) {
+    file.cancelWriting();
+    throw SaveFailure(QStringLiteral("Could not write %1: %2").arg(name, why), kNothingSaved,
+                      name);
+  };
+  if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+    if (n <= 0) fail(file.errorString());
+    done += n;
+  }
+  if (!file.commit()) fail(file.errorString());
+}
+
+std::optional<QString> folderOfLocation(const std::optional<QString>& location) {
+  if (!location || location->isEmpty()) return std::nullopt;
+  QString path = *location;
+  const QUrl url(path);
+  const QString scheme = url.scheme();
+  if (scheme.compare(QLatin1String("file"), Qt::CaseInsensitive) == 0) {
+    if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
+    path = url.toLocalFile();
+  } else if (scheme.size() > 1) {
+    return std::nullopt;  // some other kind of address, not a file
+  }
+  const QString parent = QFileInfo(QDir::cleanPath(path)).path();
+  return nonEmpty(QFileInfo(parent).fileName());
+}
+
+QFuture<SaveOutcome> saveFiles(const QList<NamedBytes>& files, const QString& zipName) {
+  (void)zipName;
+  if (files.isEmpty()) return QtFuture::makeReadyFuture(kNothingSaved);
+
+  if (files.size() == 1) {
+    const NamedBytes file = files.first();
+    return platform::fileDialogs()
+        .askSavePath(singleComponentName(file.name))
+        .then(QtFuture::Launch::Async, [file](std::optional<QString> location) {
+          if (!location || location->isEmpty()) return kNothingSaved;
+          writeFileAtomically(*location, file.bytes);
+          return SaveOutcome{1, folderOfLocation(location)};
+        });
+  }
+
+  // A folder chooser that cannot open counts as cancelled.
+  return platform::fileDialogs()
+      .pickFolder()
+      .onFailed([] { return std::optional<QString>(); })
+      .then(QtFuture::Launch::Async, [files](std::optional<QString> folder) {
+        if (!folder || folder->isEmpty()) return kNothingSaved;
+        return writeAllInto(*folder, files);
+      });
+}
+
+QString describeSave(const AppLocalizations& texts, const SaveOutcome& outcome,
+                     const QString& message) {
+  if (!outcome.folder || outcome.folder->isEmpty()) return message;
+  return message + QLatin1Char('\n') + texts.savedTo() + *outcome.folder;
+}
+
+}  // namespace zarn

@@ -1,0 +1,84 @@
+#include "features/viewer/open/recent_cache.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace zarn::recent_cache {
+
+QString applicationSupportFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+std::optional<QString> recentCache(const QString& supportFolder) {
+  if (supportFolder.isEmpty()) return std::nullopt;
+  const QString folder = QDir(supportFolder).filePath(QStringLiteral("recent_cache"));
+  if (!QDir().mkpath(folder)) return std::nullopt;
+  return folder;
+}
+
+QString cacheFileName(const QString& path) {
+  QByteArray units;
+  units.reserve(path.size() * 2);
+  for (const QChar c : path) {
+    const char16_t u = c.unicode();
+    units.append(static_cast<char>(u & 0xFF));
+    units.append(static_cast<char>(u >> 8));
+  }
+  return QString::fromLatin1(QCryptographicHash::hash(units, QCryptographicHash::Sha1).toHex()) +
+         QStringLiteral(".pdf");
+}
+
+void storeInCache(const QString& supportFolder, const QString& path) {
+  try {
+    const std::optional<QString> folder = recentCache(supportFolder);
+    if (!folder) return;
+    const QFileInfo source(path);
+    if (!source.isFile() || source.size() > kMaxCachedBytes) return;
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = in.read(kMaxCachedBytes + 1);
+    if (in.error() != QFileDevice::NoError || bytes.size() > kMaxCachedBytes) return;
+    in.close();
+
+    QSaveFile out(QDir(*folder).filePath(cacheFileName(path)));
+    if (!out.open(QIODevice::WriteOnly)) return;
+    if (out.write(bytes) != bytes.size()) {
+      out.cancelWriting();
+      return;
+    }
+    if (!out.commit()) return;
+
+    QFileInfoList entries = QDir(*folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+      return a.lastModified() > b.lastModified();
+    });
+    for (qsizetype i = kMaxCachedFiles; i < entries.size(); ++i) {
+      QFile::remove(entries[i].absoluteFilePath());  // a failed deletion is ignored
+    }
+  } catch (...) {
+    // The cache is best effort.
+  }
+}
+
+std::optional<QByteArray> readFromCache(const QString& supportFolder, const QString& path) {
+  try {
+    const std::optional<QString> folder = recentCache(supportFolder);
+    if (!folder) return std::nullopt;
+    QFile file(QDir(*folder).filePath(cacheFileName(path)));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace zarn::recent_cache
