@@ -2,6 +2,7 @@
 // Helpers of the document-operation tests: small PDFs written as text, waiting for futures
 // while the event loop runs, and reading pictures back.
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFuture>
 #include <QImage>
 #include <QList>
@@ -40,6 +41,9 @@ template <typename T>
 T awaitResult(QFuture<T> future, int timeoutMs = 60000) {
   if (!QTest::qWaitFor([&] { return future.isFinished(); }, timeoutMs))
     throw std::runtime_error("the operation did not complete in time");
+  // Let the calls the operation queued on this thread (progress) arrive, as they would
+  // before a continuation of the caller.
+  QCoreApplication::processEvents();
   if constexpr (std::is_void_v<T>) {
     future.waitForFinished();
   } else {

@@ -30,9 +30,13 @@ QImage composePage(const RenderedPage& page, const Painter& painter,
     canvas.translate(-rect.left, -rect.top);
     canvas.drawImage(QPointF(0, 0), pageImage);
     if (painter) {
+      // Restored also when the painter throws half-way.
       canvas.save();
+      struct Restore {
+        QPainter& canvas;
+        ~Restore() { canvas.restore(); }
+      } restore{canvas};
       painter(canvas, QSizeF(page.width, page.height));
-      canvas.restore();
     }
   }
   return out;

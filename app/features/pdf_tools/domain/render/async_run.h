@@ -3,6 +3,8 @@
 // future (an engine job or a background encoding) and continues on the thread that started
 // the operation, through its event loop. Painters, cancel tests and progress callbacks are
 // therefore called on the caller's thread.
+#include "core/errors.h"
+
 #include <QFuture>
 #include <QMetaObject>
 #include <QObject>
@@ -99,12 +101,11 @@ public:
           [self, next = std::move(next), finished]() mutable {
             if (self->done_) return;
             try {
+              finished.waitForFinished();  // rethrows the step's failure
               if constexpr (std::is_void_v<U>) {
-                finished.waitForFinished();
                 next();
               } else {
-                if (finished.isCanceled() && finished.resultCount() == 0)
-                  throw std::runtime_error("step cancelled");
+                if (finished.resultCount() == 0) throw StateError(QStringLiteral("A step was cancelled"));
                 next(finished.result());
               }
             } catch (...) {
