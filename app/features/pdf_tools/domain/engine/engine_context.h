@@ -1,9 +1,10 @@
 #pragma once
-// The engine context of the worker thread. Internal to the engine layer.
-extern "C" {
+// The engine context of the worker thread and the guard around engine calls.
+// Internal to the engine layer.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
-}
+
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
 
 #include <QString>
 
@@ -13,10 +14,30 @@ namespace zarn::engine {
 void openEngineContext();
 void closeEngineContext();
 
-// The worker's context; only valid on the worker thread.
+// The worker's context. Throws StateError outside the worker thread.
 fz_context* engineContext();
 
-// The last error message of the context, as text.
+// The message of the error just caught.
 QString engineErrorMessage(fz_context* ctx);
+
+// Runs engine calls under the engine's own error handling and turns an engine error
+// into E. The body may only hold engine calls and trivially destructible locals: an
+// engine error unwinds it by a long jump, which skips C++ destructors.
+template <typename E = EngineError, typename F>
+void guarded(fz_context* ctx, F&& body) {
+  bool failed = false;
+  fz_try(ctx) { body(); }
+  fz_catch(ctx) { failed = true; }
+  if (failed) throw E(engineErrorMessage(ctx));
+}
+
+// Runs engine calls like guarded() but answers false instead of throwing.
+template <typename F>
+bool attempt(fz_context* ctx, F&& body) {
+  bool ok = true;
+  fz_try(ctx) { body(); }
+  fz_catch(ctx) { ok = false; }
+  return ok;
+}
 
 }  // namespace zarn::engine

@@ -1,50 +1,348 @@
-// Documents of the engine layer (being filled in).
-#include "features/pdf_tools/domain/engine/engine_context.h"
-#include "features/pdf_tools/domain/engine/pdf_engine.h"
+// Documents of the engine layer: opening, measuring, drawing, text and saving.
+#include "features/pdf_tools/domain/engine/engine_document_impl.h"
+
+#include <QFile>
+
+#include <cmath>
 
 namespace zarn::engine {
 
-namespace {
-fz_context* g_ctx = nullptr;
-[[noreturn]] void notReady() { throw EngineError(QStringLiteral("The engine is not ready")); }
-}  // namespace
+// ---------------------------------------------------------------------------
+// Helpers shared with the builder
 
-void openEngineContext() { g_ctx = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT); }
-void closeEngineContext() {
-  fz_drop_context(g_ctx);
-  g_ctx = nullptr;
+int normalizedRotation(int degrees) {
+  // The same normalisation the engine applies when it draws the page.
+  if (degrees < 0) degrees = 360 - ((-degrees) % 360);
+  if (degrees >= 360) degrees = degrees % 360;
+  degrees = 90 * ((degrees + 45) / 90);
+  return degrees >= 360 ? 0 : degrees;
 }
-fz_context* engineContext() { return g_ctx; }
-QString engineErrorMessage(fz_context* ctx) { return QString::fromUtf8(fz_caught_message(ctx)); }
 
-struct EngineDocument::Impl {};
-struct EngineDocumentBuilder::Impl {};
+QByteArray bufferBytes(fz_context* ctx, fz_buffer* buffer) {
+  unsigned char* data = nullptr;
+  const size_t size = fz_buffer_storage(ctx, buffer, &data);
+  return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
+  fz_buffer* buffer = nullptr;
+  fz_output* out = nullptr;
+  pdf_write_options options = pdf_default_write_options;
+  options.do_compress = 1;
+  options.do_encrypt = encrypt;
+  bool failed = false;
+  fz_var(buffer);
+  fz_var(out);
+  fz_try(ctx) {
+    buffer = fz_new_buffer(ctx, 64 * 1024);
+    out = fz_new_output_with_buffer(ctx, buffer);
+    pdf_write_document(ctx, doc, out, &options);
+    fz_close_output(ctx, out);
+  }
+  fz_always(ctx) { fz_drop_output(ctx, out); }
+  fz_catch(ctx) { failed = true; }
+  if (failed) {
+    fz_drop_buffer(ctx, buffer);
+    throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
+  }
+  QByteArray bytes = bufferBytes(ctx, buffer);
+  fz_drop_buffer(ctx, buffer);
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// EngineDocument::Impl
+
+EngineDocument::Impl::~Impl() {
+  if (doc) pdf_drop_document(ctx, doc);
+}
+
+void EngineDocument::Impl::checkIndex(int index) const {
+  if (index < 0 || index >= pageCount)
+    throw RangeError(QStringLiteral("Page index %1 outside 0..%2").arg(index).arg(pageCount - 1));
+}
+
+// A loaded page, dropped when it goes out of scope.
+class LoadedPage {
+public:
+  LoadedPage(fz_context* ctx, pdf_document* doc, int index) : ctx_(ctx) {
+    pdf_page* page = nullptr;
+    guarded(ctx, [&] { page = pdf_load_page(ctx, doc, index); });
+    page_ = page;
+  }
+  ~LoadedPage() { fz_drop_page(ctx_, reinterpret_cast<fz_page*>(page_)); }
+  LoadedPage(const LoadedPage&) = delete;
+  LoadedPage& operator=(const LoadedPage&) = delete;
+  fz_page* fz() const { return reinterpret_cast<fz_page*>(page_); }
+  pdf_page* pdf() const { return page_; }
+
+private:
+  fz_context* ctx_;
+  pdf_page* page_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Opening
 
 EngineDocument::EngineDocument(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 EngineDocument::EngineDocument(EngineDocument&&) noexcept = default;
-EngineDocument& EngineDocument::operator=(EngineDocument&&) noexcept = default;
-EngineDocument::~EngineDocument() = default;
-EngineDocument EngineDocument::openBytes(const QByteArray&, const PasswordCallback&) { notReady(); }
-EngineDocument EngineDocument::openBytes(const QByteArray&, const QString&) { notReady(); }
-EngineDocument EngineDocument::openFile(const QString&, const PasswordCallback&) { notReady(); }
-int EngineDocument::pageCount() const { notReady(); }
-EnginePage EngineDocument::page(int) const { notReady(); }
-QList<EnginePage> EngineDocument::pages() const { notReady(); }
-QImage EngineDocument::render(int, int, int) const { notReady(); }
-EnginePageText EngineDocument::text(int) const { notReady(); }
-QList<OutlineEntry> EngineDocument::outline() const { notReady(); }
-bool EngineDocument::isEncrypted() const { notReady(); }
-QByteArray EngineDocument::save(SaveSecurity) const { notReady(); }
+EngineDocument& EngineDocument::operator=(EngineDocument&& other) noexcept {
+  if (this != &other) {
+    EngineDocument dropped(std::move(*this));
+    impl_ = std::move(other.impl_);
+  }
+  return *this;
+}
 
-EngineDocumentBuilder::EngineDocumentBuilder() : impl_(std::make_unique<Impl>()) {}
-EngineDocumentBuilder::EngineDocumentBuilder(EngineDocumentBuilder&&) noexcept = default;
-EngineDocumentBuilder& EngineDocumentBuilder::operator=(EngineDocumentBuilder&&) noexcept = default;
-EngineDocumentBuilder::~EngineDocumentBuilder() = default;
-void EngineDocumentBuilder::addPage(const EngineDocument&, int, int) { notReady(); }
-void EngineDocumentBuilder::addPageWithRotation(const EngineDocument&, int, int) { notReady(); }
-void EngineDocumentBuilder::addBlankPage(double, double) { notReady(); }
-void EngineDocumentBuilder::addJpegPage(const QByteArray&, double, double) { notReady(); }
-int EngineDocumentBuilder::pageCount() const { notReady(); }
-QByteArray EngineDocumentBuilder::save() { notReady(); }
+EngineDocument::~EngineDocument() {
+  if (!impl_) return;
+  // The engine's document may only be dropped on the worker.
+  if (!engineWorker().isWorkerThread()) {
+    Impl* impl = impl_.release();
+    engineWorker().post([impl] { delete impl; });
+  }
+}
+
+EngineDocument EngineDocument::openBytes(const QByteArray& bytes, const PasswordCallback& askPassword) {
+  fz_context* ctx = engineContext();
+  auto impl = std::make_unique<Impl>();
+  impl->ctx = ctx;
+  impl->bytes = bytes;
+  if (bytes.isEmpty()) throw EngineFormatError(QStringLiteral("The document is empty"));
+
+  pdf_document* doc = nullptr;
+  fz_stream* stream = nullptr;
+  bool failed = false;
+  fz_var(doc);
+  fz_var(stream);
+  fz_try(ctx) {
+    stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(impl->bytes.constData()),
+                            size_t(impl->bytes.size()));
+    doc = pdf_open_document_with_stream(ctx, stream);
+  }
+  fz_always(ctx) { fz_drop_stream(ctx, stream); }
+  fz_catch(ctx) { failed = true; }
+  if (failed) throw EngineFormatError(QStringLiteral("Not a readable PDF: ") + engineErrorMessage(ctx));
+  impl->doc = doc;
+
+  int needsPassword = 0;
+  guarded<EngineFormatError>(ctx, [&] { needsPassword = pdf_needs_password(ctx, doc); });
+  if (needsPassword) {
+    for (;;) {
+      std::optional<QString> password;
+      if (askPassword) password = askPassword();
+      if (!password) throw EnginePasswordError(QStringLiteral("The document needs a password"));
+      const QByteArray utf8 = password->toUtf8();
+      int ok = 0;
+      guarded<EngineFormatError>(ctx, [&] { ok = pdf_authenticate_password(ctx, doc, utf8.constData()); });
+      if (ok) break;
+    }
+  }
+
+  int count = 0;
+  guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
+  impl->pageCount = count;
+  return EngineDocument(std::move(impl));
+}
+
+EngineDocument EngineDocument::openBytes(const QByteArray& bytes, const QString& password) {
+  bool asked = false;
+  return openBytes(bytes, [&]() -> std::optional<QString> {
+    if (asked) return std::nullopt;
+    asked = true;
+    return password;
+  });
+}
+
+EngineDocument EngineDocument::openFile(const QString& path, const PasswordCallback& askPassword) {
+  engineContext();  // only on the worker, like every other call
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw EngineFormatError(QStringLiteral("Cannot read ") + path);
+  const QByteArray bytes = file.readAll();
+  return openBytes(bytes, askPassword);
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+int EngineDocument::pageCount() const { return impl_->pageCount; }
+
+EnginePage EngineDocument::page(int index) const {
+  impl_->checkIndex(index);
+  fz_context* ctx = impl_->ctx;
+  pdf_document* doc = impl_->doc;
+  fz_rect box{};
+  int rotate = 0;
+  // The page object alone gives the box and rotation; loading the page would also
+  // parse its annotations.
+  guarded(ctx, [&] {
+    pdf_obj* pageObj = pdf_lookup_page_obj(ctx, doc, index);
+    fz_rect mediabox;
+    fz_matrix ctm;
+    pdf_page_obj_transform(ctx, pageObj, &mediabox, &ctm);
+    box = fz_transform_rect(mediabox, ctm);
+    rotate = pdf_to_int(ctx, pdf_dict_get_inheritable(ctx, pageObj, PDF_NAME(Rotate)));
+  });
+  return EnginePage{double(box.x1 - box.x0), double(box.y1 - box.y0), normalizedRotation(rotate)};
+}
+
+QList<EnginePage> EngineDocument::pages() const {
+  QList<EnginePage> list;
+  list.reserve(impl_->pageCount);
+  for (int i = 0; i < impl_->pageCount; ++i) list.append(page(i));
+  return list;
+}
+
+QImage EngineDocument::render(int index, int width, int height) const {
+  impl_->checkIndex(index);
+  if (width < 1 || height < 1) return {};
+  QImage image(width, height, QImage::Format_ARGB32);
+  if (image.isNull()) return {};
+  fz_context* ctx = impl_->ctx;
+  LoadedPage page(ctx, impl_->doc, index);
+
+  fz_pixmap* pixmap = nullptr;
+  fz_device* device = nullptr;
+  bool failed = false;
+  unsigned char* samples = image.bits();
+  const int stride = int(image.bytesPerLine());
+  fz_var(pixmap);
+  fz_var(device);
+  fz_try(ctx) {
+    const fz_rect bounds = fz_bound_page(ctx, page.fz());
+    const float pageW = bounds.x1 - bounds.x0;
+    const float pageH = bounds.y1 - bounds.y0;
+    // Stretch the displayed page to exactly width × height pixels.
+    fz_matrix ctm = fz_translate(-bounds.x0, -bounds.y0);
+    ctm = fz_concat(ctm, fz_scale(pageW > 0 ? width / pageW : 1, pageH > 0 ? height / pageH : 1));
+    // BGRA with alpha: on little-endian machines the layout of QImage::Format_ARGB32.
+    pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
+    fz_clear_pixmap_with_value(ctx, pixmap, 255);
+    device = fz_new_draw_device(ctx, fz_identity, pixmap);
+    fz_run_page(ctx, page.fz(), device, ctm, nullptr);
+    fz_close_device(ctx, device);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, device);
+    fz_drop_pixmap(ctx, pixmap);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) return {};
+  return image;
+}
+
+EnginePageText EngineDocument::text(int index) const {
+  impl_->checkIndex(index);
+  fz_context* ctx = impl_->ctx;
+  LoadedPage page(ctx, impl_->doc, index);
+
+  fz_stext_page* stext = nullptr;
+  fz_rect bounds{};
+  guarded(ctx, [&] {
+    fz_stext_options options{};
+    options.flags = 0;
+    bounds = fz_bound_page(ctx, page.fz());
+    stext = fz_new_stext_page_from_page(ctx, page.fz(), &options);
+  });
+
+  // The text page is laid out in the displayed page's space: points, origin at the top
+  // left, y downwards, the page's rotation already applied. Each character comes with
+  // a quad (four corners, which may be slanted for rotated text); our box is the
+  // quad's bounding rectangle, moved so that the page's top-left corner is (0, 0).
+  EnginePageText result;
+  bool firstLine = true;
+  for (fz_stext_block* block = stext->first_block; block; block = block->next) {
+    if (block->type != FZ_STEXT_BLOCK_TEXT) continue;
+    for (fz_stext_line* line = block->u.t.first_line; line; line = line->next) {
+      if (!line->first_char) continue;
+      if (!firstLine) {
+        result.text.append(QChar(u'\n'));
+        result.boxes.append(CharBox{});
+      }
+      firstLine = false;
+      for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
+        const fz_rect r = fz_rect_from_quad(ch->quad);
+        const CharBox box{r.x0 - bounds.x0, r.y0 - bounds.y0, r.x1 - bounds.x0, r.y1 - bounds.y0};
+        char32_t code = char32_t(ch->c);
+        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+        if (QChar::requiresSurrogates(code)) {
+          result.text.append(QChar(QChar::highSurrogate(code)));
+          result.text.append(QChar(QChar::lowSurrogate(code)));
+          result.boxes.append(box);
+          result.boxes.append(box);
+        } else {
+          result.text.append(QChar(char16_t(code)));
+          result.boxes.append(box);
+        }
+      }
+    }
+  }
+  fz_drop_stext_page(ctx, stext);
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Outline
+
+bool operator==(const OutlineEntry& a, const OutlineEntry& b) {
+  if (a.title != b.title || a.page != b.page || a.children.size() != b.children.size()) return false;
+  for (qsizetype i = 0; i < a.children.size(); ++i)
+    if (!(a.children[i] == b.children[i])) return false;
+  return true;
+}
+
+namespace {
+
+QList<OutlineEntry> convertOutline(fz_context* ctx, fz_document* doc, fz_outline* item, int depth) {
+  QList<OutlineEntry> list;
+  for (; item; item = item->next) {
+    OutlineEntry entry;
+    entry.title = QString::fromUtf8(item->title ? item->title : "");
+    if (item->page.page >= 0) {
+      int number = -1;
+      const fz_location location = item->page;
+      if (!attempt(ctx, [&] { number = fz_page_number_from_location(ctx, doc, location); })) number = -1;
+      entry.page = number >= 0 ? number + 1 : 0;
+    }
+    // Damaged outlines can nest absurdly deep; keep the depth bounded.
+    if (depth < 64) entry.children = convertOutline(ctx, doc, item->down, depth + 1);
+    list.append(std::move(entry));
+  }
+  return list;
+}
+
+}  // namespace
+
+QList<OutlineEntry> EngineDocument::outline() const {
+  fz_context* ctx = impl_->ctx;
+  fz_document* doc = reinterpret_cast<fz_document*>(impl_->doc);
+  fz_outline* root = nullptr;
+  if (!attempt(ctx, [&] { root = fz_load_outline(ctx, doc); })) return {};  // a broken outline is no outline
+  QList<OutlineEntry> list;
+  try {
+    list = convertOutline(ctx, doc, root, 0);
+  } catch (...) {
+    fz_drop_outline(ctx, root);
+    throw;
+  }
+  fz_drop_outline(ctx, root);
+  return list;
+}
+
+// ---------------------------------------------------------------------------
+// Security and saving
+
+bool EngineDocument::isEncrypted() const {
+  fz_context* ctx = impl_->ctx;
+  pdf_document* doc = impl_->doc;
+  bool encrypted = false;
+  guarded(ctx, [&] { encrypted = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Encrypt)) != nullptr; });
+  return encrypted;
+}
+
+QByteArray EngineDocument::save(SaveSecurity security) const {
+  return writeDocument(impl_->ctx, impl_->doc,
+                       security == SaveSecurity::keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE);
+}
 
 }  // namespace zarn::engine

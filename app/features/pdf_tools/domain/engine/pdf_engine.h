@@ -133,8 +133,9 @@ struct CharBox {
   bool operator==(const CharBox&) const = default;
 };
 
-// A page's text: every character in reading order, a "\n" (with an empty box) after
-// each line, and one box per UTF-16 unit of `text`, so `boxes.size() == text.size()`.
+// A page's text: every character in reading order, a "\n" (with an empty box) between
+// lines, and one box per UTF-16 unit of `text`, so `boxes.size() == text.size()`.
+// An empty text means the page has no text layer.
 // A character outside the BMP gives two units that share one box.
 struct EnginePageText {
   QString text;
@@ -147,8 +148,8 @@ struct OutlineEntry {
   QString title;
   int page = 0;
   QList<OutlineEntry> children;
-  bool operator==(const OutlineEntry&) const = default;
 };
+bool operator==(const OutlineEntry& a, const OutlineEntry& b);
 
 // Asked for a password each time the previous try failed; none ends the open with
 // EnginePasswordError.

@@ -1,0 +1,337 @@
+// New documents built from pages of open documents, blank pages and JPEG pictures.
+//
+// A page is copied with the engine's graft map (one map per source document, so
+// resources shared by several pages are copied once). The engine copies the page's
+// contents, resources, boxes and rotation but not its annotations; those are copied
+// here, without the keys that point back into the source's page tree (/P, /Parent,
+// /Popup, /IRT), so that a copied page never drags the whole source along. Form
+// widgets take their field's inherited keys and full name and are listed in the new
+// document's form; links to pages are pointed at the copies of those pages, and links
+// to pages that are not in the new document are left out.
+#include "features/pdf_tools/domain/engine/engine_document_impl.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace zarn::engine {
+
+namespace {
+
+bool isJpeg(const QByteArray& bytes) {
+  return bytes.size() > 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
+}
+
+}  // namespace
+
+struct EngineDocumentBuilder::Impl {
+  struct Source {
+    pdf_document* doc = nullptr;
+    pdf_graft_map* map = nullptr;
+  };
+  struct PendingLink {
+    pdf_document* source = nullptr;
+    pdf_obj* sourceDest = nullptr;  // kept; the destination array in the source
+    pdf_obj* annot = nullptr;       // kept; the copied link (indirect, in `out`)
+    pdf_obj* page = nullptr;        // kept; the page of `out` that holds it
+  };
+
+  fz_context* ctx = nullptr;
+  pdf_document* out = nullptr;
+  std::vector<Source> sources;
+  // The first copy of each source page: (source, object number) → page of `out`.
+  std::map<std::pair<pdf_document*, int>, pdf_obj*> copies;  // values kept
+  std::vector<PendingLink> links;
+  std::vector<pdf_obj*> fields;  // kept widget annotations of `out`
+  pdf_document* formSource = nullptr;  // first source that has a form, for /DA and /DR
+  int pageCount = 0;
+
+  ~Impl() { release(); }
+
+  void release() {
+    for (auto& link : links) {
+      pdf_drop_obj(ctx, link.sourceDest);
+      pdf_drop_obj(ctx, link.annot);
+      pdf_drop_obj(ctx, link.page);
+    }
+    links.clear();
+    for (pdf_obj* field : fields) pdf_drop_obj(ctx, field);
+    fields.clear();
+    for (auto& entry : copies) pdf_drop_obj(ctx, entry.second);
+    copies.clear();
+    for (auto& source : sources) pdf_drop_graft_map(ctx, source.map);
+    sources.clear();
+    if (out) pdf_drop_document(ctx, out);
+    out = nullptr;
+  }
+
+  pdf_graft_map* mapFor(pdf_document* source) {
+    for (auto& s : sources)
+      if (s.doc == source) return s.map;
+    pdf_graft_map* map = nullptr;
+    guarded(ctx, [&] { map = pdf_new_graft_map(ctx, out); });
+    sources.push_back(Source{source, map});
+    return map;
+  }
+
+  void addCopiedPage(pdf_document* source, int index, int rotation);
+  void copyAnnotations(pdf_document* source, pdf_graft_map* map, pdf_obj* sourcePage, pdf_obj* page);
+  void resolveLinks();
+  void writeForm();
+};
+
+// Runs inside the engine's error handling (see addCopiedPage): engine calls only.
+static pdf_obj* linkDestination(fz_context* ctx, pdf_document* source, pdf_obj* annot) {
+  pdf_obj* dest = pdf_dict_get(ctx, annot, PDF_NAME(Dest));
+  if (!dest) {
+    pdf_obj* action = pdf_dict_get(ctx, annot, PDF_NAME(A));
+    if (action && pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)))
+      dest = pdf_dict_get(ctx, action, PDF_NAME(D));
+  }
+  if (dest && (pdf_is_name(ctx, dest) || pdf_is_string(ctx, dest))) dest = pdf_lookup_dest(ctx, source, dest);
+  if (dest && pdf_is_dict(ctx, dest)) dest = pdf_dict_get(ctx, dest, PDF_NAME(D));
+  if (dest && pdf_is_array(ctx, dest) && pdf_is_indirect(ctx, pdf_array_get(ctx, dest, 0))) return dest;
+  return nullptr;
+}
+
+void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, pdf_graft_map* map,
+                                                  pdf_obj* sourcePage, pdf_obj* page) {
+  pdf_obj* annots = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots));
+  const int count = pdf_array_len(ctx, annots);
+  if (count == 0) return;
+  pdf_obj* copiedList = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), count);
+  for (int i = 0; i < count; ++i) {
+    pdf_obj* annot = pdf_array_get(ctx, annots, i);
+    if (!pdf_is_dict(ctx, annot)) continue;
+    pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+    if (pdf_name_eq(ctx, subtype, PDF_NAME(Popup))) continue;
+    const bool isLink = pdf_name_eq(ctx, subtype, PDF_NAME(Link));
+    const bool isWidget = pdf_name_eq(ctx, subtype, PDF_NAME(Widget));
+    pdf_obj* dest = nullptr;
+    if (isLink) {
+      pdf_obj* action = pdf_dict_get(ctx, annot, PDF_NAME(A));
+      const bool goTo = pdf_dict_get(ctx, annot, PDF_NAME(Dest)) ||
+                        (action && pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)));
+      if (goTo) {
+        dest = linkDestination(ctx, source, annot);
+        if (!dest) continue;  // a destination we cannot follow
+      }
+    }
+
+    pdf_obj* copy = pdf_new_dict(ctx, out, pdf_dict_len(ctx, annot));
+    const int keys = pdf_dict_len(ctx, annot);
+    for (int k = 0; k < keys; ++k) {
+      pdf_obj* key = pdf_dict_get_key(ctx, annot, k);
+      if (pdf_name_eq(ctx, key, PDF_NAME(P)) || pdf_name_eq(ctx, key, PDF_NAME(Parent)) ||
+          pdf_name_eq(ctx, key, PDF_NAME(Popup)) || pdf_name_eq(ctx, key, PDF_NAME(IRT)))
+        continue;
+      if (dest && (pdf_name_eq(ctx, key, PDF_NAME(Dest)) || pdf_name_eq(ctx, key, PDF_NAME(A)))) continue;
+      pdf_dict_put_drop(ctx, copy, key, pdf_graft_mapped_object(ctx, map, pdf_dict_get_val(ctx, annot, k)));
+    }
+    if (isWidget) {
+      // Fold the field's inherited keys and full name into the widget.
+      static pdf_obj* const inherited[] = {PDF_NAME(FT), PDF_NAME(Ff), PDF_NAME(V),  PDF_NAME(DV),
+                                           PDF_NAME(Opt), PDF_NAME(DA), PDF_NAME(Q), PDF_NAME(MaxLen)};
+      char name[512];
+      name[0] = 0;
+      const char* own = pdf_dict_get_text_string(ctx, annot, PDF_NAME(T));
+      fz_strlcpy(name, own, sizeof name);
+      pdf_obj* parent = pdf_dict_get(ctx, annot, PDF_NAME(Parent));
+      for (int depth = 0; parent && depth < 32; ++depth, parent = pdf_dict_get(ctx, parent, PDF_NAME(Parent))) {
+        for (pdf_obj* key : inherited) {
+          pdf_obj* value = pdf_dict_get(ctx, parent, key);
+          if (value && !pdf_dict_get(ctx, copy, key))
+            pdf_dict_put_drop(ctx, copy, key, pdf_graft_mapped_object(ctx, map, value));
+        }
+        const char* part = pdf_dict_get_text_string(ctx, parent, PDF_NAME(T));
+        if (part[0]) {
+          char joined[512];
+          fz_strlcpy(joined, part, sizeof joined);
+          if (name[0]) {
+            fz_strlcat(joined, ".", sizeof joined);
+            fz_strlcat(joined, name, sizeof joined);
+          }
+          fz_strlcpy(name, joined, sizeof name);
+        }
+      }
+      if (name[0]) pdf_dict_put_text_string(ctx, copy, PDF_NAME(T), name);
+    }
+    pdf_obj* ref = pdf_add_object_drop(ctx, out, copy);
+    pdf_dict_put(ctx, ref, PDF_NAME(P), page);
+    pdf_array_push(ctx, copiedList, ref);
+    if (dest) {
+      links.push_back(PendingLink{source, pdf_keep_obj(ctx, dest), ref, pdf_keep_obj(ctx, page)});
+    } else if (isWidget) {
+      if (!formSource && pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/AcroForm")) formSource = source;
+      fields.push_back(ref);
+    } else {
+      pdf_drop_obj(ctx, ref);
+    }
+  }
+}
+
+void EngineDocumentBuilder::Impl::addCopiedPage(pdf_document* source, int index, int rotation) {
+  pdf_graft_map* map = mapFor(source);
+  guarded(ctx, [&] {
+    pdf_graft_mapped_page(ctx, map, -1, source, index);
+    pdf_obj* sourcePage = pdf_lookup_page_obj(ctx, source, index);
+    pdf_obj* page = pdf_lookup_page_obj(ctx, out, pageCount);
+    pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), rotation);
+    copyAnnotations(source, map, sourcePage, page);
+    auto key = std::make_pair(source, pdf_to_num(ctx, sourcePage));
+    if (copies.find(key) == copies.end()) copies.emplace(key, pdf_keep_obj(ctx, page));
+  });
+  ++pageCount;
+}
+
+void EngineDocumentBuilder::Impl::resolveLinks() {
+  for (auto& link : links) {
+    guarded(ctx, [&] {
+      pdf_obj* target = pdf_array_get(ctx, link.sourceDest, 0);
+      auto found = copies.find(std::make_pair(link.source, pdf_to_num(ctx, target)));
+      if (found == copies.end()) {
+        // The target page did not come along: the link goes.
+        pdf_obj* list = pdf_dict_get(ctx, link.page, PDF_NAME(Annots));
+        const int at = pdf_array_find(ctx, list, link.annot);
+        if (at >= 0) pdf_array_delete(ctx, list, at);
+        return;
+      }
+      pdf_obj* dest = pdf_dict_put_array(ctx, link.annot, PDF_NAME(Dest), pdf_array_len(ctx, link.sourceDest));
+      pdf_array_push(ctx, dest, found->second);
+      pdf_graft_map* map = mapFor(link.source);
+      for (int i = 1; i < pdf_array_len(ctx, link.sourceDest); ++i)
+        pdf_array_push_drop(ctx, dest, pdf_graft_mapped_object(ctx, map, pdf_array_get(ctx, link.sourceDest, i)));
+    });
+    pdf_drop_obj(ctx, link.sourceDest);
+    pdf_drop_obj(ctx, link.annot);
+    pdf_drop_obj(ctx, link.page);
+  }
+  links.clear();
+}
+
+void EngineDocumentBuilder::Impl::writeForm() {
+  if (fields.empty()) return;
+  guarded(ctx, [&] {
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, out), PDF_NAME(Root));
+    pdf_obj* form = pdf_dict_get(ctx, root, PDF_NAME(AcroForm));
+    if (!form) form = pdf_dict_put_dict(ctx, root, PDF_NAME(AcroForm), 4);
+    pdf_obj* list = pdf_dict_get(ctx, form, PDF_NAME(Fields));
+    if (!list) list = pdf_dict_put_array(ctx, form, PDF_NAME(Fields), int(fields.size()));
+    for (pdf_obj* field : fields) pdf_array_push(ctx, list, field);
+    if (formSource) {
+      pdf_obj* sourceForm = pdf_dict_getp(ctx, pdf_trailer(ctx, formSource), "Root/AcroForm");
+      pdf_graft_map* map = mapFor(formSource);
+      for (const char* key : {"DA", "DR", "NeedAppearances"}) {
+        pdf_obj* value = pdf_dict_gets(ctx, sourceForm, key);
+        if (value) pdf_dict_puts_drop(ctx, form, key, pdf_graft_mapped_object(ctx, map, value));
+      }
+    }
+  });
+  for (pdf_obj* field : fields) pdf_drop_obj(ctx, field);
+  fields.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+EngineDocumentBuilder::EngineDocumentBuilder() : impl_(std::make_unique<Impl>()) {
+  impl_->ctx = engineContext();
+  pdf_document* out = nullptr;
+  guarded(impl_->ctx, [&] { out = pdf_create_document(impl_->ctx); });
+  impl_->out = out;
+}
+
+EngineDocumentBuilder::EngineDocumentBuilder(EngineDocumentBuilder&&) noexcept = default;
+EngineDocumentBuilder& EngineDocumentBuilder::operator=(EngineDocumentBuilder&&) noexcept = default;
+EngineDocumentBuilder::~EngineDocumentBuilder() = default;
+
+void EngineDocumentBuilder::addPage(const EngineDocument& source, int index, int quarterTurns) {
+  const int own = source.page(index).rotation;
+  addPageWithRotation(source, index, (own + 90 * (quarterTurns & 3)) % 360);
+}
+
+void EngineDocumentBuilder::addPageWithRotation(const EngineDocument& source, int index, int rotationDegrees) {
+  source.impl()->checkIndex(index);
+  impl_->addCopiedPage(source.impl()->doc, index, normalizedRotation(rotationDegrees));
+}
+
+void EngineDocumentBuilder::addBlankPage(double width, double height) {
+  if (!(width > 0) || !(height > 0)) throw ArgumentError(QStringLiteral("A page needs a positive size"));
+  fz_context* ctx = impl_->ctx;
+  pdf_document* out = impl_->out;
+  pdf_obj* resources = nullptr;
+  fz_buffer* contents = nullptr;
+  pdf_obj* page = nullptr;
+  bool failed = false;
+  fz_var(resources);
+  fz_var(contents);
+  fz_var(page);
+  fz_try(ctx) {
+    resources = pdf_new_dict(ctx, out, 1);
+    contents = fz_new_buffer(ctx, 1);
+    page = pdf_add_page(ctx, out, fz_make_rect(0, 0, float(width), float(height)), 0, resources, contents);
+    pdf_insert_page(ctx, out, -1, page);
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, page);
+    fz_drop_buffer(ctx, contents);
+    pdf_drop_obj(ctx, resources);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) throw EngineError(engineErrorMessage(ctx));
+  ++impl_->pageCount;
+}
+
+void EngineDocumentBuilder::addJpegPage(const QByteArray& jpeg, double width, double height) {
+  if (!(width > 0) || !(height > 0)) throw ArgumentError(QStringLiteral("A page needs a positive size"));
+  if (!isJpeg(jpeg)) throw EngineFormatError(QStringLiteral("Not a JPEG picture"));
+  fz_context* ctx = impl_->ctx;
+  pdf_document* out = impl_->out;
+  fz_buffer* data = nullptr;
+  fz_image* image = nullptr;
+  pdf_obj* imageRef = nullptr;
+  pdf_obj* resources = nullptr;
+  fz_buffer* contents = nullptr;
+  pdf_obj* page = nullptr;
+  bool failed = false;
+  fz_var(data);
+  fz_var(image);
+  fz_var(imageRef);
+  fz_var(resources);
+  fz_var(contents);
+  fz_var(page);
+  fz_try(ctx) {
+    data = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                          size_t(jpeg.size()));
+    image = fz_new_image_from_buffer(ctx, data);
+    // The picture keeps its JPEG encoding in the file.
+    imageRef = pdf_add_image(ctx, out, image);
+    resources = pdf_new_dict(ctx, out, 1);
+    pdf_obj* xobjects = pdf_dict_put_dict(ctx, resources, PDF_NAME(XObject), 1);
+    pdf_dict_puts(ctx, xobjects, "Im0", imageRef);
+    contents = fz_new_buffer(ctx, 64);
+    fz_append_printf(ctx, contents, "q %g 0 0 %g 0 0 cm /Im0 Do Q\n", width, height);
+    page = pdf_add_page(ctx, out, fz_make_rect(0, 0, float(width), float(height)), 0, resources, contents);
+    pdf_insert_page(ctx, out, -1, page);
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, page);
+    fz_drop_buffer(ctx, contents);
+    pdf_drop_obj(ctx, resources);
+    pdf_drop_obj(ctx, imageRef);
+    fz_drop_image(ctx, image);
+    fz_drop_buffer(ctx, data);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) throw EngineFormatError(QStringLiteral("Cannot use the picture: ") + engineErrorMessage(ctx));
+  ++impl_->pageCount;
+}
+
+int EngineDocumentBuilder::pageCount() const { return impl_->pageCount; }
+
+QByteArray EngineDocumentBuilder::save() {
+  impl_->resolveLinks();
+  impl_->writeForm();
+  return writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
+}
+
+}  // namespace zarn::engine

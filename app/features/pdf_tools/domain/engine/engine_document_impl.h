@@ -1,0 +1,33 @@
+#pragma once
+// What an engine document and a document builder own. Internal to the engine layer.
+#include "features/pdf_tools/domain/engine/engine_context.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+
+#include <QByteArray>
+
+namespace zarn::engine {
+
+struct EngineDocument::Impl {
+  fz_context* ctx = nullptr;
+  pdf_document* doc = nullptr;
+  // The engine reads from these bytes for as long as the document is open.
+  QByteArray bytes;
+  int pageCount = 0;
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl();
+  void checkIndex(int index) const;
+};
+
+// 0, 90, 180 or 270, normalised the way the engine draws a /Rotate value.
+int normalizedRotation(int degrees);
+
+// The bytes held by an engine buffer.
+QByteArray bufferBytes(fz_context* ctx, fz_buffer* buffer);
+
+// A full, non-incremental copy of the document; `encrypt` is a PDF_ENCRYPT_ value.
+QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt);
+
+}  // namespace zarn::engine

@@ -1,0 +1,320 @@
+// The engine layer: the worker, opening, measuring, drawing, text and outline.
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "pdf_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "support/test_support.h"
+
+#include <atomic>
+
+using namespace zarn;
+using namespace zarn::engine;
+using zarn::test::await;
+using zarn::test::FixturePage;
+
+namespace {
+
+template <typename F>
+auto onWorker(F fn) {
+  return await(engineWorker().run(std::move(fn)));
+}
+
+FixturePage textPage(QStringList lines, double w = 612, double h = 792, int rotate = 0) {
+  FixturePage page;
+  page.lines = std::move(lines);
+  page.width = w;
+  page.height = h;
+  page.rotate = rotate;
+  return page;
+}
+
+}  // namespace
+
+TEST(EngineWorker, RunsJobsInOrderOnOneThreadAndPassesFailuresOn) {
+  initPdfEngine();
+  QList<int> order;
+  std::atomic<QThread*> firstThread{nullptr};
+  bool sameThread = true;
+  QList<QFuture<void>> futures;
+  for (int i = 0; i < 50; ++i) {
+    futures.append(engineWorker().run([&, i] {
+      QThread* current = QThread::currentThread();
+      QThread* expected = nullptr;
+      if (!firstThread.compare_exchange_strong(expected, current) && expected != current) sameThread = false;
+      order.append(i);  // only the worker writes, one job at a time
+    }));
+  }
+  for (auto& f : futures) f.waitForFinished();
+  QList<int> expected;
+  for (int i = 0; i < 50; ++i) expected.append(i);
+  EXPECT_EQ(order, expected);
+  EXPECT_TRUE(sameThread);
+  EXPECT_NE(firstThread.load(), QThread::currentThread());
+
+  EXPECT_EQ(onWorker([] { return 41 + 1; }), 42);
+  EXPECT_TRUE(onWorker([] { return engineWorker().isWorkerThread(); }));
+  EXPECT_FALSE(engineWorker().isWorkerThread());
+  EXPECT_THROW(onWorker([]() -> int { throw RangeError(QStringLiteral("boom")); }), RangeError);
+  // A failed job does not stop the worker.
+  EXPECT_EQ(onWorker([] { return 7; }), 7);
+}
+
+TEST(EngineWorker, DocumentsRefuseToWorkOutsideTheWorker) {
+  EXPECT_THROW(EngineDocument::openBytes(zarn::test::makeNumberedPdf(1)), StateError);
+  EXPECT_THROW(EngineDocumentBuilder(), StateError);
+}
+
+TEST(EngineWorker, DocumentDroppedOnAnotherThreadIsReleasedOnTheWorker) {
+  auto doc = std::make_shared<std::optional<EngineDocument>>();
+  const QByteArray pdf = zarn::test::makeNumberedPdf(2);
+  onWorker([doc, pdf] { doc->emplace(EngineDocument::openBytes(pdf)); });
+  EXPECT_EQ(onWorker([doc] { return (*doc)->pageCount(); }), 2);
+  doc->reset();  // on the test thread
+  EXPECT_EQ(onWorker([] { return 1; }), 1);
+}
+
+TEST(EngineOpen, DamagedOrForeignBytesGiveTheFormatError) {
+  const QByteArray good = zarn::test::makeNumberedPdf(3);
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray()},
+      {"text", QByteArray("hello, this is not a document")},
+      {"html", QByteArray("<!doctype html><html><body>x</body></html>")},
+      {"header only", QByteArray("%PDF-1.7\n")},
+      {"png signature", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+      {"zeros", QByteArray(4096, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(onWorker([b = c.bytes] { return EngineDocument::openBytes(b).pageCount(); }), EngineFormatError);
+  }
+  // Truncations of a good file either open (the engine repairs them) or fail with
+  // the format error; none may crash or hang.
+  for (qsizetype cut : {qsizetype(10), good.size() / 3, good.size() / 2, good.size() - 30}) {
+    SCOPED_TRACE(cut);
+    try {
+      onWorker([b = good.left(cut)] { return EngineDocument::openBytes(b).pageCount(); });
+    } catch (const EngineFormatError&) {
+    }
+  }
+}
+
+TEST(EngineOpen, PasswordsAreAskedUntilRightOrRefused) {
+  if (!zarn::test::hasTool(QStringLiteral("qpdf"))) GTEST_SKIP() << "qpdf missing";
+  const QByteArray locked = zarn::test::encryptWithQpdf(zarn::test::makeNumberedPdf(2), "secret", "owner");
+  ASSERT_FALSE(locked.isEmpty());
+
+  EXPECT_THROW(onWorker([locked] { return EngineDocument::openBytes(locked).pageCount(); }), EnginePasswordError);
+  EXPECT_THROW(onWorker([locked] { return EngineDocument::openBytes(locked, QStringLiteral("wrong")).pageCount(); }),
+               EnginePasswordError);
+  EXPECT_EQ(onWorker([locked] { return EngineDocument::openBytes(locked, QStringLiteral("secret")).pageCount(); }), 2);
+  EXPECT_EQ(onWorker([locked] { return EngineDocument::openBytes(locked, QStringLiteral("owner")).pageCount(); }), 2);
+
+  // The callback is asked again after every wrong answer.
+  const int asked = onWorker([locked] {
+    int calls = 0;
+    EngineDocument doc = EngineDocument::openBytes(locked, [&]() -> std::optional<QString> {
+      ++calls;
+      return calls < 3 ? QStringLiteral("nope") : QStringLiteral("secret");
+    });
+    return calls;
+  });
+  EXPECT_EQ(asked, 3);
+
+  // Saving keeps or removes the security handler.
+  const QByteArray kept = onWorker([locked] { return EngineDocument::openBytes(locked, "secret").save(SaveSecurity::keep); });
+  const QByteArray removed =
+      onWorker([locked] { return EngineDocument::openBytes(locked, "secret").save(SaveSecurity::remove); });
+  EXPECT_THROW(onWorker([kept] { return EngineDocument::openBytes(kept).pageCount(); }), EnginePasswordError);
+  EXPECT_EQ(onWorker([removed] { return EngineDocument::openBytes(removed).pageCount(); }), 2);
+  EXPECT_TRUE(onWorker([kept] { return EngineDocument::openBytes(kept, "secret").isEncrypted(); }));
+  EXPECT_FALSE(onWorker([removed] { return EngineDocument::openBytes(removed).isEncrypted(); }));
+  EXPECT_TRUE(zarn::test::qpdfCheckClean(removed));
+  EXPECT_EQ(zarn::test::popplerText(removed, 2), QStringLiteral("Page 2 of 2"));
+}
+
+TEST(EngineOpen, OpensFilesByPath) {
+  QTemporaryDir dir;
+  const QString path = zarn::test::writeFile(dir, "three.pdf", zarn::test::makeNumberedPdf(3));
+  EXPECT_EQ(onWorker([path] { return EngineDocument::openFile(path).pageCount(); }), 3);
+  const QString missing = dir.filePath("missing.pdf");
+  EXPECT_THROW(onWorker([missing] { return EngineDocument::openFile(missing).pageCount(); }), EngineFormatError);
+}
+
+TEST(EnginePages, SizesAreAsDisplayedAndRotationIsNormalised) {
+  struct Case {
+    int rotate;
+    double width, height;  // expected as displayed
+    int rotation;
+  };
+  const Case cases[] = {
+      {0, 612, 792, 0}, {90, 792, 612, 90}, {180, 612, 792, 180}, {270, 792, 612, 270},
+      {-90, 792, 612, 270}, {450, 792, 612, 90}, {360, 612, 792, 0},
+  };
+  QList<FixturePage> pages;
+  for (const Case& c : cases) pages.append(textPage({"x"}, 612, 792, c.rotate));
+  const QByteArray pdf = zarn::test::makePdf(pages);
+  const QList<EnginePage> measured = onWorker([pdf] { return EngineDocument::openBytes(pdf).pages(); });
+  ASSERT_EQ(measured.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].rotate);
+    EXPECT_NEAR(measured[i].width, cases[i].width, 0.01);
+    EXPECT_NEAR(measured[i].height, cases[i].height, 0.01);
+    EXPECT_EQ(measured[i].rotation, cases[i].rotation);
+  }
+  EXPECT_THROW(onWorker([pdf] { return EngineDocument::openBytes(pdf).page(7); }), RangeError);
+  EXPECT_THROW(onWorker([pdf] { return EngineDocument::openBytes(pdf).page(-1); }), RangeError);
+}
+
+TEST(EngineRender, DrawsThePageAndItsAnnotationsOnWhiteAtTheAskedSize) {
+  FixturePage page = textPage({"HHHHHHHHHHHHHHHHHHHH"});
+  page.redBox = true;  // fills (100,100)-(200,200) in PDF space: top-left (100,592)-(200,692)
+  const QByteArray pdf = zarn::test::makePdf({page});
+  const QImage image = onWorker([pdf] { return EngineDocument::openBytes(pdf).render(0, 306, 396); });
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(306, 396));
+  EXPECT_EQ(image.format(), QImage::Format_ARGB32);
+  // Bytes are blue, green, red, alpha.
+  auto bgra = [&](int x, int y) {
+    const uchar* p = image.constScanLine(y) + 4 * x;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(bgra(5, 5), (std::array<int, 4>{255, 255, 255, 255}));           // white paper
+  EXPECT_EQ(bgra(75, 321), (std::array<int, 4>{0, 0, 255, 255}));            // red box at half scale
+  // The text line stands 72 points from the top, drawn in black.
+  int dark = 0;
+  for (int y = 24; y < 40; ++y)
+    for (int x = 36; x < 150; ++x) dark += bgra(x, y)[1] < 160;
+  EXPECT_GT(dark, 20);
+  // Every pixel is opaque.
+  for (int y = 0; y < image.height(); y += 7)
+    for (int x = 0; x < image.width(); x += 7) ASSERT_EQ(bgra(x, y)[3], 255);
+}
+
+TEST(EngineRender, RotatedPagesAreDrawnTurned) {
+  FixturePage page = textPage({}, 612, 792, 90);
+  page.redBox = true;
+  const QByteArray pdf = zarn::test::makePdf({page});
+  const QImage image = onWorker([pdf] { return EngineDocument::openBytes(pdf).render(0, 792, 612); });
+  ASSERT_EQ(image.size(), QSize(792, 612));
+  // Turned a quarter clockwise, the box (100..200 from the left, 100..200 from the
+  // bottom of the unturned page) lands 100..200 from the left and top.
+  EXPECT_EQ(qRed(image.pixel(150, 150)), 255);
+  EXPECT_EQ(qGreen(image.pixel(150, 150)), 0);
+  EXPECT_EQ(qGreen(image.pixel(150, 450)), 255);
+}
+
+TEST(EngineText, CharactersComeWithTopLeftBoxesOnTheDisplayedPage) {
+  FixturePage page = textPage({"Hello", "World"});
+  page.smiley = true;
+  const QByteArray pdf = zarn::test::makePdf({page, textPage({})});
+  const EnginePageText text = onWorker([pdf] { return EngineDocument::openBytes(pdf).text(0); });
+  ASSERT_EQ(text.boxes.size(), text.text.size());
+  EXPECT_TRUE(text.text.startsWith(QStringLiteral("Hello\nWorld\n")));
+  // The line "Hello" has its baseline 72 points below the top, in 12-point type.
+  const CharBox h = text.boxes[0];
+  EXPECT_NEAR(h.left, 72, 0.5);
+  EXPECT_LT(h.top, 72);
+  EXPECT_GT(h.bottom, 71);
+  EXPECT_LT(h.top, h.bottom);
+  EXPECT_GT(h.top, 58);
+  // The line break has an empty box; "World" stands 16 points lower.
+  EXPECT_TRUE(text.boxes[5].isEmpty());
+  EXPECT_NEAR(text.boxes[6].top - h.top, 16, 0.5);
+  // Characters advance to the right.
+  for (int i = 1; i < 5; ++i) EXPECT_GT(text.boxes[i].left, text.boxes[i - 1].left);
+  // A character outside the BMP: two units, one box.
+  const qsizetype smiley = text.text.indexOf(QString::fromUcs4(U"\U0001F600"));
+  ASSERT_GE(smiley, 0);
+  EXPECT_EQ(text.boxes[smiley], text.boxes[smiley + 1]);
+  EXPECT_FALSE(text.boxes[smiley].isEmpty());
+
+  const EnginePageText none = onWorker([pdf] { return EngineDocument::openBytes(pdf).text(1); });
+  EXPECT_TRUE(none.text.isEmpty());
+  EXPECT_TRUE(none.boxes.isEmpty());
+}
+
+TEST(EngineText, BoxesOfARotatedPageLieOnTheDisplayedPage) {
+  const QByteArray pdf = zarn::test::makePdf({textPage({"Turned"}, 612, 792, 90)});
+  const EnginePageText text = onWorker([pdf] { return EngineDocument::openBytes(pdf).text(0); });
+  ASSERT_FALSE(text.text.isEmpty());
+  for (const CharBox& box : text.boxes) {
+    if (box.isEmpty()) continue;
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 792.5);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.bottom, 612.5);
+  }
+  // The text ran left to right near the top of the unturned page; turned clockwise it
+  // runs top to bottom near the right edge.
+  EXPECT_GT(text.boxes[0].left, 600);
+  EXPECT_GT(text.boxes[1].top, text.boxes[0].top);
+}
+
+TEST(EngineOutline, EntriesWithPagesAndChildren) {
+  const QByteArray pdf = zarn::test::makePdf(
+      {textPage({"a"}), textPage({"b"}), textPage({"c"})},
+      {{"Intro", 1, {}}, {"Part", 2, {{"Detail", 3, {}}, {"More", 2, {}}}}});
+  const QList<OutlineEntry> outline = onWorker([pdf] { return EngineDocument::openBytes(pdf).outline(); });
+  const QList<OutlineEntry> expected{
+      {"Intro", 1, {}},
+      {"Part", 2, {{"Detail", 3, {}}, {"More", 2, {}}}},
+  };
+  EXPECT_EQ(outline, expected);
+  EXPECT_TRUE(onWorker([] { return EngineDocument::openBytes(zarn::test::makeNumberedPdf(1)).outline(); }).isEmpty());
+}
+
+TEST(EngineBuilder, BuildsPagesFromSeveralSourcesBlankPagesAndPictures) {
+  const QByteArray a = zarn::test::makeNumberedPdf(2);
+  const QByteArray b = zarn::test::makePdf({textPage({"Landscape"}, 792, 612)});
+  const QByteArray jpeg = zarn::test::makeJpeg(40, 30, 0x3366CC);
+  const QByteArray built = onWorker([a, b, jpeg] {
+    EngineDocument first = EngineDocument::openBytes(a);
+    EngineDocument second = EngineDocument::openBytes(b);
+    EngineDocumentBuilder builder;
+    builder.addPage(first, 1);
+    builder.addPage(second, 0, 1);
+    builder.addBlankPage(200, 100);
+    builder.addJpegPage(jpeg, 400, 300);
+    builder.addPage(first, 1, -1);
+    EXPECT_EQ(builder.pageCount(), 5);
+    return builder.save();
+  });
+  EXPECT_TRUE(zarn::test::qpdfCheckClean(built));
+  EXPECT_EQ(zarn::test::qpdfPageCount(built), 5);
+  const QList<EnginePage> pages = onWorker([built] { return EngineDocument::openBytes(built).pages(); });
+  const QList<EnginePage> expected{
+      {612, 792, 0}, {612, 792, 90}, {200, 100, 0}, {400, 300, 0}, {792, 612, 270}};
+  ASSERT_EQ(pages.size(), expected.size());
+  for (int i = 0; i < pages.size(); ++i) {
+    EXPECT_NEAR(pages[i].width, expected[i].width, 0.01) << i;
+    EXPECT_NEAR(pages[i].height, expected[i].height, 0.01) << i;
+    EXPECT_EQ(pages[i].rotation, expected[i].rotation) << i;
+  }
+  EXPECT_EQ(zarn::test::popplerText(built, 1), QStringLiteral("Page 2 of 2"));
+  EXPECT_EQ(zarn::test::popplerText(built, 2), QStringLiteral("Landscape"));
+  EXPECT_EQ(zarn::test::popplerText(built, 3), QString());
+  // The picture fills its page.
+  const QImage picture = onWorker([built] { return EngineDocument::openBytes(built).render(3, 80, 60); });
+  for (QPoint p : {QPoint(1, 1), QPoint(40, 30), QPoint(78, 58)}) {
+    EXPECT_NEAR(qRed(picture.pixel(p)), 0x33, 12);
+    EXPECT_NEAR(qBlue(picture.pixel(p)), 0xCC, 12);
+  }
+  EXPECT_THROW(onWorker([] {
+                 EngineDocumentBuilder builder;
+                 builder.addJpegPage("not a picture", 10, 10);
+               }),
+               EngineFormatError);
+  EXPECT_THROW(onWorker([] {
+                 EngineDocumentBuilder builder;
+                 builder.addBlankPage(0, 10);
+               }),
+               ArgumentError);
+}

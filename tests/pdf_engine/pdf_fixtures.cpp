@@ -1,0 +1,246 @@
+// Writes small PDFs as text, with the offsets of a real cross-reference table.
+#include "pdf_fixtures.h"
+
+#include "support/test_support.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace zarn::test {
+
+namespace {
+
+class PdfText {
+public:
+  int reserve() {
+    objects_.append(QByteArray());
+    return int(objects_.size());
+  }
+  void set(int number, const QByteArray& body) { objects_[number - 1] = body; }
+  int add(const QByteArray& body) {
+    const int n = reserve();
+    set(n, body);
+    return n;
+  }
+  static QByteArray stream(const QByteArray& dict, const QByteArray& data) {
+    return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+  }
+  QByteArray file(int root) const {
+    QByteArray out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects_.size(); ++i) {
+      offsets.append(out.size());
+      out += QByteArray::number(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects_.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets) out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects_.size() + 1) + " /Root " +
+           QByteArray::number(root) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+  }
+
+private:
+  QList<QByteArray> objects_;
+};
+
+QByteArray ref(int n) { return QByteArray::number(n) + " 0 R"; }
+
+QByteArray escaped(const QString& text) {
+  QByteArray out;
+  for (char c : text.toLatin1()) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+QByteArray num(double v) { return QByteArray::number(v, 'f', 2); }
+
+void writeOutline(PdfText& pdf, const QList<OutlineItem>& items, int parent, const QList<int>& pageRefs,
+                  int* first, int* last) {
+  QList<int> numbers;
+  for (int i = 0; i < items.size(); ++i) numbers.append(pdf.reserve());
+  for (int i = 0; i < items.size(); ++i) {
+    const OutlineItem& item = items[i];
+    QByteArray body = "<< /Title (" + escaped(item.title) + ") /Parent " + ref(parent) + " /Dest [" +
+                      ref(pageRefs[item.page - 1]) + " /Fit]";
+    if (i > 0) body += " /Prev " + ref(numbers[i - 1]);
+    if (i + 1 < items.size()) body += " /Next " + ref(numbers[i + 1]);
+    if (!item.children.isEmpty()) {
+      int childFirst = 0, childLast = 0;
+      writeOutline(pdf, item.children, numbers[i], pageRefs, &childFirst, &childLast);
+      body += " /First " + ref(childFirst) + " /Last " + ref(childLast) + " /Count " +
+              QByteArray::number(item.children.size());
+    }
+    pdf.set(numbers[i], body + " >>");
+  }
+  *first = numbers.first();
+  *last = numbers.last();
+}
+
+}  // namespace
+
+QByteArray makePdf(const QList<FixturePage>& pages, const QList<OutlineItem>& outline) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int pagesNode = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  const int cmap = pdf.add(PdfText::stream(
+      "",
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+      "/CMapName /Smiley def 1 begincodespacerange <00> <FF> endcodespacerange\n"
+      "1 beginbfchar <41> <D83DDE00> endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end"));
+  const int smileyFont =
+      pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode " + ref(cmap) + " >>");
+
+  QList<int> pageRefs;
+  for (int i = 0; i < pages.size(); ++i) pageRefs.append(pdf.reserve());
+  QList<int> fields;
+  for (int i = 0; i < pages.size(); ++i) {
+    const FixturePage& page = pages[i];
+    QByteArray content;
+    for (int l = 0; l < page.lines.size(); ++l)
+      content += "BT /F1 12 Tf 72 " + num(page.height - 72 - 16 * l) + " Td (" + escaped(page.lines[l]) +
+                 ") Tj ET\n";
+    if (page.smiley) content += "BT /F2 12 Tf 72 " + num(page.height - 72 - 16 * page.lines.size()) + " Td (A) Tj ET\n";
+    const int contents = pdf.add(PdfText::stream("", content));
+
+    QList<int> annots;
+    if (page.redBox) {
+      const int appearance = pdf.add(PdfText::stream(
+          "/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 0 0 rg 0 0 100 100 re f"));
+      annots.append(pdf.add("<< /Type /Annot /Subtype /Square /Rect [100 100 200 200] /F 4 /C [1 0 0] /AP << /N " +
+                            ref(appearance) + " >> /P " + ref(pageRefs[i]) + " >>"));
+    }
+    if (page.linkToPage > 0) {
+      const double y = page.height - 72;
+      annots.append(pdf.add("<< /Type /Annot /Subtype /Link /Rect [72 " + num(y - 2) + " 300 " + num(y + 12) +
+                            "] /Border [0 0 0] /P " + ref(pageRefs[i]) + " /Dest [" +
+                            ref(pageRefs[page.linkToPage - 1]) + " /XYZ 0 " + num(page.height) + " 0] >>"));
+    }
+    if (!page.fieldName.isEmpty()) {
+      const int parent = pdf.reserve();
+      const int widget = pdf.add("<< /Type /Annot /Subtype /Widget /Parent " + ref(parent) + " /T (" +
+                                 escaped(page.fieldName) + ") /FT /Tx /V (hello) /Rect [72 300 272 320] /F 4 /P " +
+                                 ref(pageRefs[i]) + " /DA (/Helv 10 Tf 0 g) >>");
+      pdf.set(parent, "<< /T (form" + QByteArray::number(i + 1) + ") /Kids [" + ref(widget) + "] >>");
+      fields.append(parent);
+      annots.append(widget);
+    }
+    QByteArray body = "<< /Type /Page /Parent " + ref(pagesNode) + " /MediaBox [0 0 " + num(page.width) + " " +
+                      num(page.height) + "] /Resources << /Font << /F1 " + ref(font) + " /F2 " + ref(smileyFont) +
+                      " >> >> /Contents " + ref(contents);
+    if (page.rotate) body += " /Rotate " + QByteArray::number(page.rotate);
+    if (!annots.isEmpty()) {
+      body += " /Annots [";
+      for (int a : annots) body += ref(a) + " ";
+      body += "]";
+    }
+    pdf.set(pageRefs[i], body + " >>");
+  }
+  QByteArray kids;
+  for (int p : pageRefs) kids += ref(p) + " ";
+  pdf.set(pagesNode, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
+
+  QByteArray root = "<< /Type /Catalog /Pages " + ref(pagesNode);
+  if (!outline.isEmpty()) {
+    const int outlines = pdf.reserve();
+    int first = 0, last = 0;
+    writeOutline(pdf, outline, outlines, pageRefs, &first, &last);
+    pdf.set(outlines, "<< /Type /Outlines /First " + ref(first) + " /Last " + ref(last) + " /Count " +
+                          QByteArray::number(outline.size()) + " >>");
+    root += " /Outlines " + ref(outlines);
+  }
+  if (!fields.isEmpty()) {
+    QByteArray list;
+    for (int f : fields) list += ref(f) + " ";
+    root += " /AcroForm << /Fields [" + list + "] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv " + ref(font) +
+            " >> >> >>";
+  }
+  pdf.set(catalog, root + " >>");
+  return pdf.file(catalog);
+}
+
+QByteArray makeNumberedPdf(int count) {
+  QList<FixturePage> pages;
+  for (int i = 1; i <= count; ++i) {
+    FixturePage page;
+    page.lines = {QStringLiteral("Page %1 of %2").arg(i).arg(count)};
+    pages.append(page);
+  }
+  return makePdf(pages);
+}
+
+QByteArray makeEmptyPagesPdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int pages = pdf.add("<< /Type /Pages /Kids [] /Count 0 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
+  return pdf.file(catalog);
+}
+
+QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword) {
+  QTemporaryDir dir;
+  const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);
+  const QString out = dir.filePath(QStringLiteral("out.pdf"));
+  const ToolRun run = runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), userPassword, ownerPassword,
+                                                       QStringLiteral("128"), QStringLiteral("--use-aes=y"),
+                                                       QStringLiteral("--"), in, out});
+  if (run.exitCode != 0) return {};
+  return readFile(out);
+}
+
+QByteArray makeJpeg(int width, int height, unsigned rgb) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor::fromRgb(rgb));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 90);
+  return bytes;
+}
+
+void spinUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  } while (!done() && timer.elapsed() < timeoutMs);
+  QCoreApplication::processEvents();
+}
+
+QString popplerText(const QByteArray& pdf, int page) {
+  QTemporaryDir dir;
+  const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);
+  const QString p = QString::number(page);
+  const ToolRun run = runTool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-f"), p, QStringLiteral("-l"), p, in, QStringLiteral("-")});
+  return QString::fromUtf8(run.out).simplified();
+}
+
+int qpdfPageCount(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);
+  const ToolRun run = runTool(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), in});
+  bool ok = false;
+  const int n = QString::fromUtf8(run.out).trimmed().toInt(&ok);
+  return ok && run.exitCode == 0 ? n : -1;
+}
+
+bool qpdfCheckClean(const QByteArray& pdf, QString* report) {
+  QTemporaryDir dir;
+  const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);
+  const ToolRun run = runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), in});
+  if (report) *report = QString::fromUtf8(run.out + run.err);
+  return run.exitCode == 0 && !run.out.contains("WARNING") && run.err.isEmpty();
+}
+
+}  // namespace zarn::test

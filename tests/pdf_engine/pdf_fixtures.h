@@ -1,0 +1,71 @@
+#pragma once
+// Small PDFs written as text by the tests themselves.
+#include <QByteArray>
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <type_traits>
+
+namespace zarn::test {
+
+struct FixturePage {
+  QStringList lines;       // drawn in 12-point Helvetica, one line under the other
+  double width = 612;
+  double height = 792;
+  int rotate = 0;          // the page's /Rotate
+  bool redBox = false;     // a square annotation whose appearance fills (100,100)-(200,200) in red
+  int linkToPage = 0;      // a link annotation over the first line to this 1-based page
+  QString fieldName;       // a text field widget named "<parent>.<fieldName>" when set
+  bool smiley = false;     // one character whose Unicode value is U+1F600 (outside the BMP)
+};
+
+struct OutlineItem {
+  QString title;
+  int page = 1;            // 1-based
+  QList<OutlineItem> children;
+};
+
+// A whole PDF file with a correct cross-reference table.
+QByteArray makePdf(const QList<FixturePage>& pages, const QList<OutlineItem>& outline = {});
+
+// N letter pages whose only line is "Page <i> of <N>".
+QByteArray makeNumberedPdf(int pages);
+
+// A PDF whose page tree has no pages.
+QByteArray makeEmptyPagesPdf();
+
+// Encrypts with qpdf (AES-128); an empty user password leaves only an owner password.
+QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword);
+
+// A small JPEG picture of one colour.
+QByteArray makeJpeg(int width, int height, unsigned rgb);
+
+// Waits for a future while the event loop runs (so queued progress calls arrive), and
+// returns its result or throws its failure.
+template <typename T>
+T await(QFuture<T> future);
+
+void spinUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+
+template <typename T>
+T await(QFuture<T> future) {
+  spinUntil([&] { return future.isFinished(); });
+  spinUntil([] { return true; });  // deliver what was queued before completion
+  if constexpr (std::is_void_v<T>) {
+    future.waitForFinished();  // throws the job's failure
+  } else {
+    return future.result();
+  }
+}
+
+// The text of one page by pdftotext, white space collapsed.
+QString popplerText(const QByteArray& pdf, int page);
+// Page count by qpdf.
+int qpdfPageCount(const QByteArray& pdf);
+// True when qpdf --check finds no fault nor warning.
+bool qpdfCheckClean(const QByteArray& pdf, QString* report = nullptr);
+
+}  // namespace zarn::test
