@@ -2,7 +2,7 @@
 // read as the import should read them.
 #include "features/pdf_tools/domain/office/office_import.h"
 
-#include "test_support.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
