@@ -3,10 +3,13 @@
 #include "support/test_support.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zarn::test {
 
@@ -47,6 +50,43 @@ public:
     return sizes;
   }
   // qpdf's page count (poppler refuses documents without pages).
+  // Every word with its box in points (origin top left), as pdftotext -bbox reports it.
+  struct Word {
+    int page = 0;
+    QString text;
+    QRectF box;
+  };
+  std::vector<Word> words() const {
+    const QString out = QString::fromUtf8(runTool("pdftotext", {"-bbox", path_, "-"}).out);
+    std::vector<Word> words;
+    int page = 0;
+    const QRegularExpression re(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(out); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(0).startsWith("<page")) {
+        ++page;
+        continue;
+      }
+      const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+      const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
+      QString t = m.captured(5);
+      t.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+      words.push_back({page, t, QRectF(QPointF(x0, y0), QPointF(x1, y1))});
+    }
+    return words;
+  }
+  // The first word with this text, or an empty box on page 0.
+  Word word(const QString& text) const {
+    for (const Word& w : words())
+      if (w.text == text) return w;
+    return {};
+  }
+  // pdftotext of one page.
+  QString pageText(int page) const {
+    return text({"-f", QString::number(page), "-l", QString::number(page)});
+  }
+
   int pageCount() const {
     const ToolRun r = runTool("qpdf", {"--show-npages", path_});
     bool ok = false;
