@@ -1,6 +1,7 @@
 #include "features/pdf_tools/domain/office/office_import.h"
 
 #include "core/errors.h"
+#include "core/pdf_writer/pdf_layout.h"
 #include "features/pdf_tools/domain/office/office_xml.h"
 #include "features/pdf_tools/domain/office/zip_archive.h"
 
@@ -24,6 +25,20 @@ constexpr qint64 kMaxCells = 2 * 1024 * 1024;
 constexpr int kMaxColumns = 16384;
 
 const QSizeF kPortrait(kA4Width, kA4Height);
+
+// Helvetica and Helvetica-Bold, black, the writer's line spacing; made once and shared.
+const writer::PdfTheme& defaultTheme() {
+  static const writer::PdfTheme theme;
+  return theme;
+}
+
+QFuture<QByteArray> failedImport() {
+  QPromise<QByteArray> promise;
+  promise.start();
+  promise.setException(std::make_exception_ptr(OfficeImportException()));
+  promise.finish();
+  return promise.future();
+}
 const QSizeF kLandscape(kA4Height, kA4Width);
 
 LayoutSection flowing(QSizeF page, double margin) {
@@ -301,13 +316,37 @@ OfficeLayout officeLayoutOf(const QByteArray& bytes, const QString& name) {
 }
 
 QFuture<QByteArray> renderOfficeLayout(const OfficeLayout& layout) {
-  // Set by the PDF writer's flowing layout (wired in once it is available).
-  Q_UNUSED(layout);
-  QPromise<QByteArray> promise;
-  promise.start();
-  promise.setException(std::make_exception_ptr(OfficeImportException()));
-  promise.finish();
-  return promise.future();
+  try {
+    writer::PdfLayoutDocument doc(defaultTheme());
+    for (const LayoutSection& section : layout.sections) {
+      const writer::PageFormat format{section.pageSize.width(), section.pageSize.height(),
+                                      writer::EdgeInsets::all(section.margin)};
+      if (section.table) {
+        writer::TableStyle style;
+        style.fontSize = section.table->fontSize;
+        doc.addFlow(format, {writer::table({section.table->rows.begin(), section.table->rows.end()}, style)});
+        continue;
+      }
+      std::vector<writer::ElementPtr> items;
+      for (const LayoutItem& item : section.items) {
+        if (item.kind == LayoutItem::Kind::Gap) {
+          items.push_back(writer::gap(item.gap));
+          continue;
+        }
+        writer::TextStyle style;
+        style.bold = item.bold;
+        style.size = item.size;
+        items.push_back(writer::text(item.text, style));
+        if (item.spaceBelow > 0) items.push_back(writer::gap(item.spaceBelow));
+      }
+      // A slide keeps to its one page; what does not fit on it is left off.
+      if (section.onePage) doc.addPage(format, writer::column(items));
+      else doc.addFlow(format, items);
+    }
+    return doc.save().onFailed([]() -> QByteArray { throw OfficeImportException(); });
+  } catch (...) {
+    return failedImport();
+  }
 }
 
 }  // namespace office
@@ -316,11 +355,7 @@ QFuture<QByteArray> officeToPdf(const QByteArray& bytes, const QString& name) {
   try {
     return office::renderOfficeLayout(office::officeLayoutOf(bytes, name));
   } catch (...) {
-    QPromise<QByteArray> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(OfficeImportException()));
-    promise.finish();
-    return promise.future();
+    return office::failedImport();
   }
 }
 
