@@ -24,14 +24,27 @@ QByteArray num(double v) { return QByteArray::number(v, 'f', 3); }
 
 }  // namespace
 
-QByteArray makePdf(const QList<FixturePage>& pages) {
-  // Objects: 1 catalog, 2 pages, 3 font, then per page: page object, content stream.
+QByteArray makePdf(const QList<FixturePage>& pages, const FixtureOptions& options) {
+  // Objects: 1 catalog, 2 pages, 3 font, 4 the shared form, then per page: page object,
+  // content stream.
+  auto stream = [&](const QByteArray& dict, const QByteArray& data) {
+    QByteArray body = data;
+    QByteArray filter;
+    if (options.compress) {
+      body = qCompress(data, 9).mid(4);  // zlib data without Qt's length prefix
+      filter = " /Filter /FlateDecode";
+    }
+    return "<< " + dict + filter + " /Length " + QByteArray::number(body.size()) + " >>\nstream\n" + body +
+           "\nendstream";
+  };
+  auto pageObject = [](int i) { return 5 + 2 * i; };
   QList<QByteArray> objects;
   QByteArray kids;
-  for (int i = 0; i < pages.size(); ++i) kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+  for (int i = 0; i < pages.size(); ++i) kids += QByteArray::number(pageObject(i)) + " 0 R ";
   objects.append("<< /Type /Catalog /Pages 2 0 R >>");
   objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
   objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  objects.append(stream("/Type /XObject /Subtype /Form /BBox [0 0 100000 100000]", options.sharedForm));
   for (int i = 0; i < pages.size(); ++i) {
     const FixturePage& p = pages[i];
     QByteArray content;
@@ -39,14 +52,14 @@ QByteArray makePdf(const QList<FixturePage>& pages) {
       content += "BT /F1 " + num(t.size) + " Tf " + num(t.x) + " " + num(p.height - t.y) + " Td (" +
                  escapePdfText(t.text) + ") Tj ET\n";
     for (const QByteArray& extra : p.extraContent) content += extra + "\n";
+    if (p.drawShared) content += "/X1 Do\n";
     QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(p.width) + " " +
-                      num(p.height) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                      QByteArray::number(5 + 2 * i) + " 0 R";
+                      num(p.height) + "] /Resources << /Font << /F1 3 0 R >> /XObject << /X1 4 0 R >> >> /Contents " +
+                      QByteArray::number(pageObject(i) + 1) + " 0 R";
     if (p.rotate) page += " /Rotate " + QByteArray::number(p.rotate);
     page += " >>";
     objects.append(page);
-    objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-                   "endstream");
+    objects.append(stream({}, content));
   }
   QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   QList<qsizetype> offsets;

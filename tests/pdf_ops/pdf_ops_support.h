@@ -27,10 +27,16 @@ struct FixturePage {
   QList<FixtureText> texts;
   int rotate = 0;                 // /Rotate in degrees
   QList<QByteArray> extraContent;  // raw content-stream operators drawn after the text
+  bool drawShared = false;         // draws the document's shared form (see makePdf)
+};
+
+struct FixtureOptions {
+  QByteArray sharedForm;  // content of one form XObject that pages may draw
+  bool compress = false;  // Flate-compress every stream
 };
 
 // A PDF of these pages in Helvetica, with a correct cross-reference table.
-QByteArray makePdf(const QList<FixturePage>& pages);
+QByteArray makePdf(const QList<FixturePage>& pages, const FixtureOptions& options = {});
 
 // n US-letter pages whose only text is "Page <i>".
 QByteArray makeNumberedPdf(int n);

@@ -5,6 +5,9 @@
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "pdf_checks.h"
 #include "pdf_ops_support.h"
+#include "support/test_support.h"
+
+#include <QTemporaryDir>
 
 #include <QRandomGenerator>
 
@@ -22,6 +25,7 @@ ProgressCallback recordInto(Progress& calls) {
 // Content that makes a page's PDF large but draws nothing inside the page: random
 // rectangles far outside the media box, which do not compress well.
 QByteArray invisibleBulk(int count, quint32 seed) {
+  // (also used as a shared form, which draws nothing visible either)
   QRandomGenerator random(seed);
   QByteArray ops;
   for (int i = 0; i < count; ++i)
@@ -63,6 +67,11 @@ QString rangeErrorOf(QFuture<T> future) {
   return QStringLiteral("<no range error>");
 }
 
+// A multi-step operation over the source, to see its open failure pass through.
+QFuture<QList<QByteArray>> listedRenderOf(const PdfSource& source) {
+  return renderPdfPages(source, {1}, PageImageFormat::png, 0.2);
+}
+
 const PdfSource kThreePages{QStringLiteral("three.pdf"), makeNumberedPdf(3)};
 
 // --- renderPageBgra ---
@@ -102,6 +111,19 @@ TEST(RenderPageBgra, FailuresNameThePageOrTheDocument) {
   EXPECT_EQ(failureOf(renderPageBgra(PdfSource{"junk.pdf", "this is no pdf"}, 1, 1), &name),
             PdfToolFailure::unreadable);
   EXPECT_EQ(name, "junk.pdf");
+}
+
+TEST(RenderPageBgra, PasswordProtectedDocumentIsReportedAsSuch) {
+  if (!hasTool("qpdf")) GTEST_SKIP() << "qpdf is missing";
+  QTemporaryDir dir;
+  const QString plain = writeFile(dir, "plain.pdf", makeNumberedPdf(1));
+  const QString locked = dir.filePath("locked.pdf");
+  ASSERT_EQ(runTool("qpdf", {"--encrypt", "secret", "secret", "256", "--", plain, locked}).exitCode, 0);
+  const PdfSource source{"locked.pdf", readFile(locked)};
+  QString name;
+  EXPECT_EQ(failureOf(renderPageBgra(source, 1, 1), &name), PdfToolFailure::protectedByPassword);
+  EXPECT_EQ(name, "locked.pdf");
+  EXPECT_EQ(failureOf(listedRenderOf(source)), PdfToolFailure::protectedByPassword);
 }
 
 // --- renderPdfPages ---
@@ -195,6 +217,33 @@ TEST(CompressPdf, NothingSmallerGivesTheInputBack) {
   const CompressResult result =
       awaitResult(compressPdf(kThreePages, [] { return false; }, {}, 85, 2.0));
   EXPECT_EQ(result, (CompressResult{kThreePages.bytes, int(kThreePages.bytes.size()), 0, 3}));
+}
+
+// Random rectangles in random colours over the whole page: a picture that encodes badly.
+QByteArray visibleNoise(int count, quint32 seed) {
+  QRandomGenerator random(seed);
+  QByteArray ops;
+  for (int i = 0; i < count; ++i)
+    ops += QByteArray::number(random.bounded(100) / 100.0) + " " + QByteArray::number(random.bounded(100) / 100.0) +
+           " " + QByteArray::number(random.bounded(100) / 100.0) + " rg " + QByteArray::number(random.bounded(612)) +
+           " " + QByteArray::number(random.bounded(792)) + " " + QByteArray::number(1 + random.bounded(6)) + " " +
+           QByteArray::number(1 + random.bounded(6)) + " re f\n";
+  return ops;
+}
+
+TEST(CompressPdf, ChosenPagesThatDoNotShrinkTheDocumentGiveTheInputBack) {
+  // Every page draws one shared form: alone, each blank page's PDF carries that form and is
+  // larger than its picture, so the blank pages are chosen; but the noisy last page still
+  // needs the form, so replacing the others only adds pictures.
+  FixtureOptions options;
+  options.sharedForm = invisibleBulk(4000, 3);
+  options.compress = true;
+  const PdfSource source{"shared.pdf",
+                         makePdf({FixturePage{612, 792, {}, 0, {}, true}, FixturePage{612, 792, {}, 0, {}, true},
+                                  FixturePage{612, 792, {}, 0, {visibleNoise(6000, 5)}, true}},
+                                 options)};
+  const CompressResult result = awaitResult(compressPdf(source, [] { return false; }, {}, 50, 1.0));
+  EXPECT_EQ(result, (CompressResult{source.bytes, int(source.bytes.size()), 0, 3}));
 }
 
 TEST(CompressPdf, CancelAppliesThePagesChosenBefore) {

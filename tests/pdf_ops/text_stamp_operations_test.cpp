@@ -244,3 +244,23 @@ TEST(StampPreview, PageNumberPreviewOverPageOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindTextHits, HitsOnATurnedPageAreInItsDisplayedFractions) {
+  // A portrait page turned a quarter: shown landscape, its horizontal text now runs downwards.
+  const PdfSource source{"turned.pdf", makePdf({FixturePage{612, 792, {{72, 100, 20, "Rotated words"}}, 90}})};
+  const QList<TextHit> hits = awaitResult(findTextHits(source, {"rotated words"}, {}));
+  ASSERT_EQ(hits.size(), 1);
+  const TextHit& h = hits[0];
+  for (double v : {h.left, h.top, h.right, h.bottom}) {
+    EXPECT_GE(v, 0.0);
+    EXPECT_LE(v, 1.0);
+  }
+  // Taller than wide on the displayed (792 x 612) page.
+  EXPECT_GT((h.bottom - h.top) * 612, 3 * (h.right - h.left) * 792);
+  // The text's top (y 80..100 on the unturned page) lands at the right-hand side.
+  EXPECT_GT(h.left, 0.8);
+}
+
+}  // namespace
