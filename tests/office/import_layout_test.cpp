@@ -293,6 +293,13 @@ TEST(ImportLayout, BrokenFilesFail) {
                              "</w:t></w:r></w:p></w:body></w:document>";
   QString deep;
   for (int i = 0; i < 5000; ++i) deep += "<w:p>";
+  // Entities that expand a few bytes into gigabytes of text.
+  QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">";
+  for (char e = 'b'; e <= 'j'; ++e) {
+    const QByteArray ref = QByteArray("&") + char(e - 1) + ";";
+    laughs += QByteArray("<!ENTITY ") + e + " \"" + ref + ref + ref + ref + "\">";
+  }
+  laughs += "]><w:document xmlns:w=\"w\"><w:p><w:r><w:t>&j;</w:t></w:r></w:p></w:document>";
   const struct {
     const char* what;
     QByteArray bytes;
@@ -316,6 +323,7 @@ TEST(ImportLayout, BrokenFilesFail) {
       {"malformed shared strings",
        t::zipOf({{"xl/sharedStrings.xml", "<sst><si>"}, {"xl/worksheets/sheet1.xml", sheetXml("")}}), "a.xlsx"},
       {"zip bomb", t::zipBomb(), "bomb.docx"},
+      {"entity expansion", t::zipOf({{"word/document.xml", laughs}}), "laughs.docx"},
   };
   for (const auto& c : cases) {
     EXPECT_THROW(officeLayoutOf(c.bytes, c.name), OfficeImportException) << c.what;

@@ -37,6 +37,10 @@ public:
           return token;
         case QXmlStreamReader::Characters:
           return token;
+        case QXmlStreamReader::DTD:
+          // Office parts never carry a document type declaration (the packaging rules
+          // forbid it); refusing it leaves no room for entity-expansion attacks.
+          throw FormatError("document type declaration in an Office part");
         case QXmlStreamReader::Invalid:
           throw FormatError("malformed XML: " + reader_.errorString());
         case QXmlStreamReader::EndDocument:
