@@ -76,6 +76,8 @@ struct EngineDocumentBuilder::Impl {
 
   void addCopiedPage(pdf_document* source, int index, int rotation);
   void copyAnnotations(pdf_document* source, pdf_graft_map* map, pdf_obj* sourcePage, pdf_obj* page);
+  void copyAnnotation(pdf_document* source, pdf_graft_map* map, pdf_obj* annot, pdf_obj* page,
+                      pdf_obj* copiedList);
   void resolveLinks();
   void writeForm();
 };
@@ -100,26 +102,36 @@ void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, pdf_graf
   const int count = pdf_array_len(ctx, annots);
   if (count == 0) return;
   pdf_obj* copiedList = pdf_dict_put_array(ctx, page, PDF_NAME(Annots), count);
-  for (int i = 0; i < count; ++i) {
-    pdf_obj* annot = pdf_array_get(ctx, annots, i);
-    if (!pdf_is_dict(ctx, annot)) continue;
-    pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
-    if (pdf_name_eq(ctx, subtype, PDF_NAME(Popup))) continue;
-    const bool isLink = pdf_name_eq(ctx, subtype, PDF_NAME(Link));
-    const bool isWidget = pdf_name_eq(ctx, subtype, PDF_NAME(Widget));
-    pdf_obj* dest = nullptr;
+  for (int i = 0; i < count; ++i) copyAnnotation(source, map, pdf_array_get(ctx, annots, i), page, copiedList);
+}
+
+void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, pdf_graft_map* map, pdf_obj* annot,
+                                                 pdf_obj* page, pdf_obj* copiedList) {
+  if (!pdf_is_dict(ctx, annot)) return;
+  pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
+  if (pdf_name_eq(ctx, subtype, PDF_NAME(Popup))) return;
+  const bool isLink = pdf_name_eq(ctx, subtype, PDF_NAME(Link));
+  const bool isWidget = pdf_name_eq(ctx, subtype, PDF_NAME(Widget));
+
+  pdf_obj* copy = nullptr;
+  pdf_obj* ref = nullptr;
+  pdf_obj* dest = nullptr;
+  fz_var(copy);
+  fz_var(ref);
+  fz_var(dest);
+  fz_try(ctx) {
     if (isLink) {
       pdf_obj* action = pdf_dict_get(ctx, annot, PDF_NAME(A));
-      const bool goTo = pdf_dict_get(ctx, annot, PDF_NAME(Dest)) ||
-                        (action && pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)));
+      const int goTo = pdf_dict_get(ctx, annot, PDF_NAME(Dest)) ||
+                       (action && pdf_name_eq(ctx, pdf_dict_get(ctx, action, PDF_NAME(S)), PDF_NAME(GoTo)));
       if (goTo) {
         dest = linkDestination(ctx, source, annot);
-        if (!dest) continue;  // a destination we cannot follow
+        if (!dest) fz_throw(ctx, FZ_ERROR_GENERIC, "link to nowhere");  // left out below
+        pdf_keep_obj(ctx, dest);
       }
     }
-
-    pdf_obj* copy = pdf_new_dict(ctx, out, pdf_dict_len(ctx, annot));
     const int keys = pdf_dict_len(ctx, annot);
+    copy = pdf_new_dict(ctx, out, keys);
     for (int k = 0; k < keys; ++k) {
       pdf_obj* key = pdf_dict_get_key(ctx, annot, k);
       if (pdf_name_eq(ctx, key, PDF_NAME(P)) || pdf_name_eq(ctx, key, PDF_NAME(Parent)) ||
@@ -133,9 +145,7 @@ void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, pdf_graf
       static pdf_obj* const inherited[] = {PDF_NAME(FT), PDF_NAME(Ff), PDF_NAME(V),  PDF_NAME(DV),
                                            PDF_NAME(Opt), PDF_NAME(DA), PDF_NAME(Q), PDF_NAME(MaxLen)};
       char name[512];
-      name[0] = 0;
-      const char* own = pdf_dict_get_text_string(ctx, annot, PDF_NAME(T));
-      fz_strlcpy(name, own, sizeof name);
+      fz_strlcpy(name, pdf_dict_get_text_string(ctx, annot, PDF_NAME(T)), sizeof name);
       pdf_obj* parent = pdf_dict_get(ctx, annot, PDF_NAME(Parent));
       for (int depth = 0; parent && depth < 32; ++depth, parent = pdf_dict_get(ctx, parent, PDF_NAME(Parent))) {
         for (pdf_obj* key : inherited) {
@@ -156,17 +166,27 @@ void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, pdf_graf
       }
       if (name[0]) pdf_dict_put_text_string(ctx, copy, PDF_NAME(T), name);
     }
-    pdf_obj* ref = pdf_add_object_drop(ctx, out, copy);
+    ref = pdf_add_object(ctx, out, copy);
     pdf_dict_put(ctx, ref, PDF_NAME(P), page);
     pdf_array_push(ctx, copiedList, ref);
     if (dest) {
-      links.push_back(PendingLink{source, pdf_keep_obj(ctx, dest), ref, pdf_keep_obj(ctx, page)});
+      links.push_back(PendingLink{source, dest, ref, pdf_keep_obj(ctx, page)});
+      dest = nullptr;
+      ref = nullptr;
     } else if (isWidget) {
       if (!formSource && pdf_dict_getp(ctx, pdf_trailer(ctx, source), "Root/AcroForm")) formSource = source;
       fields.push_back(ref);
-    } else {
-      pdf_drop_obj(ctx, ref);
+      ref = nullptr;
     }
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, ref);
+    pdf_drop_obj(ctx, copy);
+    pdf_drop_obj(ctx, dest);
+  }
+  fz_catch(ctx) {
+    // An annotation that cannot be copied (broken, or a link we cannot follow) is
+    // left out; the page itself still comes along.
   }
 }
 

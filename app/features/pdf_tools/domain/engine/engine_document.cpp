@@ -293,39 +293,69 @@ bool operator==(const OutlineEntry& a, const OutlineEntry& b) {
 
 namespace {
 
-QList<OutlineEntry> convertOutline(fz_context* ctx, fz_document* doc, fz_outline* item, int depth) {
-  QList<OutlineEntry> list;
-  for (; item; item = item->next) {
-    OutlineEntry entry;
-    entry.title = QString::fromUtf8(item->title ? item->title : "");
-    if (item->page.page >= 0) {
-      int number = -1;
-      const fz_location location = item->page;
-      if (!attempt(ctx, [&] { number = fz_page_number_from_location(ctx, doc, location); })) number = -1;
-      entry.page = number >= 0 ? number + 1 : 0;
-    }
-    // Damaged outlines can nest absurdly deep; keep the depth bounded.
-    if (depth < 64) entry.children = convertOutline(ctx, doc, item->down, depth + 1);
-    list.append(std::move(entry));
+// Walks the outline with the engine's iterator rather than loading it as a tree: the
+// tree loader leaks what it has built when a damaged outline makes it fail half-way.
+struct OutlineWalk {
+  fz_context* ctx;
+  fz_document* doc;
+  fz_outline_iterator* it;
+  int budget = 100000;  // entries at most, against outlines that loop
+
+  int pageOf(const char* uri) {
+    if (!uri || !uri[0]) return 0;
+    int number = -1;
+    if (!attempt(ctx, [&] {
+          float x = 0, y = 0;
+          const fz_location location = fz_resolve_link(ctx, doc, uri, &x, &y);
+          number = location.page >= 0 ? fz_page_number_from_location(ctx, doc, location) : -1;
+        }))
+      return 0;
+    return number >= 0 ? number + 1 : 0;
   }
-  return list;
-}
+
+  QList<OutlineEntry> level(int depth) {
+    QList<OutlineEntry> list;
+    while (budget-- > 0) {
+      fz_outline_item* item = nullptr;
+      if (!attempt(ctx, [&] { item = fz_outline_iterator_item(ctx, it); }) || !item) break;
+      OutlineEntry entry;
+      entry.title = QString::fromUtf8(item->title ? item->title : "");
+      const QByteArray uri(item->uri ? item->uri : "");
+      entry.page = pageOf(uri.constData());
+      int down = -1;
+      if (depth < 64 && attempt(ctx, [&] { down = fz_outline_iterator_down(ctx, it); }) && down >= 0) {
+        if (down == 0) entry.children = level(depth + 1);
+        int up = -1;
+        if (!attempt(ctx, [&] { up = fz_outline_iterator_up(ctx, it); }) || up < 0) {
+          list.append(std::move(entry));
+          budget = 0;  // lost our place: stop here
+          break;
+        }
+      }
+      list.append(std::move(entry));
+      int next = -1;
+      if (!attempt(ctx, [&] { next = fz_outline_iterator_next(ctx, it); }) || next != 0) break;
+    }
+    return list;
+  }
+};
 
 }  // namespace
 
 QList<OutlineEntry> EngineDocument::outline() const {
   fz_context* ctx = impl_->ctx;
   fz_document* doc = reinterpret_cast<fz_document*>(impl_->doc);
-  fz_outline* root = nullptr;
-  if (!attempt(ctx, [&] { root = fz_load_outline(ctx, doc); })) return {};  // a broken outline is no outline
+  fz_outline_iterator* it = nullptr;
+  if (!attempt(ctx, [&] { it = fz_new_outline_iterator(ctx, doc); }) || !it) return {};  // no outline
   QList<OutlineEntry> list;
   try {
-    list = convertOutline(ctx, doc, root, 0);
+    OutlineWalk walk{ctx, doc, it};
+    list = walk.level(0);
   } catch (...) {
-    fz_drop_outline(ctx, root);
+    fz_drop_outline_iterator(ctx, it);
     throw;
   }
-  fz_drop_outline(ctx, root);
+  fz_drop_outline_iterator(ctx, it);
   return list;
 }
 

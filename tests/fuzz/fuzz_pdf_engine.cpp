@@ -1,0 +1,52 @@
+// Feeds arbitrary bytes through the engine layer. Every failure must come back as one
+// of our exceptions; crashes, leaks, hangs and memory errors are findings.
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+using namespace zarn;
+using namespace zarn::engine;
+
+namespace {
+
+void exercise(const QByteArray& bytes) {
+  EngineDocument doc = EngineDocument::openBytes(bytes, [] { return std::optional<QString>(QStringLiteral("a")); });
+  const int n = std::min(doc.pageCount(), 3);
+  EngineDocumentBuilder builder;
+  for (int i = 0; i < n; ++i) {
+    const EnginePage page = doc.page(i);
+    const int w = std::clamp(int(page.width * 0.15), 1, 160);
+    const int h = std::clamp(int(page.height * 0.15), 1, 160);
+    doc.render(i, w, h);
+    const EnginePageText text = doc.text(i);
+    if (text.boxes.size() != text.text.size()) __builtin_trap();
+    builder.addPage(doc, i, i);
+  }
+  doc.outline();
+  if (n > 0) {
+    const QByteArray copy = builder.save();
+    EngineDocument again = EngineDocument::openBytes(copy);
+    if (again.pageCount() != n) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool started = (initPdfEngine(), true);
+  (void)started;
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  QFuture<void> job = engineWorker().run([bytes] {
+    try {
+      exercise(bytes);
+    } catch (const ZarnError&) {
+      // Our exceptions are the expected outcome for bad input.
+    }
+  });
+  job.waitForFinished();
+  return 0;
+}
