@@ -1,10 +1,12 @@
+// The host program: starts the engine with App inside the main window.
 #include <QApplication>
-#include <QLabel>
+
+#include "Runner/host.h"
+#include "app/main.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel label(QStringLiteral("Zarn"));
-  label.resize(1280, 820);
-  label.show();
+  zarn::runner::Host host(QApplication::arguments().mid(1));
+  host.start(&zarn_app_main);
   return app.exec();
 }

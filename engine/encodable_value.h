@@ -41,21 +41,21 @@ public:
   void set(EncodableValue key, EncodableValue value);
   // The value stored under key, or nullptr.
   const EncodableValue* find(const EncodableValue& key) const;
-  bool contains(const EncodableValue& key) const { return find(key) != nullptr; }
+  bool contains(const EncodableValue& key) const;
   // Removes key; false when it was not there.
   bool remove(const EncodableValue& key);
 
-  std::size_t size() const noexcept { return entries_.size(); }
-  bool empty() const noexcept { return entries_.empty(); }
-  const_iterator begin() const noexcept { return entries_.begin(); }
-  const_iterator end() const noexcept { return entries_.end(); }
-  const std::vector<Entry>& entries() const noexcept { return entries_; }
+  std::size_t size() const noexcept;
+  bool empty() const noexcept;
+  const_iterator begin() const noexcept;
+  const_iterator end() const noexcept;
+  const std::vector<Entry>& entries() const noexcept;
 
   // Appends without looking for an existing key; the caller guarantees uniqueness.
   void appendUnique(EncodableValue key, EncodableValue value);
   // The value of the i-th entry, for replacing it in place.
   EncodableValue& valueAt(std::size_t i);
-  void reserve(std::size_t n) { entries_.reserve(n); }
+  void reserve(std::size_t n);
 
   // Equal when both hold the same keys with equal values, in any order.
   friend bool operator==(const EncodableMap& a, const EncodableMap& b);
@@ -126,6 +126,15 @@ private:
 };
 
 inline EncodableValue& EncodableMap::valueAt(std::size_t i) { return entries_[i].second; }
+inline void EncodableMap::reserve(std::size_t n) { entries_.reserve(n); }
+inline bool EncodableMap::contains(const EncodableValue& key) const { return find(key) != nullptr; }
+inline std::size_t EncodableMap::size() const noexcept { return entries_.size(); }
+inline bool EncodableMap::empty() const noexcept { return entries_.empty(); }
+inline EncodableMap::const_iterator EncodableMap::begin() const noexcept { return entries_.begin(); }
+inline EncodableMap::const_iterator EncodableMap::end() const noexcept { return entries_.end(); }
+inline const std::vector<EncodableMap::Entry>& EncodableMap::entries() const noexcept {
+  return entries_;
+}
 
 // A hash consistent with ==.
 std::size_t hashValue(const EncodableValue& value);

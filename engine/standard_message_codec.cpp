@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/engine_errors.h"
@@ -79,6 +80,10 @@ QByteArray utf8Of(const QString& text) {
   }
   return fixed.toUtf8();
 }
+
+// A claimed count only reserves this much up front; the rest grows with the elements that
+// actually follow, so nested forged counts cannot multiply into a huge allocation.
+constexpr std::size_t kReserveLimit = 256;
 
 void depthCheck(int depth) {
   if (depth > StandardMessageCodec::kMaxDepth) {
@@ -230,7 +235,7 @@ EncodableValue StandardMessageCodec::read(ReadBuffer& in, int depth) const {
       // Every element takes at least one byte.
       if (n > in.remaining()) throw CodecError(QStringLiteral("Message truncated"));
       EncodableList list;
-      list.reserve(n);
+      list.reserve(std::min(n, kReserveLimit));
       for (std::size_t i = 0; i < n; ++i) list.push_back(read(in, depth + 1));
       return list;
     }
@@ -239,7 +244,7 @@ EncodableValue StandardMessageCodec::read(ReadBuffer& in, int depth) const {
       // Every entry takes at least two bytes.
       if (n > in.remaining() / 2) throw CodecError(QStringLiteral("Message truncated"));
       EncodableMap map;
-      map.reserve(n);
+      map.reserve(std::min(n, kReserveLimit));
       // A repeated key keeps its first position and takes the last value.
       std::unordered_multimap<std::size_t, std::size_t> index;
       for (std::size_t i = 0; i < n; ++i) {

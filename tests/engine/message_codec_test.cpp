@@ -214,6 +214,19 @@ TEST(MessageDecoding, NestingDepthIsLimitedBothWays) {
   EXPECT_THROW(codec().encode(deep), CodecError);
 }
 
+TEST(MessageDecoding, NestedForgedCountsFailWithoutHugeAllocations) {
+  // Each level claims as many elements as bytes remain, then the message ends early.
+  QByteArray bytes;
+  for (int i = 0; i < 500; ++i) bytes += hex("0c fe f0ff");
+  bytes += QByteArray(1 << 20, '\0');
+  bytes.chop(1);
+  EXPECT_THROW(codec().decode(bytes), CodecError);
+  QByteArray maps;
+  for (int i = 0; i < 500; ++i) maps += hex("0d fe f0ff 00");
+  maps += QByteArray(1 << 20, '\0');
+  EXPECT_THROW(codec().decode(maps), CodecError);
+}
+
 namespace {
 struct BadCase {
   const char* name;

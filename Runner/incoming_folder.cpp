@@ -1,0 +1,125 @@
+#include "Runner/incoming_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zarn::runner {
+
+namespace {
+
+// Makes dir (one level) a private directory of ours: created with mode 0700, or an existing
+// real directory owned by us whose mode is then narrowed to 0700.
+bool ensurePrivateDirectory(const QString& dir) {
+  const QByteArray path = QFile::encodeName(dir);
+  if (::mkdir(path.constData(), 0700) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0) return false;
+  return true;
+}
+
+bool writeAll(int fd, const char* data, ssize_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, data, static_cast<size_t>(n));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += w;
+    n -= w;
+  }
+  return true;
+}
+
+bool copyContents(int from, int to) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t r = ::read(from, buffer, sizeof buffer);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return true;
+    if (!writeAll(to, buffer, r)) return false;
+  }
+}
+
+}  // namespace
+
+bool isRegularFile(const QString& path) {
+  if (path.isEmpty()) return false;
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString firstRegularFile(const QStringList& arguments) {
+  for (const QString& arg : arguments) {
+    if (isRegularFile(arg)) return QFileInfo(arg).absoluteFilePath();
+  }
+  return {};
+}
+
+IncomingFolder::IncomingFolder(QString root) : root_(std::move(root)) {}
+
+IncomingFolder IncomingFolder::underTemporaryFolder() {
+  return IncomingFolder(QDir::tempPath());
+}
+
+QString IncomingFolder::ensure() const {
+  if (root_.isEmpty()) return {};
+  const QString user = root_ + QStringLiteral("/zarn-") + QString::number(::geteuid());
+  const QString incoming = user + QStringLiteral("/incoming");
+  if (!ensurePrivateDirectory(user) || !ensurePrivateDirectory(incoming)) return {};
+  return incoming;
+}
+
+std::optional<QString> IncomingFolder::copyIn(const QString& source) const {
+  const QByteArray src = QFile::encodeName(source);
+  struct stat before {};
+  if (::stat(src.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+  // Non-blocking, so a path swapped for a fifo in the meantime cannot hang the start.
+  const int in = ::open(src.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return std::nullopt;
+  struct stat opened {};
+  if (::fstat(in, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev ||
+      opened.st_ino != before.st_ino) {
+    ::close(in);
+    return std::nullopt;
+  }
+  ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+
+  const QString folder = ensure();
+  if (folder.isEmpty()) {
+    ::close(in);
+    return std::nullopt;
+  }
+  QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/XXXXXX"));
+  if (!::mkdtemp(pattern.data())) {
+    ::close(in);
+    return std::nullopt;
+  }
+  const QString copyFolder = QFile::decodeName(pattern);
+  const QString copy = copyFolder + u'/' + QFileInfo(source).fileName();
+  const QByteArray dst = QFile::encodeName(copy);
+  const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         0600);
+  bool ok = out >= 0 && copyContents(in, out);
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  if (!ok) {
+    ::unlink(dst.constData());
+    ::rmdir(pattern.constData());
+    return std::nullopt;
+  }
+  return copy;
+}
+
+}  // namespace zarn::runner

@@ -1,0 +1,35 @@
+#include "Runner/main_window.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Runner/window_geometry.h"
+
+namespace zarn::runner {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), content_(new QWidget(this)) {
+  setWindowTitle(QStringLiteral("Zarn"));
+  content_->setObjectName(QStringLiteral("zarnContentArea"));
+  content_->setMinimumSize(kMinimumContentSize);
+  auto* layout = new QVBoxLayout(content_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(content_);
+  placeOnScreen();
+}
+
+void MainWindow::placeOnScreen(QScreen* screen) {
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  const QRect content = initialContentRect(kContentSize, kMinimumContentSize, available);
+  resize(content.size());
+  // Whatever the window adds around the content area (a menu bar) comes on top of it.
+  if (layout()) layout()->activate();
+  const QSize extra = size() - content_->size();
+  if (extra.width() > 0 || extra.height() > 0) resize(content.size() + extra.expandedTo({0, 0}));
+  move(content.topLeft());
+}
+
+}  // namespace zarn::runner

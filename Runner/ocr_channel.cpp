@@ -1,0 +1,18 @@
+#include "Runner/ocr_channel.h"
+
+namespace zarn::runner {
+
+OcrChannel::OcrChannel(engine::BinaryMessenger& hostMessenger, QObject* parent)
+    : QObject(parent), channel_(kChannelName, hostMessenger) {
+  channel_.setMethodCallHandler(
+      [](const engine::MethodCall&, const engine::MethodResult& result) {
+        result.notImplemented();
+      },
+      this);
+}
+
+OcrChannel::~OcrChannel() {
+  channel_.setMethodCallHandler(nullptr);
+}
+
+}  // namespace zarn::runner

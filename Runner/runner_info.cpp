@@ -1,3 +1,0 @@
-namespace zarn::runner {
-const char* runnerName() { return "zarn-runner"; }
-}

@@ -1,0 +1,262 @@
+// Files named on the command line, the private incoming folder, and the host's channels.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "Runner/host.h"
+#include "Runner/incoming_channel.h"
+#include "Runner/incoming_folder.h"
+#include "Runner/main_window.h"
+#include "core/platform/host_view.h"
+#include "engine/engine_errors.h"
+#include "engine/method_channel.h"
+#include "support/test_support.h"
+
+using namespace zarn;
+using runner::firstRegularFile;
+using runner::IncomingFolder;
+
+namespace {
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  ::lstat(QFile::encodeName(path).constData(), &st);
+  return st.st_mode & 07777;
+}
+
+QString makeFifo(const QTemporaryDir& dir, const char* name) {
+  const QString path = dir.filePath(name);
+  ::mkfifo(QFile::encodeName(path).constData(), 0600);
+  return path;
+}
+
+// Calls a method on App's end of the engine and waits for the answer.
+engine::MethodResponse call(engine::Engine& e, const QString& channel, const QString& method,
+                            const engine::EncodableValue& args = {}) {
+  engine::MethodChannel ch(channel, e.messenger());
+  QFuture<engine::EncodableValue> f = ch.invokeMethod(method, args);
+  if (!QTest::qWaitFor([&] { return f.isFinished(); }, 3000)) {
+    ADD_FAILURE() << "no answer to " << method.toStdString();
+    return {};
+  }
+  try {
+    return engine::MethodResponse::success(f.result());
+  } catch (const engine::MethodCallError& err) {
+    return engine::MethodResponse::error(err.code(), err.errorMessage(), err.details());
+  } catch (const engine::MethodNotImplementedError&) {
+    return engine::MethodResponse::notImplemented();
+  }
+}
+
+bool g_hostViewSeen = false;
+void entryLookingForHostView(engine::Engine* e) {
+  auto view = e->registry().get<platform::HostView>(platform::kHostViewService);
+  g_hostViewSeen = view && view->contentArea();
+}
+
+}  // namespace
+
+TEST(CommandLineFile, OnlyRegularFilesAreTaken) {
+  QTemporaryDir dir;
+  const QString pdf = test::writeFile(dir, "a.pdf", "%PDF-1.7\n");
+  const QString other = test::writeFile(dir, "b.pdf", "%PDF-1.7\n");
+  const QString fifo = makeFifo(dir, "pipe.pdf");
+  const QString link = dir.filePath("link.pdf");
+  ASSERT_EQ(::symlink(QFile::encodeName(pdf).constData(), QFile::encodeName(link).constData()), 0);
+  const QString dangling = dir.filePath("dangling.pdf");
+  ::symlink("/nonexistent/zarn", QFile::encodeName(dangling).constData());
+
+  struct Case {
+    const char* name;
+    QStringList args;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"no arguments", {}, {}},
+      {"a regular file", {pdf}, pdf},
+      {"the first of two files", {other, pdf}, other},
+      {"a directory is passed over", {dir.path(), pdf}, pdf},
+      {"a fifo is passed over", {fifo, pdf}, pdf},
+      {"a device is passed over", {"/dev/null", pdf}, pdf},
+      {"a missing path is passed over", {dir.filePath("missing.pdf"), pdf}, pdf},
+      {"a dangling link is passed over", {dangling}, {}},
+      {"an empty argument is passed over", {"", pdf}, pdf},
+      {"a link to a regular file is taken", {link}, link},
+      {"only refused paths", {dir.path(), fifo, "/dev/zero"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(firstRegularFile(c.args), c.expected);
+  }
+
+  // A relative path is made absolute against the working directory.
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  EXPECT_EQ(firstRegularFile({"a.pdf"}), pdf);
+  QDir::setCurrent(cwd);
+}
+
+TEST(IncomingFolderCopies, PrivateFolderUniqueCopiesOriginalName) {
+  QTemporaryDir root;
+  IncomingFolder folder(root.path());
+  const QString incoming = folder.ensure();
+  ASSERT_FALSE(incoming.isEmpty());
+  const QString user = QFileInfo(incoming).path();
+  EXPECT_EQ(QFileInfo(user).fileName(), QStringLiteral("zarn-%1").arg(::geteuid()));
+  EXPECT_EQ(modeOf(user), 0700u);
+  EXPECT_EQ(modeOf(incoming), 0700u);
+
+  QTemporaryDir docs;
+  const QByteArray bytes("%PDF-1.4\n\x00\x01\xff binary", 22);
+  const QString source = test::writeFile(docs, "Informe final.pdf", bytes);
+  const std::optional<QString> first = folder.copyIn(source);
+  const std::optional<QString> second = folder.copyIn(source);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  for (const QString& copy : {*first, *second}) {
+    EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("Informe final.pdf"));
+    EXPECT_TRUE(copy.startsWith(incoming + u'/'));
+    EXPECT_EQ(test::readFile(copy), bytes);
+    EXPECT_EQ(modeOf(QFileInfo(copy).path()), 0700u);
+  }
+  // The original is left as it was.
+  EXPECT_EQ(test::readFile(source), bytes);
+
+  const QString fifo = makeFifo(docs, "pipe.pdf");
+  EXPECT_FALSE(folder.copyIn(fifo).has_value());
+  EXPECT_FALSE(folder.copyIn(docs.path()).has_value());
+  EXPECT_FALSE(folder.copyIn("/dev/zero").has_value());
+  EXPECT_FALSE(folder.copyIn(docs.filePath("missing.pdf")).has_value());
+}
+
+TEST(IncomingFolderCopies, UnsafeExistingFoldersAreRefusedOrNarrowed) {
+  const QString uidName = QStringLiteral("zarn-%1").arg(::geteuid());
+  QTemporaryDir docs;
+  const QString source = test::writeFile(docs, "a.pdf", "%PDF");
+  {
+    // A symbolic link planted where the folder belongs is not followed.
+    QTemporaryDir root, elsewhere;
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(),
+                        QFile::encodeName(root.filePath(uidName)).constData()),
+              0);
+    IncomingFolder folder(root.path());
+    EXPECT_TRUE(folder.ensure().isEmpty());
+    EXPECT_FALSE(folder.copyIn(source).has_value());
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+  }
+  {
+    // A plain file in its place.
+    QTemporaryDir root;
+    test::writeFile(root, uidName, "x");
+    EXPECT_TRUE(IncomingFolder(root.path()).ensure().isEmpty());
+  }
+  {
+    // Our own folder left open to others is narrowed to 0700.
+    QTemporaryDir root;
+    const QString user = root.filePath(uidName);
+    ASSERT_TRUE(QDir().mkdir(user));
+    ::chmod(QFile::encodeName(user).constData(), 0777);
+    IncomingFolder folder(root.path());
+    EXPECT_FALSE(folder.ensure().isEmpty());
+    EXPECT_EQ(modeOf(user), 0700u);
+  }
+  {
+    // The incoming folder itself planted as a link.
+    QTemporaryDir root, elsewhere;
+    const QString user = root.filePath(uidName);
+    ASSERT_TRUE(QDir().mkdir(user));
+    ::symlink(QFile::encodeName(elsewhere.path()).constData(),
+              QFile::encodeName(user + "/incoming").constData());
+    EXPECT_TRUE(IncomingFolder(root.path()).ensure().isEmpty());
+  }
+  {
+    // Without a folder to copy into, nothing is copied.
+    EXPECT_FALSE(IncomingFolder(QString()).copyIn(source).has_value());
+  }
+}
+
+TEST(HostChannels, InitialAnswersTheCopyOnceThenNull) {
+  QTemporaryDir root, docs;
+  const QByteArray bytes("%PDF-1.7\nhello\n");
+  const QString source = test::writeFile(docs, "start.pdf", bytes);
+  runner::Host host({docs.path(), source}, IncomingFolder(root.path()));
+  host.start(nullptr);
+
+  const engine::MethodResponse first = call(host.engine(), "zarn/incoming", "initial");
+  ASSERT_EQ(first.kind, engine::MethodResponse::Kind::success);
+  ASSERT_TRUE(first.value.is<QString>());
+  const QString copy = *first.value.string();
+  EXPECT_NE(copy, source);
+  EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("start.pdf"));
+  EXPECT_TRUE(copy.startsWith(root.path() + u'/'));
+  EXPECT_EQ(test::readFile(copy), bytes);
+
+  const engine::MethodResponse second = call(host.engine(), "zarn/incoming", "initial");
+  EXPECT_EQ(second.kind, engine::MethodResponse::Kind::success);
+  EXPECT_TRUE(second.value.isNull());
+}
+
+TEST(HostChannels, NonRegularArgumentsLeaveNothingWaiting) {
+  QTemporaryDir root, docs;
+  const QString fifo = makeFifo(docs, "pipe.pdf");
+  runner::Host host({fifo, docs.path(), "/dev/null", docs.filePath("gone.pdf")},
+                    IncomingFolder(root.path()));
+  host.start(nullptr);
+  const engine::MethodResponse r = call(host.engine(), "zarn/incoming", "initial");
+  EXPECT_EQ(r.kind, engine::MethodResponse::Kind::success);
+  EXPECT_TRUE(r.value.isNull());
+  // Nothing was copied anywhere.
+  const QDir incoming(root.filePath(QStringLiteral("zarn-%1/incoming").arg(::geteuid())));
+  EXPECT_TRUE(incoming.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(HostChannels, OtherMethodsAreNotImplemented) {
+  QTemporaryDir root;
+  runner::Host host({}, IncomingFolder(root.path()));
+  host.start(nullptr);
+  struct Case {
+    const char* channel;
+    const char* method;
+    engine::EncodableValue args;
+  };
+  const Case cases[] = {
+      {"zarn/incoming", "isDefault", {}},
+      {"zarn/incoming", "setDefault", {}},
+      {"zarn/incoming", "fitWindow", engine::EncodableMap{{"w", 612.0}, {"h", 792.0}}},
+      {"zarn/incoming", "file", "/tmp/x.pdf"},
+      {"zarn/incoming", "somethingElse", {}},
+      {"zarn/ocr", "recognize",
+       engine::EncodableMap{{"bytes", QByteArray("\x89PNG")},
+                            {"languages", engine::EncodableList{"en-US"}}}},
+      {"zarn/ocr", "initial", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.channel) + " " + c.method);
+    EXPECT_EQ(call(host.engine(), c.channel, c.method, c.args).kind,
+              engine::MethodResponse::Kind::notImplemented);
+  }
+  // "initial" with nothing on the command line answers null.
+  const engine::MethodResponse initial = call(host.engine(), "zarn/incoming", "initial");
+  EXPECT_EQ(initial.kind, engine::MethodResponse::Kind::success);
+  EXPECT_TRUE(initial.value.isNull());
+}
+
+TEST(HostStart, EntryPointFindsTheHostViewRegistered) {
+  QTemporaryDir root;
+  runner::Host host({}, IncomingFolder(root.path()));
+  g_hostViewSeen = false;
+  host.start(&entryLookingForHostView);
+  EXPECT_TRUE(g_hostViewSeen);
+  auto view = host.engine().registry().get<platform::HostView>(platform::kHostViewService);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->contentArea(), host.window().contentArea());
+  EXPECT_TRUE(host.window().isVisible());
+}
