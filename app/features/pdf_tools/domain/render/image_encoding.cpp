@@ -44,7 +44,13 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
 
 QByteArray encodeBgra(const EncodeArgs& args) {
   if (args.pixels.isNull()) return {};
-  if (args.format == PageImageFormat::png) return encode(args.pixels, "png", -1);
+  if (args.format == PageImageFormat::png) {
+    // Rendered pages are opaque: written without an alpha channel, the file is smaller and
+    // quicker to make.
+    QImage opaque = args.pixels;
+    if (opaque.format() == QImage::Format_ARGB32) opaque.reinterpretAsFormat(QImage::Format_RGB32);
+    return encode(opaque, "png", -1);
+  }
   return encodeJpeg(args.pixels, args.jpgQuality);
 }
 

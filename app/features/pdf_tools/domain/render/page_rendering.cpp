@@ -7,6 +7,10 @@
 #include "features/pdf_tools/domain/render/render_sizes.h"
 
 #include <QMap>
+#include <QThread>
+
+#include <algorithm>
+#include <optional>
 
 namespace zarn::pdf {
 
@@ -30,31 +34,63 @@ QFuture<QImage> renderListed(const OpenedSource& opened, int page, double scale,
   });
 }
 
+// Listed pages are rendered one after another on the engine worker while the pictures made
+// so far are encoded on background workers; a few pages may be in flight at once, and the
+// pictures are delivered in list order.
 struct ListedState {
   OpenedSource opened;
-  QList<QByteArray> pictures;
+  PdfSource source;
+  QList<int> pages;
+  PageImageFormat format = PageImageFormat::png;
+  double scale = 1;
+  RenderPagesOptions options;
+  QList<std::optional<QByteArray>> pictures;  // one slot per entry started
+  qsizetype delivered = 0;                     // the leading slots filled and reported
+  int encoding = 0;                            // pictures being encoded
+  bool rendering = false;
+  bool stopped = false;                        // cancelled: start no more pages
+  std::function<void(QList<QByteArray>)> whenDone;
 };
 
-void renderNextListed(std::shared_ptr<AsyncRun<QList<QByteArray>>> run,
-                      std::shared_ptr<ListedState> state, PdfSource source, QList<int> pages,
-                      PageImageFormat format, double scale, RenderPagesOptions options) {
-  const qsizetype done = state->pictures.size();
-  if (done == pages.size() || (options.isCancelled && options.isCancelled())) {
-    run->finish(state->pictures);
+int maxPagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+
+template <typename Run>
+void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
+  const qsizetype total = s->pages.size();
+  const bool allStarted = s->stopped || s->pictures.size() == total;
+  if (allStarted) {
+    if (!s->rendering && s->encoding == 0) {
+      QList<QByteArray> out;
+      for (qsizetype i = 0; i < s->delivered; ++i) out.append(*s->pictures[i]);
+      s->whenDone(out);
+    }
     return;
   }
-  const int page = pages.at(done);
-  checkPage(page, int(state->opened.pages.size()));
-  run->await(renderListed(state->opened, page, scale, source.name),
-             [=](QImage image) {
-               run->await(encodeInBackground(image, format, options.jpgQuality),
-                          [=](QByteArray bytes) {
-                            state->pictures.append(bytes);
-                            if (options.onProgress)
-                              options.onProgress(int(state->pictures.size()), int(pages.size()));
-                            renderNextListed(run, state, source, pages, format, scale, options);
-                          });
-             });
+  if (s->rendering || s->encoding >= maxPagesInFlight()) return;
+  if (s->options.isCancelled && s->options.isCancelled()) {
+    s->stopped = true;
+    pumpListed(run, s);
+    return;
+  }
+  const qsizetype index = s->pictures.size();
+  const int page = s->pages.at(index);
+  checkPage(page, int(s->opened.pages.size()));
+  s->pictures.append(std::nullopt);
+  s->rendering = true;
+  run->await(renderListed(s->opened, page, s->scale, s->source.name), [=](QImage image) {
+    s->rendering = false;
+    ++s->encoding;
+    run->await(encodeInBackground(image, s->format, s->options.jpgQuality), [=](QByteArray bytes) {
+      --s->encoding;
+      s->pictures[index] = bytes;
+      while (s->delivered < s->pictures.size() && s->pictures[s->delivered]) {
+        ++s->delivered;
+        if (s->options.onProgress) s->options.onProgress(int(s->delivered), int(total));
+      }
+      pumpListed(run, s);
+    });
+    pumpListed(run, s);
+  });
 }
 
 }  // namespace
@@ -75,51 +111,47 @@ QFuture<QList<QByteArray>> renderPdfPages(const PdfSource& source, const QList<i
                                           RenderPagesOptions options) {
   auto run = AsyncRun<QList<QByteArray>>::start();
   auto state = std::make_shared<ListedState>();
+  state->source = source;
+  state->pages = pages;
+  state->format = format;
+  state->scale = scale;
+  state->options = options;
+  state->whenDone = [run](QList<QByteArray> pictures) { run->finish(pictures); };
   run->await(openOnEngine(source), [=](OpenedSource opened) {
     state->opened = opened;
-    renderNextListed(run, state, source, pages, format, scale, options);
+    pumpListed(run, state);
   });
   return run->future();
 }
 
 // --- Flattening ---
 
-namespace {
-
-struct FlattenState {
-  OpenedSource opened;
-  QMap<int, ReplacementPage> pictures;
-};
-
-void flattenNext(std::shared_ptr<AsyncRun<QByteArray>> run, std::shared_ptr<FlattenState> state,
-                 PdfSource source, ProgressCallback onProgress) {
-  const int n = int(state->opened.pages.size());
-  const int page = int(state->pictures.size()) + 1;
-  if (page > n) {
-    run->await(engine::engineWorker().run([state]() {
-                 return rebuildWithPictures(*state->opened.document, state->pictures);
-               }),
-               [run](QByteArray bytes) { run->finish(bytes); });
-    return;
-  }
-  run->await(renderListed(state->opened, page, 2.0, source.name), [=](QImage image) {
-    run->await(encodeInBackground(image, PageImageFormat::jpg, 88), [=](QByteArray jpeg) {
-      const engine::EnginePage& p = state->opened.pages.at(page - 1);
-      state->pictures.insert(page, ReplacementPage{jpeg, p.width, p.height});
-      if (onProgress) onProgress(page, n);
-      flattenNext(run, state, source, onProgress);
-    });
-  });
-}
-
-}  // namespace
-
 QFuture<QByteArray> flattenPdf(const PdfSource& source, ProgressCallback onProgress) {
   auto run = AsyncRun<QByteArray>::start();
-  auto state = std::make_shared<FlattenState>();
+  auto state = std::make_shared<ListedState>();
+  state->source = source;
+  state->format = PageImageFormat::jpg;
+  state->scale = 2.0;
+  state->options.jpgQuality = 88;
+  state->options.onProgress = std::move(onProgress);
+  // The state does not own itself: a weak reference keeps it collectable on every path.
+  state->whenDone = [run, weak = std::weak_ptr<ListedState>(state)](QList<QByteArray> pictures) {
+    const auto state = weak.lock();
+    if (!state) return;
+    QMap<int, ReplacementPage> replacements;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+      const engine::EnginePage& p = state->opened.pages.at(i);
+      replacements.insert(int(i) + 1, ReplacementPage{pictures.at(i), p.width, p.height});
+    }
+    run->await(engine::engineWorker().run([document = state->opened.document, replacements]() {
+                 return rebuildWithPictures(*document, replacements);
+               }),
+               [run](QByteArray bytes) { run->finish(bytes); });
+  };
   run->await(openOnEngine(source), [=](OpenedSource opened) {
     state->opened = opened;
-    flattenNext(run, state, source, onProgress);
+    for (int page = 1; page <= int(opened.pages.size()); ++page) state->pages.append(page);
+    pumpListed(run, state);
   });
   return run->future();
 }
