@@ -4,6 +4,11 @@
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_es.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace zarn {
 namespace {
 
@@ -12,7 +17,42 @@ std::unique_ptr<AppLocalizations>& active() {
   return current;
 }
 
+// The toolkit's Spanish texts, installed while Spanish is active.
+QTranslator*& toolkitTranslator() {
+  static QTranslator* translator = nullptr;
+  return translator;
+}
+
+void applyToolkitLanguage(const QString& language) {
+  static QString applied;
+  if (applied == language && QCoreApplication::instance()) return;
+  applied = language;
+  QLocale::setDefault(QLocale(language == QLatin1String("es") ? QLocale::Spanish
+                                                               : QLocale::English));
+  auto* app = QCoreApplication::instance();
+  if (!app) return;
+  QTranslator*& translator = toolkitTranslator();
+  if (translator) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    translator = nullptr;
+  }
+  if (language != QLatin1String("es")) return;
+  auto* spanish = new QTranslator(app);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (spanish->load(QStringLiteral("qtbase_es"), folder) &&
+      QCoreApplication::installTranslator(spanish)) {
+    translator = spanish;
+  } else {
+    delete spanish;  // the package of Qt's translations is optional
+  }
+}
+
 }  // namespace
+
+bool AppLocalizationsDelegate::isSupported(const QString& language) {
+  return language == QLatin1String("en") || language == QLatin1String("es");
+}
 
 std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& language) {
   if (language == QLatin1String("en")) return std::make_unique<AppLocalizationsEn>();
@@ -24,6 +64,7 @@ const AppLocalizations& l10n() { return *active(); }
 
 void setActiveLanguage(const QString& language) {
   if (active()->localeName() != language) active() = lookupAppLocalizations(language);
+  applyToolkitLanguage(language);
 }
 
 }  // namespace zarn

@@ -1,0 +1,18 @@
+#include "core/widgets/layout_rules.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zarn {
+
+bool isWideLayoutWidth(int windowWidth) { return windowWidth >= kWideLayoutMinWidth; }
+
+bool isWideLayout(const QWidget* context) {
+  if (!context) return false;
+  return isWideLayoutWidth(context->window()->width());
+}
+
+int uploadPromptMinHeight(int windowHeight) { return std::clamp(windowHeight - 330, 340, 640); }
+
+}  // namespace zarn
