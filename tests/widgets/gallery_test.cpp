@@ -171,7 +171,7 @@ Page* buildGallery(bool spanish) {
   col->addWidget(skel);
   col->addStretch(1);
 
-  focused->setFocus(Qt::TabFocusReason);
+  focused->setObjectName(QStringLiteral("focused"));
   return page;
 }
 
@@ -195,6 +195,7 @@ TEST(Gallery, DrawsEveryControlInBothThemesAndLanguages) {
       page->show();
       page->activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+      page->findChild<PrimaryButton*>(QStringLiteral("focused"))->setFocus(Qt::TabFocusReason);
       showSnackBar(page.get(), spanish ? QStringLiteral("Lista de recientes borrada.")
                                        : QStringLiteral("Recent files list cleared."),
                    {spanish ? QStringLiteral("Deshacer") : QStringLiteral("Undo"), [] {}, 0});

@@ -144,9 +144,13 @@ bool ToolTipController::eventFilter(QObject* watched, QEvent* event) {
 
 void installToolTips() {
   static bool installed = false;
-  if (installed || !qApp) return;
+  if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   installed = true;
   qApp->installEventFilter(ToolTipController::instance());
 }
 
 }  // namespace zarn
+
+// Every widget application that holds the shared controls shows its tooltips this way.
+static void installZarnToolTipsAtStart() { zarn::installToolTips(); }
+Q_COREAPP_STARTUP_FUNCTION(installZarnToolTipsAtStart)

@@ -51,7 +51,8 @@ private:
   QTimer wake_;
 };
 
-// Routes every tooltip of the application through the controller (call once at start).
+// Routes every tooltip of the application through the controller. It runs by itself when
+// the application object is made; calling it again does nothing.
 void installToolTips();
 
 }  // namespace zarn
