@@ -78,7 +78,9 @@ TEST(AesV2Encryption, OpensWithThePasswordOnlyInQpdfAndPoppler) {
   for (const auto& c : cases) {
     const ToolRun r = runTool("pdftotext", c.args + QStringList{file.path(), "-"});
     EXPECT_EQ(r.exitCode == 0, c.opens) << c.label << ": " << r.err.toStdString();
-    if (c.opens) EXPECT_TRUE(QString::fromUtf8(r.out).contains("Confidential figures")) << c.label;
+    if (c.opens) {
+      EXPECT_TRUE(QString::fromUtf8(r.out).contains("Confidential figures")) << c.label;
+    }
   }
   EXPECT_NE(runTool("qpdf", {"--check", file.path()}).exitCode, 0);
   EXPECT_NE(runTool("qpdf", {"--password=wrong", "--check", file.path()}).exitCode, 0);

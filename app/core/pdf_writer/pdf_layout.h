@@ -52,6 +52,8 @@ struct EdgeInsets {
 
 // A page's size and margins.
 struct PageFormat {
+  PageFormat() = default;
+  PageFormat(double w, double h, EdgeInsets m = {}) : width(w), height(h), margins(m) {}
   double width = 0;
   double height = 0;
   EdgeInsets margins;
