@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <QRandomGenerator>
+#include <QThread>
 
 using namespace zarn::pdf;
 using namespace zarn::test;
@@ -164,6 +165,19 @@ TEST(RenderPdfPages, CancelStopsWithThePicturesMadeSoFar) {
         awaitResult(renderPdfPages(kThreePages, {1, 2, 3}, PageImageFormat::jpg, 0.2, options));
     EXPECT_EQ(pictures.size(), c.want) << c.answersFalse;
   }
+}
+
+TEST(RenderPdfPages, CancelTestAndProgressRunOnTheCallersThread) {
+  QList<QThread*> threads;
+  RenderPagesOptions options;
+  options.isCancelled = [&] {
+    threads.append(QThread::currentThread());
+    return false;
+  };
+  options.onProgress = [&](int, int) { threads.append(QThread::currentThread()); };
+  awaitResult(renderPdfPages(kThreePages, {1, 2, 3}, PageImageFormat::png, 0.2, options));
+  ASSERT_EQ(threads.size(), 6);
+  for (QThread* t : threads) EXPECT_EQ(t, QThread::currentThread());
 }
 
 TEST(RenderPdfPages, APageOutsideFailsTheCall) {

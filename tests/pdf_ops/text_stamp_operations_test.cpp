@@ -11,6 +11,7 @@
 #include "pdf_ops_support.h"
 
 #include <QPainter>
+#include <QThread>
 
 using namespace zarn::pdf;
 using namespace zarn::test;
@@ -130,6 +131,17 @@ TEST(StampPages, OnlyTheChosenPagesBecomePictures) {
   for (int y = 700; y < 792; ++y)
     for (int x = 450; x < 612; ++x) ink += qGray(look.pixel(x, y)) < 128;
   EXPECT_GT(ink, 20);
+}
+
+TEST(StampPages, PainterAndProgressRunOnTheCallersThread) {
+  QList<QThread*> threads;
+  StampOptions options;
+  options.scale = 0.5;
+  options.onProgress = [&](int, int) { threads.append(QThread::currentThread()); };
+  awaitResult(stampPages(kThreePages, [&](QPainter&, QSizeF, int, int) { threads.append(QThread::currentThread()); },
+                         options));
+  ASSERT_EQ(threads.size(), 6);
+  for (QThread* t : threads) EXPECT_EQ(t, QThread::currentThread());
 }
 
 TEST(StampPages, NothingToStampGivesTheInputBack) {
