@@ -1,9 +1,134 @@
 #include "main.h"
 
+#include "core/platform/host_view.h"
+#include "core/platform/preferences_json.h"
+#include "core/router/router.h"
+#include "core/settings/language.h"
+#include "core/settings/settings_state.h"
+#include "core/state/scope.h"
+#include "core/storage/shared_prefs.h"
+#include "core/theme/system_appearance.h"
+#include "core/theme/theme_controller.h"
+#include "core/theme/ui_changes.h"
+#include "engine/engine.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/viewer/incoming_files.h"
+#include "l10n/app_localizations.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include <exception>
+
 namespace zarn {
+namespace {
+
+// Everything the router shows lies under the app-wide overlays (splash, onboarding,
+// what's new). Until they exist the pages are shown as they are.
+QWidget* wrapInOverlays(QWidget* pages) { return pages; }
+
+void fill(QWidget* area, QWidget* child) {
+  auto* layout = area->layout();
+  if (!layout) {
+    auto* box = new QVBoxLayout(area);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    layout = box;
+  }
+  layout->addWidget(child);
+}
+
+}  // namespace
+
+// --- ZarnApp ---
+
+ZarnApp::ZarnApp(Options options, QWidget* parent)
+    : QWidget(parent),
+      router_(options.router ? options.router : &appRouter()),
+      appearance_(std::move(options.appearance)),
+      systemLanguages_(std::move(options.systemLanguages)),
+      theme_(std::make_unique<ThemeController>()) {
+  if (!appearance_) appearance_ = std::make_unique<DesktopAppearance>();
+  if (!systemLanguages_) systemLanguages_ = systemPreferredLanguages;
+  setWindowTitle(QStringLiteral("Zarn"));
+
+  ThemeModeNotifier& mode = read(themeModeProvider);
+  LocaleNotifier& locale = read(localeOverrideProvider);
+  connect(&mode, &Notifier::changed, this, &ZarnApp::rebuild);
+  connect(&locale, &Notifier::changed, this, &ZarnApp::rebuild);
+  connect(appearance_.get(), &SystemAppearance::changed, this, &ZarnApp::rebuild);
+  rebuild();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(wrapInOverlays(router_->rootNavigator()));
+}
+
+ZarnApp::~ZarnApp() = default;
+
+bool ZarnApp::isDark() const { return theme_->isDark(); }
+
+void ZarnApp::rebuild() {
+  try {
+    const ThemeMode mode = read(themeModeProvider).state();
+    const bool dark =
+        mode == ThemeMode::dark || (mode == ThemeMode::system && appearance_->prefersDark());
+    const QString language =
+        resolveAppLanguage(read(localeOverrideProvider).state(), systemLanguages_());
+    const bool languageChanged = language != language_;
+    const bool themeChanged = !theme_->isFading() && theme_->isDark() != dark;
+    language_ = language;
+    setActiveLanguage(language);
+    theme_->show(dark);  // announces its own frames
+    if (languageChanged && !themeChanged) uiChanges()->notify();
+  } catch (const std::exception& e) {
+    qWarning("The app view could not apply its settings: %s", e.what());
+  }
+}
+
+// --- Start-up ---
 
 void appMain(engine::Engine& engine) {
-  (void)engine;
+  // 1. The host made the application object; App's name decides its config folder.
+  QCoreApplication::setApplicationName(QStringLiteral("Zarn"));
+
+  // 2. The PDF engine's worker, ready before any screen may ask for a page.
+  try {
+    engine::initPdfEngine();
+  } catch (const std::exception& e) {
+    qWarning("The PDF engine could not start: %s", e.what());
+  }
+
+  // 3. The preferences, loaded once.
+  auto store = std::make_shared<platform::JsonFilePreferencesStore>();
+  QObject* app = QCoreApplication::instance();
+  store->load().then(app, [store, &engine] {
+    try {
+      // 4. The root scope, with the loaded store.
+      rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, store);
+      QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                       [store] { store->waitForWrites(); });
+
+      // 5. The root view, in the host's content area.
+      auto* view = new ZarnApp(ZarnApp::Options{});
+      const auto host = engine.registry().get<platform::HostView>(platform::kHostViewService);
+      QWidget* area = host ? host->contentArea() : nullptr;
+      if (area) {
+        fill(area, view);
+      } else {
+        view->resize(1280, 820);
+        view->show();
+      }
+
+      // 6. Files handed over by the host; not waited for.
+      IncomingFiles::start(engine.messenger());
+      // 7. Back navigation is the app's own on the desktop: nothing to tell the platform.
+    } catch (const std::exception& e) {
+      qWarning("App could not start: %s", e.what());
+    }
+  });
 }
 
 }  // namespace zarn

@@ -1,0 +1,164 @@
+#pragma once
+// The app's router: maps locations (a path, optionally with a query) to pages, keeps the
+// page stack, and frames the pages of shell routes in one shell frame.
+//
+// go(location) replaces the whole stack with that location's page; push adds a page on
+// top and completes when that page is popped (or removed by a later go);
+// pushReplacement replaces the top page; pop removes it. Pages of shell routes stack
+// inside the shell frame's own navigator; the other routes go on the root navigator and
+// cover the whole area. Arguments travel beside the location, never in its text.
+#include "core/router/page_transitions.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrlQuery>
+#include <QWidget>
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zarn {
+
+class Navigator;
+
+enum class RoutePlacement {
+  shell,  // inside the shell frame
+  root,   // on the root navigator, covering everything
+};
+
+// One navigation's target as the page factories see it.
+struct RouteState {
+  QString location;  // as navigated to, query included
+  QString path;      // without query, without a trailing "/"
+  QUrlQuery query;
+  std::any argument;
+};
+
+using PageFactory = std::function<QWidget*(const RouteState&)>;
+// The location to go to instead, or nothing to stay.
+using Redirect = std::function<std::optional<QString>(const RouteState&)>;
+
+struct RouteDef {
+  QString path;
+  PageKind kind = PageKind::stacked;
+  RoutePlacement placement = RoutePlacement::shell;
+  PageFactory build;
+  Redirect redirect;  // may be empty
+};
+
+// The frame around the pages of shell routes. It shows the shell's navigator as its
+// content and is told the path of the top-most page inside it.
+class ShellFrame : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+  virtual void setContent(QWidget* navigator) = 0;
+  virtual void setLocation(const QString& path) = 0;
+};
+
+struct RouteTable {
+  std::vector<RouteDef> routes;              // matched in order, by exact path
+  std::function<ShellFrame*()> shellFrame;   // makes a frame
+  PageFactory unknown;                       // the page of a location that matches no route
+  QString initialLocation = QStringLiteral("/");
+};
+
+// Where a location leads (after redirects); route is null when nothing matches.
+struct Resolution {
+  const RouteDef* route = nullptr;
+  RouteState state;
+};
+Resolution resolveRoute(const RouteTable& table, const QString& location,
+                        const std::any& argument);
+
+// The path of a location: no query, no fragment, no trailing "/" (except for "/").
+QString locationPath(const QString& location);
+
+// A page as the router holds it: the screen on a box filled with the page background.
+class RoutePage : public QWidget {
+  Q_OBJECT
+public:
+  RoutePage(QWidget* screen, PageKind kind, RouteState state, quint64 key,
+            QWidget* parent = nullptr);
+  QWidget* screen() const { return screen_; }
+  PageKind kind() const { return kind_; }
+  const RouteState& state() const { return state_; }
+  quint64 key() const { return key_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  QWidget* screen_;
+  PageKind kind_;
+  RouteState state_;
+  quint64 key_;
+};
+
+class Router : public QObject {
+  Q_OBJECT
+public:
+  explicit Router(RouteTable table, QObject* parent = nullptr);
+  ~Router() override;
+
+  // The root navigator: the widget that shows the pages. Made on first call, showing the
+  // initial location. The caller places it (and owns it through its parent).
+  QWidget* rootNavigator();
+
+  void go(const QString& location, std::any argument = {});
+  QFuture<std::any> push(const QString& location, std::any argument = {});
+  QFuture<std::any> pushReplacement(const QString& location, std::any argument = {});
+  bool canPop() const;
+  // Removes the top page; its push completes with the result.
+  void pop(std::any result = {});
+
+  // The path of the page on screen: a root page's own path, else the path of the
+  // top-most page inside the shell frame.
+  QString topLocation() const;
+  // The same page's whole location, query included.
+  QString location() const;
+  // The page on screen, and whether it sits inside the shell frame.
+  RoutePage* topPage() const;
+  bool topIsInShell() const;
+  // The shell frame on screen, or null when a root page is on top.
+  ShellFrame* topShellFrame() const;
+  // The root stack from bottom to top: "/viewer" for a root page, "shell[/,/merge]" for a
+  // frame with its pages.
+  QStringList describeStack() const;
+  bool isAnimating() const;
+
+  // A dialog's parent that lies above every page.
+  QWidget* dialogParent() { return rootNavigator(); }
+
+signals:
+  // The stack changed.
+  void locationChanged();
+
+private:
+  struct PageEntry;
+  struct RootEntry;
+  PageEntry makeEntry(const Resolution& resolution);
+  void completeEntry(PageEntry& entry, const std::any& result);
+  void completeAll(RootEntry& entry);
+  bool animations() const;
+  void addOnTop(PageEntry entry, bool animate);
+  void removeRootEntry(size_t index);
+  void notifyFrames();
+
+  RouteTable table_;
+  QPointer<Navigator> root_;
+  std::vector<RootEntry> stack_;
+  quint64 nextKey_ = 1;
+};
+
+// The app's one router, built on first use from appRouteTable(), and its route table;
+// both are defined with the screens (features/shell/app_routes.cpp).
+Router& appRouter();
+RouteTable appRouteTable();
+
+}  // namespace zarn

@@ -1,0 +1,142 @@
+#include "features/shell/app_routes.h"
+
+#include "features/placeholder/placeholder_page.h"
+#include "features/shell/shell_frame.h"
+#include "features/shell/unknown_route_page.h"
+#include "features/viewer/viewer_args.h"
+
+namespace zarn {
+namespace {
+
+QWidget* placeholder(const char* screen, const RouteState& state, const QString& detail = {}) {
+  return new PlaceholderPage(QString::fromLatin1(screen), state.path, detail);
+}
+
+PageFactory screen(const char* name, const QString& detail = {}) {
+  return [name, detail](const RouteState& state) { return placeholder(name, state, detail); };
+}
+
+struct Entry {
+  const char* path;
+  PageKind kind;
+  PageFactory build;
+};
+
+// The screens of the shell routes, in route order. A screen that joins the app replaces
+// its placeholder here.
+std::vector<Entry> shellScreens() {
+  const PageKind fade = PageKind::fade;
+  const PageKind stacked = PageKind::stacked;
+  return {
+      {"/", fade, screen("HomeScreen")},
+      {"/files", fade, screen("FilesScreen", QStringLiteral("all files"))},
+      {"/favorites", fade, screen("FilesScreen", QStringLiteral("favourites only"))},
+      {"/tools", fade, screen("ToolsScreen")},
+      {"/convert", fade, screen("ConverterScreen")},
+      {"/merge", stacked, screen("MergeScreen")},
+      {"/split", stacked, screen("SplitScreen")},
+      {"/organize", stacked, screen("OrganizeScreen")},
+      {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
+      {"/unlock", stacked, screen("UnlockScreen")},
+      {"/compress", stacked, screen("CompressScreen")},
+      {"/protect", stacked, screen("ProtectScreen")},
+      {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
+      {"/ocr", stacked, screen("OcrScreen")},
+      {"/scan", stacked, screen("ScanScreen")},
+      {"/page-numbers", stacked, screen("PageNumbersScreen")},
+      {"/watermark", stacked, screen("WatermarkScreen")},
+      {"/crop", stacked, screen("CropPdfScreen")},
+      {"/rotate", stacked, screen("RotatePdfScreen")},
+      {"/delete-pages", stacked, screen("DeletePagesScreen")},
+      {"/repair", stacked, screen("RepairPdfScreen")},
+      {"/compare", stacked, screen("CompareScreen")},
+      {"/html-to-pdf", stacked, screen("HtmlToPdfScreen")},
+      {"/office-to-pdf", stacked, screen("OfficeToPdfScreen")},
+      {"/reverse", stacked, screen("ReversePagesScreen")},
+      {"/duplicate-pages", stacked, screen("DuplicatePagesScreen")},
+      {"/header-footer", stacked, screen("HeaderFooterScreen")},
+      {"/grayscale", stacked, screen("GrayscalePdfScreen")},
+      {"/flatten", stacked, screen("FlattenPdfScreen")},
+      {"/blank-pages", stacked, screen("BlankPagesScreen")},
+      {"/extract-text", stacked, screen("ExtractTextScreen")},
+      {"/clean-metadata", stacked, screen("CleanMetadataScreen")},
+      {"/find-redact", stacked, screen("FindRedactScreen")},
+      {"/image-compress", stacked, screen("ImageToolScreen", QStringLiteral("compress"))},
+      {"/image-resize", stacked, screen("ImageToolScreen", QStringLiteral("resize"))},
+      {"/image-crop", stacked, screen("ImageToolScreen", QStringLiteral("crop"))},
+      {"/image-rotate", stacked, screen("ImageToolScreen", QStringLiteral("rotate"))},
+      {"/image-watermark", stacked, screen("ImageToolScreen", QStringLiteral("watermark"))},
+      {"/image-meme", stacked, screen("ImageToolScreen", QStringLiteral("meme"))},
+      {"/image-pixelate", stacked, screen("ImageToolScreen", QStringLiteral("pixelate"))},
+      {"/photo-editor", stacked, screen("ImageToolScreen", QStringLiteral("edit"))},
+      {"/open-editor", stacked,
+       [](const RouteState& s) {
+         return placeholder("EditorStartScreen", s, name(editorToolFromQuery(s.query)));
+       }},
+      {"/settings", stacked, screen("SettingsScreen")},
+  };
+}
+
+// The routes outside the shell frame.
+std::vector<RouteDef> rootRoutes() {
+  return {
+      {QStringLiteral("/preferences"), PageKind::stacked, RoutePlacement::root,
+       screen("SettingsScreen"), {}},
+      {QStringLiteral("/edit"), PageKind::stacked, RoutePlacement::root,
+       [](const RouteState& s) {
+         const auto& args = std::any_cast<const EditorArgs&>(s.argument);
+         return placeholder("EditorScreen", s, args.document.name + QStringLiteral(" · ") +
+                                                   name(args.tool));
+       },
+       redirectWithoutEditorArgs},
+      {QStringLiteral("/viewer"), PageKind::stacked, RoutePlacement::root,
+       [](const RouteState& s) {
+         return placeholder("ViewerScreen", s, std::any_cast<const ViewerArgs&>(s.argument).name);
+       },
+       redirectWithoutViewerArgs},
+  };
+}
+
+}  // namespace
+
+EditorTool editorToolFromQuery(const QUrlQuery& query) {
+  const QString wanted = query.queryItemValue(QStringLiteral("tool"), QUrl::FullyDecoded);
+  return parseEditorTool(wanted).value_or(EditorTool::text);
+}
+
+std::optional<QString> redirectWithoutViewerArgs(const RouteState& state) {
+  if (std::any_cast<ViewerArgs>(&state.argument)) return std::nullopt;
+  return QStringLiteral("/");
+}
+
+std::optional<QString> redirectWithoutEditorArgs(const RouteState& state) {
+  if (std::any_cast<EditorArgs>(&state.argument)) return std::nullopt;
+  return QStringLiteral("/");
+}
+
+QStringList shellRoutePaths() {
+  QStringList paths;
+  for (const Entry& e : shellScreens()) paths << QString::fromLatin1(e.path);
+  return paths;
+}
+
+RouteTable appRouteTable() {
+  RouteTable table;
+  for (Entry& e : shellScreens()) {
+    table.routes.push_back(RouteDef{QString::fromLatin1(e.path), e.kind, RoutePlacement::shell,
+                                    std::move(e.build), {}});
+  }
+  for (RouteDef& r : rootRoutes()) table.routes.push_back(std::move(r));
+  table.shellFrame = [] { return new PassThroughShellFrame(); };
+  table.unknown = [](const RouteState&) { return new UnknownRoutePage(); };
+  table.initialLocation = QStringLiteral("/");
+  return table;
+}
+
+Router& appRouter() {
+  // Built when the app view first asks for it and kept for the whole run.
+  static Router* router = new Router(appRouteTable());
+  return *router;
+}
+
+}  // namespace zarn

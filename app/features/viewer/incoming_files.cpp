@@ -1,0 +1,78 @@
+#include "features/viewer/incoming_files.h"
+
+#include "core/router/router.h"
+#include "engine/binary_messenger.h"
+#include "engine/method_channel.h"
+#include "features/viewer/viewer_args.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace zarn {
+namespace {
+
+struct ChannelState {
+  std::unique_ptr<engine::MethodChannel> channel;
+  QPointer<QObject> context;  // handlers and timers die with it
+  Router* router = nullptr;
+};
+
+ChannelState& state() {
+  static ChannelState s;
+  return s;
+}
+
+Router& router() { return state().router ? *state().router : appRouter(); }
+
+void handleCall(const engine::MethodCall& call, const engine::MethodResult& result) {
+  const std::optional<QString> text = call.arguments.string();
+  if (call.method == QLatin1String("file") && text) IncomingFiles::openPath(*text);
+  // Every call gets an empty answer, also one App does not know.
+  result.success();
+}
+
+}  // namespace
+
+void IncomingFiles::start(engine::BinaryMessenger& messenger, Router* target) {
+  ChannelState& s = state();
+  if (s.channel) return;
+  s.router = target;
+  s.context = new QObject(QCoreApplication::instance());
+  s.channel = std::make_unique<engine::MethodChannel>(kChannel, messenger);
+  s.channel->setMethodCallHandler(handleCall, s.context);
+  engine::MethodCallbacks callbacks;
+  callbacks.success = [](const engine::EncodableValue& value) {
+    const std::optional<QString> path = value.string();
+    if (path && !path->isEmpty()) openPath(*path);
+  };
+  // A failure or "not implemented" means no file is waiting.
+  try {
+    s.channel->invokeMethod(QStringLiteral("initial"), {}, std::move(callbacks), s.context);
+  } catch (const std::exception&) {
+  }
+}
+
+void IncomingFiles::openPath(const QString& path) {
+  QObject* context = state().context ? state().context.data() : QCoreApplication::instance();
+  QTimer::singleShot(kOpenDelayMs, context, [path] {
+    ViewerArgs args;
+    args.name = QFileInfo(path).fileName();
+    args.path = path;
+    router().push(QStringLiteral("/viewer"), args);
+  });
+}
+
+void IncomingFiles::resetForTesting() {
+  ChannelState& s = state();
+  if (s.channel) s.channel->setMethodCallHandler({});
+  s.channel.reset();
+  delete s.context.data();
+  s.context = nullptr;
+  s.router = nullptr;
+}
+
+}  // namespace zarn

@@ -1,0 +1,34 @@
+#pragma once
+// App's end of the host's "zarn/incoming" channel: documents the host hands over are
+// opened in the viewer.
+#include <QString>
+
+namespace zarn::engine {
+class BinaryMessenger;
+}
+
+namespace zarn {
+
+class Router;
+
+class IncomingFiles {
+public:
+  static inline const QString kChannel = QStringLiteral("zarn/incoming");
+  static constexpr int kOpenDelayMs = 700;
+
+  // Once per run: installs the handler for the host's calls, then asks the host for
+  // "initial", the file the app was launched with. Later calls do nothing. Files open on
+  // router (the app's router when none is given).
+  static void start(engine::BinaryMessenger& messenger, Router* router = nullptr);
+
+  // Opens a path in the viewer 700 ms from now (the file is not tested here).
+  static void openPath(const QString& path);
+
+  // Forgets the channel so start() may run again (tests only).
+  static void resetForTesting();
+
+private:
+  IncomingFiles() = delete;
+};
+
+}  // namespace zarn

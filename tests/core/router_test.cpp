@@ -1,0 +1,448 @@
+// The route table and the router's page stack.
+#include "core/platform/accessibility.h"
+#include "core/router/router.h"
+#include "core_test_util.h"
+#include "features/editor/domain/editor_args.h"
+#include "features/placeholder/placeholder_page.h"
+#include "features/shell/app_routes.h"
+#include "features/shell/shell_frame.h"
+#include "features/shell/unknown_route_page.h"
+#include "features/viewer/viewer_args.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace zarn {
+namespace {
+
+ViewerArgs viewerArgs(const char* name = "a.pdf") {
+  return ViewerArgs{QString::fromLatin1(name), QStringLiteral("/tmp/a.pdf"), std::nullopt};
+}
+
+class RouterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::setReduceMotion(true);
+    router_ = std::make_unique<Router>(appRouteTable());
+    host_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(host_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(router_->rootNavigator());
+    host_->resize(800, 600);
+    host_->show();
+  }
+  void TearDown() override {
+    host_.reset();
+    router_.reset();
+    platform::setReduceMotion(true);
+  }
+
+  const PlaceholderPage* placeholder() const {
+    RoutePage* page = router_->topPage();
+    return page ? qobject_cast<const PlaceholderPage*>(page->screen()) : nullptr;
+  }
+  bool unknownOnTop() const {
+    RoutePage* page = router_->topPage();
+    return page && qobject_cast<const UnknownRoutePage*>(page->screen());
+  }
+  QString screenOnTop() const {
+    if (unknownOnTop()) return QStringLiteral("<unknown>");
+    const PlaceholderPage* p = placeholder();
+    return p ? p->screenName() : QString();
+  }
+
+  std::unique_ptr<Router> router_;
+  std::unique_ptr<QWidget> host_;
+};
+
+TEST(RouteTable, ShellRoutesInOrder) {
+  const QStringList expected = {
+      "/",           "/files",          "/favorites",     "/tools",          "/convert",
+      "/merge",      "/split",          "/organize",      "/pdf-to-images",  "/unlock",
+      "/compress",   "/protect",        "/convert-pdf",   "/ocr",            "/scan",
+      "/page-numbers", "/watermark",    "/crop",          "/rotate",         "/delete-pages",
+      "/repair",     "/compare",        "/html-to-pdf",   "/office-to-pdf",  "/reverse",
+      "/duplicate-pages", "/header-footer", "/grayscale", "/flatten",        "/blank-pages",
+      "/extract-text", "/clean-metadata", "/find-redact", "/image-compress", "/image-resize",
+      "/image-crop", "/image-rotate",   "/image-watermark", "/image-meme",   "/image-pixelate",
+      "/photo-editor", "/open-editor",  "/settings",
+  };
+  EXPECT_EQ(shellRoutePaths(), expected);
+  // The three outside routes follow the shell routes.
+  const RouteTable table = appRouteTable();
+  ASSERT_EQ(table.routes.size(), 46u);
+  EXPECT_EQ(table.routes[43].path, "/preferences");
+  EXPECT_EQ(table.routes[44].path, "/edit");
+  EXPECT_EQ(table.routes[45].path, "/viewer");
+}
+
+TEST_F(RouterTest, StartsAtHomeInTheFrame) {
+  EXPECT_EQ(router_->topLocation(), "/");
+  EXPECT_TRUE(router_->topIsInShell());
+  EXPECT_EQ(screenOnTop(), "HomeScreen");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/]"});
+}
+
+TEST_F(RouterTest, EveryLocationBuildsItsPage) {
+  const EditorArgs editorArgs{viewerArgs("e.pdf"), EditorTool::signature};
+  const struct {
+    QString location;
+    std::any argument;
+    const char* top;
+    const char* screen;
+    const char* detail;
+    PageKind kind;
+    bool inShell;
+  } cases[] = {
+      {"/", {}, "/", "HomeScreen", "", PageKind::fade, true},
+      {"/files", {}, "/files", "FilesScreen", "all files", PageKind::fade, true},
+      {"/favorites", {}, "/favorites", "FilesScreen", "favourites only", PageKind::fade, true},
+      {"/tools", {}, "/tools", "ToolsScreen", "", PageKind::fade, true},
+      {"/convert", {}, "/convert", "ConverterScreen", "", PageKind::fade, true},
+      {"/convert?to=png", {}, "/convert", "ConverterScreen", "", PageKind::fade, true},
+      {"/merge", {}, "/merge", "MergeScreen", "", PageKind::stacked, true},
+      {"/split", {}, "/split", "SplitScreen", "", PageKind::stacked, true},
+      {"/organize", {}, "/organize", "OrganizeScreen", "", PageKind::stacked, true},
+      {"/pdf-to-images", {}, "/pdf-to-images", "PdfToImagesScreen", "", PageKind::stacked, true},
+      {"/unlock", {}, "/unlock", "UnlockScreen", "", PageKind::stacked, true},
+      {"/compress", {}, "/compress", "CompressScreen", "", PageKind::stacked, true},
+      {"/protect", {}, "/protect", "ProtectScreen", "", PageKind::stacked, true},
+      {"/convert-pdf", {}, "/convert-pdf", "ConvertPdfScreen", "", PageKind::stacked, true},
+      {"/convert-pdf?to=word", {}, "/convert-pdf", "ConvertPdfScreen", "", PageKind::stacked,
+       true},
+      {"/ocr", {}, "/ocr", "OcrScreen", "", PageKind::stacked, true},
+      {"/scan", {}, "/scan", "ScanScreen", "", PageKind::stacked, true},
+      {"/page-numbers", {}, "/page-numbers", "PageNumbersScreen", "", PageKind::stacked, true},
+      {"/watermark", {}, "/watermark", "WatermarkScreen", "", PageKind::stacked, true},
+      {"/crop", {}, "/crop", "CropPdfScreen", "", PageKind::stacked, true},
+      {"/rotate", {}, "/rotate", "RotatePdfScreen", "", PageKind::stacked, true},
+      {"/delete-pages", {}, "/delete-pages", "DeletePagesScreen", "", PageKind::stacked, true},
+      {"/repair", {}, "/repair", "RepairPdfScreen", "", PageKind::stacked, true},
+      {"/compare", {}, "/compare", "CompareScreen", "", PageKind::stacked, true},
+      {"/html-to-pdf", {}, "/html-to-pdf", "HtmlToPdfScreen", "", PageKind::stacked, true},
+      {"/office-to-pdf", {}, "/office-to-pdf", "OfficeToPdfScreen", "", PageKind::stacked, true},
+      {"/reverse", {}, "/reverse", "ReversePagesScreen", "", PageKind::stacked, true},
+      {"/duplicate-pages", {}, "/duplicate-pages", "DuplicatePagesScreen", "", PageKind::stacked,
+       true},
+      {"/header-footer", {}, "/header-footer", "HeaderFooterScreen", "", PageKind::stacked, true},
+      {"/grayscale", {}, "/grayscale", "GrayscalePdfScreen", "", PageKind::stacked, true},
+      {"/flatten", {}, "/flatten", "FlattenPdfScreen", "", PageKind::stacked, true},
+      {"/blank-pages", {}, "/blank-pages", "BlankPagesScreen", "", PageKind::stacked, true},
+      {"/extract-text", {}, "/extract-text", "ExtractTextScreen", "", PageKind::stacked, true},
+      {"/clean-metadata", {}, "/clean-metadata", "CleanMetadataScreen", "", PageKind::stacked,
+       true},
+      {"/find-redact", {}, "/find-redact", "FindRedactScreen", "", PageKind::stacked, true},
+      {"/image-compress", {}, "/image-compress", "ImageToolScreen", "compress", PageKind::stacked,
+       true},
+      {"/image-resize", {}, "/image-resize", "ImageToolScreen", "resize", PageKind::stacked, true},
+      {"/image-crop", {}, "/image-crop", "ImageToolScreen", "crop", PageKind::stacked, true},
+      {"/image-rotate", {}, "/image-rotate", "ImageToolScreen", "rotate", PageKind::stacked, true},
+      {"/image-watermark", {}, "/image-watermark", "ImageToolScreen", "watermark",
+       PageKind::stacked, true},
+      {"/image-meme", {}, "/image-meme", "ImageToolScreen", "meme", PageKind::stacked, true},
+      {"/image-pixelate", {}, "/image-pixelate", "ImageToolScreen", "pixelate", PageKind::stacked,
+       true},
+      {"/photo-editor", {}, "/photo-editor", "ImageToolScreen", "edit", PageKind::stacked, true},
+      {"/open-editor", {}, "/open-editor", "EditorStartScreen", "text", PageKind::stacked, true},
+      {"/open-editor?tool=signature", {}, "/open-editor", "EditorStartScreen", "signature",
+       PageKind::stacked, true},
+      {"/open-editor?tool=Signature", {}, "/open-editor", "EditorStartScreen", "text",
+       PageKind::stacked, true},
+      {"/open-editor?tool=editText", {}, "/open-editor", "EditorStartScreen", "editText",
+       PageKind::stacked, true},
+      {"/open-editor?tool=", {}, "/open-editor", "EditorStartScreen", "text", PageKind::stacked,
+       true},
+      {"/open-editor?tool=nope&x=1", {}, "/open-editor", "EditorStartScreen", "text",
+       PageKind::stacked, true},
+      {"/settings", {}, "/settings", "SettingsScreen", "", PageKind::stacked, true},
+      {"/preferences", {}, "/preferences", "SettingsScreen", "", PageKind::stacked, false},
+      {"/viewer", viewerArgs("doc.pdf"), "/viewer", "ViewerScreen", "doc.pdf", PageKind::stacked,
+       false},
+      {"/edit", editorArgs, "/edit", "EditorScreen", "e.pdf · signature", PageKind::stacked,
+       false},
+      // Without their records the viewer and the editor fall back to home.
+      {"/viewer", {}, "/", "HomeScreen", "", PageKind::fade, true},
+      {"/viewer", editorArgs, "/", "HomeScreen", "", PageKind::fade, true},
+      {"/viewer", QStringLiteral("a.pdf"), "/", "HomeScreen", "", PageKind::fade, true},
+      {"/edit", {}, "/", "HomeScreen", "", PageKind::fade, true},
+      {"/edit", viewerArgs(), "/", "HomeScreen", "", PageKind::fade, true},
+      // A trailing slash names the same route.
+      {"/tools/", {}, "/tools", "ToolsScreen", "", PageKind::fade, true},
+      // Locations without a route.
+      {"/nope", {}, "/nope", "<unknown>", "", PageKind::stacked, false},
+      {"/Tools", {}, "/Tools", "<unknown>", "", PageKind::stacked, false},
+      {"/tools/merge", {}, "/tools/merge", "<unknown>", "", PageKind::stacked, false},
+      {"tools", {}, "tools", "<unknown>", "", PageKind::stacked, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location.toStdString());
+    router_->go(c.location, c.argument);
+    EXPECT_EQ(router_->topLocation(), QString::fromLatin1(c.top));
+    EXPECT_EQ(screenOnTop(), QString::fromLatin1(c.screen));
+    if (const PlaceholderPage* p = placeholder()) {
+      EXPECT_EQ(p->detail(), QString::fromUtf8(c.detail));
+    }
+    ASSERT_NE(router_->topPage(), nullptr);
+    EXPECT_EQ(router_->topPage()->kind(), c.kind);
+    EXPECT_EQ(router_->topIsInShell(), c.inShell);
+    EXPECT_EQ(router_->describeStack().size(), 1);
+  }
+}
+
+TEST(OpenEditorQuery, ToolNamedExactlyElseText) {
+  const struct {
+    const char* query;
+    EditorTool tool;
+  } cases[] = {
+      {"", EditorTool::text},
+      {"tool=signature", EditorTool::signature},
+      {"tool=Signature", EditorTool::text},
+      {"tool=select", EditorTool::select},
+      {"tool=editText", EditorTool::editText},
+      {"tool=edittext", EditorTool::text},
+      {"tool=redact", EditorTool::redact},
+      {"tool=%20text", EditorTool::text},
+      {"other=signature", EditorTool::text},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(editorToolFromQuery(QUrlQuery(QString::fromLatin1(c.query))), c.tool) << c.query;
+  }
+}
+
+TEST(EditorTools, NamesRoundTripInOrder) {
+  const char* names[] = {"select", "text",   "highlight", "ink",       "rect",  "ellipse",
+                         "redact", "signature", "image",  "line",      "arrow", "underline",
+                         "strikeout", "stamp", "note",    "eraser",    "editText"};
+  for (int i = 0; i < 17; ++i) {
+    const auto tool = static_cast<EditorTool>(i);
+    EXPECT_EQ(name(tool), QString::fromLatin1(names[i]));
+    EXPECT_EQ(parseEditorTool(QString::fromLatin1(names[i])), tool);
+  }
+  EXPECT_EQ(parseEditorTool("Text"), std::nullopt);
+}
+
+TEST_F(RouterTest, PushStacksInsideTheFrameAndRootPagesCoverIt) {
+  router_->push("/merge");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/,/merge]"});
+  EXPECT_EQ(router_->topLocation(), "/merge");
+  router_->push("/viewer", viewerArgs());
+  EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/,/merge]", "/viewer"}));
+  EXPECT_EQ(router_->topLocation(), "/viewer");
+  EXPECT_FALSE(router_->topIsInShell());
+  EXPECT_EQ(router_->topShellFrame(), nullptr);
+  router_->pop();
+  EXPECT_EQ(router_->topLocation(), "/merge");
+  router_->pop();
+  EXPECT_EQ(router_->topLocation(), "/");
+  EXPECT_FALSE(router_->canPop());
+  router_->pop();  // the last page stays
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/]"});
+}
+
+TEST_F(RouterTest, PushCompletesWhenPopped) {
+  QFuture<std::any> settings = router_->push("/settings");
+  EXPECT_FALSE(settings.isFinished());
+  router_->pop(std::any(QStringLiteral("saved")));
+  ASSERT_TRUE(test::waitFor(settings));
+  EXPECT_EQ(std::any_cast<QString>(settings.result()), "saved");
+}
+
+TEST_F(RouterTest, GoRemovesPushedPagesAndCompletesTheirPushes) {
+  router_->push("/merge");
+  QFuture<std::any> viewer = router_->push("/viewer", viewerArgs());
+  router_->go("/files");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/files]"});
+  EXPECT_EQ(router_->topLocation(), "/files");
+  ASSERT_TRUE(test::waitFor(viewer));
+  EXPECT_FALSE(viewer.result().has_value());
+}
+
+TEST_F(RouterTest, GoToARootRouteRemovesTheFrame) {
+  router_->go("/preferences");
+  EXPECT_EQ(router_->describeStack(), QStringList{"/preferences"});
+  router_->go("/");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/]"});
+}
+
+TEST_F(RouterTest, TheFrameStaysWhileShellPagesChange) {
+  ShellFrame* frame = router_->topShellFrame();
+  ASSERT_NE(frame, nullptr);
+  router_->go("/tools");
+  router_->push("/merge");
+  router_->push("/viewer", viewerArgs());
+  router_->go("/files");
+  EXPECT_EQ(router_->topShellFrame(), frame);
+  // The frame is told the path of its top page.
+  auto* passThrough = qobject_cast<PassThroughShellFrame*>(frame);
+  ASSERT_NE(passThrough, nullptr);
+  EXPECT_EQ(passThrough->location(), "/files");
+  router_->push("/compress?x=1");
+  EXPECT_EQ(passThrough->location(), "/compress");
+}
+
+TEST_F(RouterTest, EachPushIsAPageOfItsOwn) {
+  router_->push("/merge");
+  const quint64 first = router_->topPage()->key();
+  router_->push("/merge");
+  EXPECT_NE(router_->topPage()->key(), first);
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/,/merge,/merge]"});
+  router_->push("/viewer", viewerArgs("1.pdf"));
+  router_->push("/viewer", viewerArgs("2.pdf"));
+  EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/,/merge,/merge]", "/viewer", "/viewer"}));
+  EXPECT_EQ(placeholder()->detail(), "2.pdf");
+}
+
+TEST_F(RouterTest, CoveredPagesKeepTheirStatePoppedOnesAreDisposed) {
+  QPointer<RoutePage> home = router_->topPage();
+  router_->push("/merge");
+  QPointer<RoutePage> merge = router_->topPage();
+  router_->push("/viewer", viewerArgs());
+  QPointer<RoutePage> viewer = router_->topPage();
+  test::spin(20);
+  EXPECT_TRUE(home && merge && viewer);
+  EXPECT_FALSE(merge->isVisible());
+  router_->pop();
+  test::spin(20);
+  EXPECT_TRUE(viewer.isNull());
+  ASSERT_FALSE(merge.isNull());
+  EXPECT_EQ(router_->topPage(), merge.data());
+  EXPECT_TRUE(merge->isVisible());
+  router_->go("/tools");
+  test::spin(20);
+  EXPECT_TRUE(merge.isNull());
+  EXPECT_TRUE(home.isNull());
+}
+
+TEST_F(RouterTest, GoToTheSameLocationKeepsThePage) {
+  router_->go("/tools");
+  QPointer<RoutePage> tools = router_->topPage();
+  router_->go("/tools");
+  test::spin(20);
+  EXPECT_EQ(router_->topPage(), tools.data());
+}
+
+TEST_F(RouterTest, PushReplacementSwapsTheTopPage) {
+  router_->push("/merge");
+  QFuture<std::any> split = router_->pushReplacement("/split");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/,/split]"});
+  router_->pushReplacement("/viewer", viewerArgs());
+  EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/]", "/viewer"}));
+  ASSERT_TRUE(test::waitFor(split));
+  router_->pushReplacement("/settings");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/,/settings]"});
+  router_->go("/tools");
+  router_->pushReplacement("/files");
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/files]"});
+}
+
+TEST_F(RouterTest, ShellPagePushedOverARootPageComesIntoView) {
+  router_->push("/viewer", viewerArgs());
+  router_->push("/settings");
+  EXPECT_EQ(router_->topLocation(), "/settings");
+  EXPECT_TRUE(router_->topIsInShell());
+  EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/]", "/viewer", "shell[/settings]"}));
+  router_->pop();
+  EXPECT_EQ(router_->topLocation(), "/viewer");
+}
+
+TEST_F(RouterTest, LocationChangesAreAnnounced) {
+  int heard = 0;
+  QObject::connect(router_.get(), &Router::locationChanged, [&] { ++heard; });
+  router_->push("/merge");
+  router_->pop();
+  router_->go("/tools");
+  EXPECT_EQ(heard, 3);
+  EXPECT_EQ(router_->location(), "/tools");
+  router_->go("/convert?to=jpg");
+  EXPECT_EQ(router_->location(), "/convert?to=jpg");
+  EXPECT_EQ(router_->topLocation(), "/convert");
+}
+
+// --- Transitions ---
+
+TEST(PageTransitions, FadeAndSlideFrames) {
+  const struct {
+    double t;
+    double opacity;
+    double rise;
+    double slide;
+    double covered;
+  } cases[] = {
+      {0.0, 0.0, 0.015, 1.0, 0.0},
+      {0.5, 0.875, 0.015 * 0.125, 0.125, -0.875 / 3},
+      {1.0, 1.0, 0.0, 0.0, -1.0 / 3},
+      {-1.0, 0.0, 0.015, 1.0, 0.0},
+      {2.0, 1.0, 0.0, 0.0, -1.0 / 3},
+  };
+  for (const auto& c : cases) {
+    const FadeFrame f = fadePageFrame(c.t);
+    EXPECT_NEAR(f.opacity, c.opacity, 1e-9) << c.t;
+    EXPECT_NEAR(f.rise, c.rise, 1e-9) << c.t;
+    const SlideFrame s = stackedPageFrame(c.t);
+    EXPECT_NEAR(s.page, c.slide, 1e-9) << c.t;
+    EXPECT_NEAR(s.covered, c.covered, 1e-9) << c.t;
+  }
+}
+
+TEST_F(RouterTest, FadePageFadesInAndLeavesAtOnce) {
+  platform::setReduceMotion(false);
+  router_->push("/tools");
+  RoutePage* tools = router_->topPage();
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(tools->graphicsEffect());
+  ASSERT_NE(effect, nullptr);
+  EXPECT_LT(effect->opacity(), 0.5);
+  EXPECT_GT(tools->y(), 0);  // rising from below its place
+  EXPECT_TRUE(router_->isAnimating());
+  ASSERT_TRUE(test::waitUntil([&] { return !router_->isAnimating(); }, 2000));
+  EXPECT_EQ(tools->graphicsEffect(), nullptr);
+  EXPECT_EQ(tools->y(), 0);
+  router_->pop();
+  EXPECT_FALSE(router_->isAnimating());
+  EXPECT_EQ(router_->topLocation(), "/");
+}
+
+TEST_F(RouterTest, StackedPageSlidesInFromTheRightAndOutTheSameWay) {
+  platform::setReduceMotion(false);
+  RoutePage* home = router_->topPage();
+  router_->push("/merge");
+  RoutePage* merge = router_->topPage();
+  EXPECT_GE(merge->x(), merge->width() - 1);
+  ASSERT_TRUE(test::waitUntil([&] { return !router_->isAnimating(); }, 2000));
+  EXPECT_EQ(merge->x(), 0);
+  EXPECT_FALSE(home->isVisible());
+  QPointer<RoutePage> leaving = merge;
+  router_->pop();
+  EXPECT_TRUE(router_->isAnimating());
+  EXPECT_TRUE(home->isVisible());
+  ASSERT_TRUE(test::waitUntil([&] { return !router_->isAnimating(); }, 2000));
+  test::spin(20);
+  EXPECT_TRUE(leaving.isNull());
+}
+
+TEST_F(RouterTest, ReducedMotionShowsPagesAtOnce) {
+  platform::setReduceMotion(true);
+  router_->go("/tools");
+  EXPECT_FALSE(router_->isAnimating());
+  EXPECT_EQ(router_->topPage()->graphicsEffect(), nullptr);
+  router_->push("/merge");
+  EXPECT_FALSE(router_->isAnimating());
+  EXPECT_EQ(router_->topPage()->x(), 0);
+}
+
+TEST_F(RouterTest, ANewNavigationEndsARunningTransition) {
+  platform::setReduceMotion(false);
+  router_->push("/merge");
+  router_->push("/split");
+  router_->pop();
+  router_->push("/viewer", viewerArgs());
+  ASSERT_TRUE(test::waitUntil([&] { return !router_->isAnimating(); }, 2000));
+  EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/,/merge]", "/viewer"}));
+  EXPECT_EQ(router_->topPage()->x(), 0);
+  EXPECT_TRUE(router_->topPage()->isVisible());
+}
+
+}  // namespace
+}  // namespace zarn
