@@ -2,6 +2,8 @@
 // writes the picture to a PNG.
 //
 //   zarn_shot --route /tools --theme dark --lang es --size 1280x820 --out /tmp/x.png
+//
+// The extra location "/_controls" shows the standard widgets in the theme.
 #include "core/platform/accessibility.h"
 #include "core/platform/preferences_memory.h"
 #include "core/router/router.h"
@@ -11,12 +13,26 @@
 #include "core/theme/system_appearance.h"
 #include "main.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLineParser>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -28,6 +44,63 @@ void settle(int ms) {
   while (clock.elapsed() < ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
+}
+
+QPushButton* button(const char* label, const char* kind, bool enabled = true,
+                    bool checked = false) {
+  auto* b = new QPushButton(QString::fromUtf8(label));
+  if (kind) b->setProperty("zarnKind", QString::fromLatin1(kind));
+  b->setEnabled(enabled);
+  if (checked) {
+    b->setCheckable(true);
+    b->setChecked(true);
+  }
+  return b;
+}
+
+// The standard widgets as the theme draws them.
+QWidget* controls(const zarn::RouteState&) {
+  auto* page = new QWidget();
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(32, 32, 32, 32);
+  grid->setSpacing(16);
+  int row = 0;
+  grid->addWidget(new QLabel(zarn::l10n().localeName()), row++, 0, 1, 4);
+  grid->addWidget(button("Filled", nullptr), row, 0);
+  grid->addWidget(button("Disabled", nullptr, false), row, 1);
+  grid->addWidget(button("Outlined", "outlined"), row, 2);
+  grid->addWidget(button("Text", "text"), row++, 3);
+  grid->addWidget(button("Chip", "chip"), row, 0);
+  grid->addWidget(button("Selected chip", "chip", true, true), row, 1);
+  auto* on = new QCheckBox(QStringLiteral("On"));
+  on->setChecked(true);
+  grid->addWidget(on, row, 2);
+  grid->addWidget(new QCheckBox(QStringLiteral("Off")), row++, 3);
+  auto* field = new QLineEdit();
+  field->setPlaceholderText(QStringLiteral("Hint text"));
+  grid->addWidget(field, row, 0, 1, 2);
+  auto* error = new QLineEdit(QStringLiteral("Wrong"));
+  error->setProperty("zarnError", true);
+  grid->addWidget(error, row, 2);
+  auto* combo = new QComboBox();
+  combo->addItems({QStringLiteral("Word"), QStringLiteral("Excel")});
+  grid->addWidget(combo, row++, 3);
+  auto* slider = new QSlider(Qt::Horizontal);
+  slider->setValue(40);
+  grid->addWidget(slider, row, 0, 1, 2);
+  auto* radio = new QRadioButton(QStringLiteral("Radio"));
+  radio->setChecked(true);
+  grid->addWidget(radio, row++, 2);
+  auto* card = new QFrame();
+  card->setProperty("zarnKind", QStringLiteral("card"));
+  card->setMinimumHeight(80);
+  auto* cardLayout = new QVBoxLayout(card);
+  cardLayout->addWidget(new QLabel(QStringLiteral("Card")));
+  grid->addWidget(card, row, 0, 1, 2);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  grid->addWidget(box, row++, 2, 1, 2);
+  grid->setRowStretch(row, 1);
+  return page;
 }
 
 int fail(const QString& message) {
@@ -76,7 +149,13 @@ int main(int argc, char** argv) {
   zarn::rootScope().overrideWith<zarn::platform::PreferencesStore>(zarn::sharedPrefsProvider,
                                                                   store);
 
+  zarn::RouteTable table = zarn::appRouteTable();
+  table.routes.push_back(zarn::RouteDef{QStringLiteral("/_controls"), zarn::PageKind::fade,
+                                        zarn::RoutePlacement::shell, controls, {}});
+  zarn::Router router(std::move(table));
+
   zarn::ZarnApp::Options options;
+  options.router = &router;
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
   options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
@@ -89,6 +168,7 @@ int main(int argc, char** argv) {
   if (!picture.save(parser.value(out), "PNG")) {
     return fail(QStringLiteral("cannot write %1").arg(parser.value(out)));
   }
-  QTextStream(stdout) << parser.value(out) << " " << view.router().topLocation() << "\n";
+  QTextStream(stdout) << parser.value(out) << " " << view.router().topLocation() << " "
+                      << view.language() << (view.isDark() ? " dark" : " light") << "\n";
   return 0;
 }

@@ -7,6 +7,9 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+// The theme's pictures live in a resource file of their own, linked from a static part.
+static void initThemeAssets() { Q_INIT_RESOURCE(theme_assets); }
+
 namespace zarn {
 namespace {
 
@@ -125,11 +128,14 @@ QString AppTheme::styleSheet() const {
            "QLineEdit[zarnError=\"true\"],QTextEdit[zarnError=\"true\"],"
            "QPlainTextEdit[zarnError=\"true\"]{border:2px solid %5;}"
            "QLineEdit:disabled,QTextEdit:disabled,QPlainTextEdit:disabled{color:%6;}"
-           "QComboBox::drop-down{border:none;width:24px;}"
+           "QComboBox::drop-down{border:none;width:28px;background:transparent;}"
+           "QComboBox::down-arrow{image:url(:/zarn/theme/chevron_down_%9.svg);width:12px;"
+           "height:12px;}"
            "QComboBox QAbstractItemView{background:%7;color:%2;border:1px solid %8;"
            "selection-background-color:%1;selection-color:%2;outline:none;}")
            .arg(css(c.mutedFill), css(c.textPrimary), css(c.brand), css(c.info), css(c.error),
-                css(c.textTertiary), css(c.surface), css(c.border));
+                css(c.textTertiary), css(c.surface), css(c.border),
+                isDark ? QStringLiteral("dark") : QStringLiteral("light"));
   // Slider: track 4 high, white thumb of radius 10.
   s += QStringLiteral(
            "QSlider{min-height:28px;}"
@@ -373,6 +379,7 @@ QSize ZarnStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
 }
 
 void installTheme(const AppTheme& theme) {
+  initThemeAssets();
   setCurrentColors(theme.colors);
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return;
