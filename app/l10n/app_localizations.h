@@ -137,6 +137,76 @@ public:
   virtual QString toolPixelateSubtitle() const = 0;
   virtual QString toolPhotoEditorTitle() const = 0;
   virtual QString toolPhotoEditorSubtitle() const = 0;
+
+  // --- App shell ---
+  virtual QString shellTagline() const = 0;
+  virtual QString navHome() const = 0;
+  virtual QString navFiles() const = 0;
+  virtual QString navPdfViewer() const = 0;
+  virtual QString navImages() const = 0;
+  virtual QString navTools() const = 0;
+  virtual QString navEditPdf() const = 0;
+  virtual QString navSignatures() const = 0;
+  virtual QString navConvertPdf() const = 0;
+  virtual QString navCompress() const = 0;
+  virtual QString navProtect() const = 0;
+  virtual QString navOcr() const = 0;
+  virtual QString navOrganize() const = 0;
+  virtual QString navSettings() const = 0;
+  virtual QString navPdfToolsSection() const = 0;
+  virtual QString shellSearchHint() const = 0;
+  virtual QString shellAdd() const = 0;
+  virtual QString addSheetTitle() const = 0;
+  virtual QString addSheetOpenPdf() const = 0;
+
+  // --- Account ---
+  virtual QString accountSignIn() const = 0;
+  virtual QString accountMyAccount() const = 0;
+
+  // --- Home and files screens ---
+  virtual QString homeHeroTitle() const = 0;
+  virtual QString homeHeroText() const = 0;
+  virtual QString homeOpenPdf() const = 0;
+  virtual QString homeCreatePdf() const = 0;
+  virtual QString homeContinue() const = 0;
+  virtual QString homeQuickTools() const = 0;
+  virtual QString homeSeeAll() const = 0;
+  virtual QString homeNoResults() const = 0;
+  virtual QString homeRecentFiles() const = 0;
+  virtual QString homeConvertImages() const = 0;
+  virtual QString homeConvertImagesText() const = 0;
+  virtual QString homeConvertImagesDrop() const = 0;
+  virtual QString homeRecommended() const = 0;
+  virtual QString homePrivacyTitle() const = 0;
+  virtual QString homePrivacyText() const = 0;
+  virtual QString homeDropPdf() const = 0;
+  virtual QString tourOpenPdfTitle() const = 0;
+  virtual QString tourOpenPdfText() const = 0;
+  virtual QString tourToolsTitle() const = 0;
+  virtual QString tourToolsText() const = 0;
+  virtual QString tourImagesTitle() const = 0;
+  virtual QString tourImagesText() const = 0;
+  virtual QString tourMenuTitle() const = 0;
+  virtual QString tourMenuText() const = 0;
+  virtual QString tourSettingsTitle() const = 0;
+  virtual QString tourSettingsText() const = 0;
+  virtual QString filesTitle() const = 0;
+  virtual QString favoritesTitle() const = 0;
+  virtual QString filesClearRecents() const = 0;
+
+  // --- Tools screen ---
+  virtual QString toolsTitle() const = 0;
+  virtual QString toolsLine() const = 0;
+  virtual QString toolsSearchHint() const = 0;
+  virtual QString toolsOrganizeTitle() const = 0;
+  virtual QString toolsOrganizeSubtitle() const = 0;
+  virtual QString toolsConvertTitle() const = 0;
+  virtual QString toolsConvertSubtitle() const = 0;
+  virtual QString toolsEditTitle() const = 0;
+  virtual QString toolsEditSubtitle() const = 0;
+  virtual QString toolsProtectTitle() const = 0;
+  virtual QString toolsProtectSubtitle() const = 0;
+  virtual QString toolsNoMatch() const = 0;
 };
 
 class AppLocalizationsEn;

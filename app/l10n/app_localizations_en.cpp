@@ -123,4 +123,74 @@ QString AppLocalizationsEn::toolPixelateSubtitle() const { return QStringLiteral
 QString AppLocalizationsEn::toolPhotoEditorTitle() const { return QStringLiteral("Photo editor"); }
 QString AppLocalizationsEn::toolPhotoEditorSubtitle() const { return QStringLiteral("Brightness, contrast, saturation, blur and filters."); }
 
+// --- App shell ---
+QString AppLocalizationsEn::shellTagline() const { return QStringLiteral("Read · Edit · Convert · Do more"); }
+QString AppLocalizationsEn::navHome() const { return QStringLiteral("Home"); }
+QString AppLocalizationsEn::navFiles() const { return QStringLiteral("Files"); }
+QString AppLocalizationsEn::navPdfViewer() const { return QStringLiteral("PDF viewer"); }
+QString AppLocalizationsEn::navImages() const { return QStringLiteral("Images"); }
+QString AppLocalizationsEn::navTools() const { return QStringLiteral("Tools"); }
+QString AppLocalizationsEn::navEditPdf() const { return QStringLiteral("Edit PDF"); }
+QString AppLocalizationsEn::navSignatures() const { return QStringLiteral("Signatures"); }
+QString AppLocalizationsEn::navConvertPdf() const { return QStringLiteral("Convert PDF"); }
+QString AppLocalizationsEn::navCompress() const { return QStringLiteral("Compress"); }
+QString AppLocalizationsEn::navProtect() const { return QStringLiteral("Protect"); }
+QString AppLocalizationsEn::navOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEn::navOrganize() const { return QStringLiteral("Organize"); }
+QString AppLocalizationsEn::navSettings() const { return QStringLiteral("Settings"); }
+QString AppLocalizationsEn::navPdfToolsSection() const { return QStringLiteral("PDF tools"); }
+QString AppLocalizationsEn::shellSearchHint() const { return QStringLiteral("Search files, tools..."); }
+QString AppLocalizationsEn::shellAdd() const { return QStringLiteral("Add"); }
+QString AppLocalizationsEn::addSheetTitle() const { return QStringLiteral("What do you want to do?"); }
+QString AppLocalizationsEn::addSheetOpenPdf() const { return QStringLiteral("Open PDF"); }
+
+// --- Account ---
+QString AppLocalizationsEn::accountSignIn() const { return QStringLiteral("Sign in"); }
+QString AppLocalizationsEn::accountMyAccount() const { return QStringLiteral("My account"); }
+
+// --- Home and files screens ---
+QString AppLocalizationsEn::homeHeroTitle() const { return QStringLiteral("Everything you need for your PDFs"); }
+QString AppLocalizationsEn::homeHeroText() const { return QStringLiteral("Read, edit, convert, sign and much more. Fast, easy and all in one place."); }
+QString AppLocalizationsEn::homeOpenPdf() const { return QStringLiteral("Open PDF"); }
+QString AppLocalizationsEn::homeCreatePdf() const { return QStringLiteral("Create PDF"); }
+QString AppLocalizationsEn::homeContinue() const { return QStringLiteral("Pick up where you left off"); }
+QString AppLocalizationsEn::homeQuickTools() const { return QStringLiteral("Quick tools"); }
+QString AppLocalizationsEn::homeSeeAll() const { return QStringLiteral("See all"); }
+QString AppLocalizationsEn::homeNoResults() const { return QStringLiteral("No results for your search."); }
+QString AppLocalizationsEn::homeRecentFiles() const { return QStringLiteral("Recent files"); }
+QString AppLocalizationsEn::homeConvertImages() const { return QStringLiteral("Convert images"); }
+QString AppLocalizationsEn::homeConvertImagesText() const { return QStringLiteral("Convert your images into multiple formats quickly and professionally."); }
+QString AppLocalizationsEn::homeConvertImagesDrop() const { return QStringLiteral("Drag your images here or tap to choose them"); }
+QString AppLocalizationsEn::homeRecommended() const { return QStringLiteral("Recommended for you"); }
+QString AppLocalizationsEn::homePrivacyTitle() const { return QStringLiteral("Privacy"); }
+QString AppLocalizationsEn::homePrivacyText() const { return QStringLiteral("Everything is processed on your device. Your files are never uploaded to a server."); }
+QString AppLocalizationsEn::homeDropPdf() const { return QStringLiteral("Drop the PDF to open it"); }
+QString AppLocalizationsEn::tourOpenPdfTitle() const { return QStringLiteral("Open a PDF"); }
+QString AppLocalizationsEn::tourOpenPdfText() const { return QStringLiteral("Tap here to choose a PDF, or drag one into the window."); }
+QString AppLocalizationsEn::tourToolsTitle() const { return QStringLiteral("Quick tools"); }
+QString AppLocalizationsEn::tourToolsText() const { return QStringLiteral("Merge, split, organize pages and more, one tap away."); }
+QString AppLocalizationsEn::tourImagesTitle() const { return QStringLiteral("Image converter"); }
+QString AppLocalizationsEn::tourImagesText() const { return QStringLiteral("Convert, compress and edit images in batches."); }
+QString AppLocalizationsEn::tourMenuTitle() const { return QStringLiteral("Your menu"); }
+QString AppLocalizationsEn::tourMenuText() const { return QStringLiteral("Switch between home, files, tools and images."); }
+QString AppLocalizationsEn::tourSettingsTitle() const { return QStringLiteral("Settings"); }
+QString AppLocalizationsEn::tourSettingsText() const { return QStringLiteral("Choose the light or dark theme and the language here."); }
+QString AppLocalizationsEn::filesTitle() const { return QStringLiteral("Files"); }
+QString AppLocalizationsEn::favoritesTitle() const { return QStringLiteral("Favorites"); }
+QString AppLocalizationsEn::filesClearRecents() const { return QStringLiteral("Clear recents"); }
+
+// --- Tools screen ---
+QString AppLocalizationsEn::toolsTitle() const { return QStringLiteral("Tools"); }
+QString AppLocalizationsEn::toolsLine() const { return QStringLiteral("What do you need to do with your PDF?"); }
+QString AppLocalizationsEn::toolsSearchHint() const { return QStringLiteral("Search a tool…"); }
+QString AppLocalizationsEn::toolsOrganizeTitle() const { return QStringLiteral("Organize documents"); }
+QString AppLocalizationsEn::toolsOrganizeSubtitle() const { return QStringLiteral("Merge, split and organize your files"); }
+QString AppLocalizationsEn::toolsConvertTitle() const { return QStringLiteral("Convert files"); }
+QString AppLocalizationsEn::toolsConvertSubtitle() const { return QStringLiteral("Convert between PDF, images and Office"); }
+QString AppLocalizationsEn::toolsEditTitle() const { return QStringLiteral("Edit and improve"); }
+QString AppLocalizationsEn::toolsEditSubtitle() const { return QStringLiteral("Edit, sign and optimize your PDFs"); }
+QString AppLocalizationsEn::toolsProtectTitle() const { return QStringLiteral("Protect documents"); }
+QString AppLocalizationsEn::toolsProtectSubtitle() const { return QStringLiteral("Keep your files safe"); }
+QString AppLocalizationsEn::toolsNoMatch() const { return QStringLiteral("No tools match that name."); }
+
 }  // namespace zarn

@@ -123,4 +123,74 @@ QString AppLocalizationsEs::toolPixelateSubtitle() const { return QStringLiteral
 QString AppLocalizationsEs::toolPhotoEditorTitle() const { return QStringLiteral("Editor de fotos"); }
 QString AppLocalizationsEs::toolPhotoEditorSubtitle() const { return QStringLiteral("Brillo, contraste, saturación, desenfoque y filtros."); }
 
+// --- App shell ---
+QString AppLocalizationsEs::shellTagline() const { return QStringLiteral("Lee · Edita · Convierte · Haz más"); }
+QString AppLocalizationsEs::navHome() const { return QStringLiteral("Inicio"); }
+QString AppLocalizationsEs::navFiles() const { return QStringLiteral("Archivos"); }
+QString AppLocalizationsEs::navPdfViewer() const { return QStringLiteral("Visor de PDF"); }
+QString AppLocalizationsEs::navImages() const { return QStringLiteral("Imágenes"); }
+QString AppLocalizationsEs::navTools() const { return QStringLiteral("Herramientas"); }
+QString AppLocalizationsEs::navEditPdf() const { return QStringLiteral("Editar PDF"); }
+QString AppLocalizationsEs::navSignatures() const { return QStringLiteral("Firmas"); }
+QString AppLocalizationsEs::navConvertPdf() const { return QStringLiteral("Convertir PDF"); }
+QString AppLocalizationsEs::navCompress() const { return QStringLiteral("Comprimir"); }
+QString AppLocalizationsEs::navProtect() const { return QStringLiteral("Proteger"); }
+QString AppLocalizationsEs::navOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEs::navOrganize() const { return QStringLiteral("Organizar"); }
+QString AppLocalizationsEs::navSettings() const { return QStringLiteral("Ajustes"); }
+QString AppLocalizationsEs::navPdfToolsSection() const { return QStringLiteral("Herramientas PDF"); }
+QString AppLocalizationsEs::shellSearchHint() const { return QStringLiteral("Buscar archivos, herramientas..."); }
+QString AppLocalizationsEs::shellAdd() const { return QStringLiteral("Agregar"); }
+QString AppLocalizationsEs::addSheetTitle() const { return QStringLiteral("¿Qué quieres hacer?"); }
+QString AppLocalizationsEs::addSheetOpenPdf() const { return QStringLiteral("Abrir PDF"); }
+
+// --- Account ---
+QString AppLocalizationsEs::accountSignIn() const { return QStringLiteral("Iniciar sesión"); }
+QString AppLocalizationsEs::accountMyAccount() const { return QStringLiteral("Mi cuenta"); }
+
+// --- Home and files screens ---
+QString AppLocalizationsEs::homeHeroTitle() const { return QStringLiteral("Todo lo que necesitas con tus PDFs"); }
+QString AppLocalizationsEs::homeHeroText() const { return QStringLiteral("Lee, edita, convierte, firma y mucho más. Rápido, fácil y en un solo lugar."); }
+QString AppLocalizationsEs::homeOpenPdf() const { return QStringLiteral("Abrir PDF"); }
+QString AppLocalizationsEs::homeCreatePdf() const { return QStringLiteral("Crear PDF"); }
+QString AppLocalizationsEs::homeContinue() const { return QStringLiteral("Continuar donde lo dejaste"); }
+QString AppLocalizationsEs::homeQuickTools() const { return QStringLiteral("Herramientas rápidas"); }
+QString AppLocalizationsEs::homeSeeAll() const { return QStringLiteral("Ver todas"); }
+QString AppLocalizationsEs::homeNoResults() const { return QStringLiteral("Sin resultados para tu búsqueda."); }
+QString AppLocalizationsEs::homeRecentFiles() const { return QStringLiteral("Archivos recientes"); }
+QString AppLocalizationsEs::homeConvertImages() const { return QStringLiteral("Convertir imágenes"); }
+QString AppLocalizationsEs::homeConvertImagesText() const { return QStringLiteral("Convierte tus imágenes en múltiples formatos de forma rápida y profesional."); }
+QString AppLocalizationsEs::homeConvertImagesDrop() const { return QStringLiteral("Arrastra tus imágenes aquí o toca para elegirlas"); }
+QString AppLocalizationsEs::homeRecommended() const { return QStringLiteral("Recomendado para ti"); }
+QString AppLocalizationsEs::homePrivacyTitle() const { return QStringLiteral("Privacidad"); }
+QString AppLocalizationsEs::homePrivacyText() const { return QStringLiteral("Todo se procesa en tu dispositivo. Tus archivos no se suben a ningún servidor."); }
+QString AppLocalizationsEs::homeDropPdf() const { return QStringLiteral("Suelta el PDF para abrirlo"); }
+QString AppLocalizationsEs::tourOpenPdfTitle() const { return QStringLiteral("Abre un PDF"); }
+QString AppLocalizationsEs::tourOpenPdfText() const { return QStringLiteral("Toca aquí para elegir un PDF, o arrástralo a la ventana."); }
+QString AppLocalizationsEs::tourToolsTitle() const { return QStringLiteral("Herramientas rápidas"); }
+QString AppLocalizationsEs::tourToolsText() const { return QStringLiteral("Unir, dividir, organizar páginas y más, a un toque."); }
+QString AppLocalizationsEs::tourImagesTitle() const { return QStringLiteral("Convertidor de imágenes"); }
+QString AppLocalizationsEs::tourImagesText() const { return QStringLiteral("Convierte, comprime y edita imágenes por lote."); }
+QString AppLocalizationsEs::tourMenuTitle() const { return QStringLiteral("Tu menú"); }
+QString AppLocalizationsEs::tourMenuText() const { return QStringLiteral("Cambia entre inicio, archivos, herramientas e imágenes."); }
+QString AppLocalizationsEs::tourSettingsTitle() const { return QStringLiteral("Ajustes"); }
+QString AppLocalizationsEs::tourSettingsText() const { return QStringLiteral("Elige aquí el tema claro u oscuro y el idioma."); }
+QString AppLocalizationsEs::filesTitle() const { return QStringLiteral("Archivos"); }
+QString AppLocalizationsEs::favoritesTitle() const { return QStringLiteral("Favoritos"); }
+QString AppLocalizationsEs::filesClearRecents() const { return QStringLiteral("Limpiar recientes"); }
+
+// --- Tools screen ---
+QString AppLocalizationsEs::toolsTitle() const { return QStringLiteral("Herramientas"); }
+QString AppLocalizationsEs::toolsLine() const { return QStringLiteral("¿Qué necesitas hacer con tu PDF?"); }
+QString AppLocalizationsEs::toolsSearchHint() const { return QStringLiteral("Buscar una herramienta…"); }
+QString AppLocalizationsEs::toolsOrganizeTitle() const { return QStringLiteral("Organizar documentos"); }
+QString AppLocalizationsEs::toolsOrganizeSubtitle() const { return QStringLiteral("Combina, divide y organiza tus archivos"); }
+QString AppLocalizationsEs::toolsConvertTitle() const { return QStringLiteral("Convertir archivos"); }
+QString AppLocalizationsEs::toolsConvertSubtitle() const { return QStringLiteral("Convierte entre PDF, imágenes y Office"); }
+QString AppLocalizationsEs::toolsEditTitle() const { return QStringLiteral("Editar y mejorar"); }
+QString AppLocalizationsEs::toolsEditSubtitle() const { return QStringLiteral("Modifica, firma y optimiza tus PDF"); }
+QString AppLocalizationsEs::toolsProtectTitle() const { return QStringLiteral("Proteger documentos"); }
+QString AppLocalizationsEs::toolsProtectSubtitle() const { return QStringLiteral("Mantén tus archivos seguros"); }
+QString AppLocalizationsEs::toolsNoMatch() const { return QStringLiteral("No hay herramientas con ese nombre."); }
+
 }  // namespace zarn

@@ -127,6 +127,76 @@ public:
   QString toolPixelateSubtitle() const override;
   QString toolPhotoEditorTitle() const override;
   QString toolPhotoEditorSubtitle() const override;
+
+  // --- App shell ---
+  QString shellTagline() const override;
+  QString navHome() const override;
+  QString navFiles() const override;
+  QString navPdfViewer() const override;
+  QString navImages() const override;
+  QString navTools() const override;
+  QString navEditPdf() const override;
+  QString navSignatures() const override;
+  QString navConvertPdf() const override;
+  QString navCompress() const override;
+  QString navProtect() const override;
+  QString navOcr() const override;
+  QString navOrganize() const override;
+  QString navSettings() const override;
+  QString navPdfToolsSection() const override;
+  QString shellSearchHint() const override;
+  QString shellAdd() const override;
+  QString addSheetTitle() const override;
+  QString addSheetOpenPdf() const override;
+
+  // --- Account ---
+  QString accountSignIn() const override;
+  QString accountMyAccount() const override;
+
+  // --- Home and files screens ---
+  QString homeHeroTitle() const override;
+  QString homeHeroText() const override;
+  QString homeOpenPdf() const override;
+  QString homeCreatePdf() const override;
+  QString homeContinue() const override;
+  QString homeQuickTools() const override;
+  QString homeSeeAll() const override;
+  QString homeNoResults() const override;
+  QString homeRecentFiles() const override;
+  QString homeConvertImages() const override;
+  QString homeConvertImagesText() const override;
+  QString homeConvertImagesDrop() const override;
+  QString homeRecommended() const override;
+  QString homePrivacyTitle() const override;
+  QString homePrivacyText() const override;
+  QString homeDropPdf() const override;
+  QString tourOpenPdfTitle() const override;
+  QString tourOpenPdfText() const override;
+  QString tourToolsTitle() const override;
+  QString tourToolsText() const override;
+  QString tourImagesTitle() const override;
+  QString tourImagesText() const override;
+  QString tourMenuTitle() const override;
+  QString tourMenuText() const override;
+  QString tourSettingsTitle() const override;
+  QString tourSettingsText() const override;
+  QString filesTitle() const override;
+  QString favoritesTitle() const override;
+  QString filesClearRecents() const override;
+
+  // --- Tools screen ---
+  QString toolsTitle() const override;
+  QString toolsLine() const override;
+  QString toolsSearchHint() const override;
+  QString toolsOrganizeTitle() const override;
+  QString toolsOrganizeSubtitle() const override;
+  QString toolsConvertTitle() const override;
+  QString toolsConvertSubtitle() const override;
+  QString toolsEditTitle() const override;
+  QString toolsEditSubtitle() const override;
+  QString toolsProtectTitle() const override;
+  QString toolsProtectSubtitle() const override;
+  QString toolsNoMatch() const override;
 };
 
 }  // namespace zarn

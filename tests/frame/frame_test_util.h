@@ -27,6 +27,7 @@ inline void pumpEvents(int ms = 50) {
   timer.start();
   while (timer.elapsed() < ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QThread::msleep(1);
   }
 }

@@ -42,6 +42,7 @@ TEST(UniqueFileName, NumbersFromTheBaseBeforeTheLastExtension) {
       {{"notes", "notes (1)"}, "notes", "notes (2)"},
       {{".env"}, ".env", ".env (1)"},
       {{"A.pdf"}, "a.pdf", "a.pdf"},  // names are compared as the file system does
+      {{"100%2 %1.pdf"}, "100%2 %1.pdf", "100%2 %1 (1).pdf"},  // placeholders stay text
   };
   for (const auto& c : cases) {
     QTemporaryDir dir;

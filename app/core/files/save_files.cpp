@@ -1,10 +1,14 @@
 #include "core/files/save_files.h"
 
 #include "core/platform/file_dialogs.h"
+#include "core/router/router.h"
+#include "core/widgets/haptics.h"
+#include "core/widgets/saved_dialog.h"
 #include "l10n/app_localizations.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
 #include <QFuture>
@@ -63,7 +67,7 @@ QString uniqueFileName(const QString& folder, const QString& name) {
   QString candidate = name;
   for (qint64 n = 1;; ++n) {
     if (!QFileInfo::exists(joinPath(folder, candidate))) return candidate;
-    candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension);
+    candidate = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension;
   }
 }
 
@@ -129,6 +133,34 @@ QString describeSave(const AppLocalizations& texts, const SaveOutcome& outcome,
                      const QString& message) {
   if (!outcome.folder || outcome.folder->isEmpty()) return message;
   return message + QLatin1Char('\n') + texts.savedTo() + *outcome.folder;
+}
+
+bool savedDialogOffersStartNew(const QString& path, bool hasArgument) {
+  if (hasArgument) return false;
+  return path != QLatin1String("/") && !path.startsWith(QLatin1String("/viewer"));
+}
+
+void showSaved(QWidget* screen, const QString& message) {
+  // A screen the user has left (or that another page covers) shows nothing.
+  if (!screen || !screen->isVisible()) return;
+  playHaptic(HapticKind::mediumImpact);
+
+  const RoutePage* page = nullptr;
+  for (QWidget* w = screen; w; w = w->parentWidget()) {
+    if (auto* p = qobject_cast<RoutePage*>(w)) {
+      page = p;
+      break;
+    }
+  }
+  std::function<void()> startNewOne;
+  if (page && savedDialogOffersStartNew(page->state().path, page->state().argument.has_value())) {
+    const QString location = page->state().location;
+    // The page is replaced by a fresh one for the same location, so the screen starts
+    // again from its empty state.
+    startNewOne = [location] { appRouter().pushReplacement(location); };
+  }
+  auto* dialog = new SavedDialog(screen, message, std::move(startNewOne));
+  dialog->open();
 }
 
 }  // namespace zarn

@@ -66,4 +66,8 @@ QString describeSave(const AppLocalizations& texts, const SaveOutcome& outcome,
 // argument and is neither "/" nor a viewer route.
 void showSaved(QWidget* screen, const QString& message);
 
+// Whether the saved dialog offers "Start a new one" on a route: only when the route
+// carries no argument and its path is neither "/" nor a viewer path.
+bool savedDialogOffersStartNew(const QString& path, bool hasArgument);
+
 }  // namespace zarn
