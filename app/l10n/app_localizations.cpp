@@ -24,13 +24,13 @@ QTranslator*& toolkitTranslator() {
 }
 
 void applyToolkitLanguage(const QString& language) {
-  static QString applied;
-  if (applied == language && QCoreApplication::instance()) return;
-  applied = language;
   QLocale::setDefault(QLocale(language == QLatin1String("es") ? QLocale::Spanish
                                                                : QLocale::English));
   auto* app = QCoreApplication::instance();
   if (!app) return;
+  static QString applied;
+  if (applied == language) return;
+  applied = language;
   QTranslator*& translator = toolkitTranslator();
   if (translator) {
     QCoreApplication::removeTranslator(translator);

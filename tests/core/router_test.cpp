@@ -1,6 +1,7 @@
 // The route table and the router's page stack.
 #include "core/platform/accessibility.h"
 #include "core/router/router.h"
+#include "core/theme/zarn_colors.h"
 #include "core_test_util.h"
 #include "features/editor/domain/editor_args.h"
 #include "features/placeholder/placeholder_page.h"
@@ -359,6 +360,17 @@ TEST_F(RouterTest, LocationChangesAreAnnounced) {
   router_->go("/convert?to=jpg");
   EXPECT_EQ(router_->location(), "/convert?to=jpg");
   EXPECT_EQ(router_->topLocation(), "/convert");
+}
+
+TEST_F(RouterTest, PagesSitOnThePageBackground) {
+  for (const ZarnColors* colors : {&ZarnColors::light(), &ZarnColors::dark()}) {
+    setCurrentColors(*colors);
+    router_->go("/nope");  // a page that draws only its icon
+    const QImage shot = router_->topPage()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 5), colors->background);
+    EXPECT_EQ(shot.pixelColor(shot.width() - 5, shot.height() - 5), colors->background);
+  }
+  setCurrentColors(ZarnColors::light());
 }
 
 // --- Transitions ---
