@@ -55,6 +55,11 @@ public:
   virtual QString passwordCancel() const = 0;
   virtual QString passwordOpen() const = 0;
 
+  // --- Viewer bookmarks ---
+  virtual QString bookmarksTitle() const = 0;
+  virtual QString bookmarksEmpty() const = 0;
+  virtual QString bookmarksClose() const = 0;
+
   // --- Tool catalogue ---
   virtual QString comingSoon(const QString& name) const = 0;
   virtual QString toolScanTitle() const = 0;

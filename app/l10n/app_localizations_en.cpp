@@ -40,6 +40,11 @@ QString AppLocalizationsEn::passwordHide() const { return QStringLiteral("Hide p
 QString AppLocalizationsEn::passwordCancel() const { return QStringLiteral("Cancel"); }
 QString AppLocalizationsEn::passwordOpen() const { return QStringLiteral("Open"); }
 
+// --- Viewer bookmarks ---
+QString AppLocalizationsEn::bookmarksTitle() const { return QStringLiteral("Bookmarks"); }
+QString AppLocalizationsEn::bookmarksEmpty() const { return QStringLiteral("This document has no bookmarks."); }
+QString AppLocalizationsEn::bookmarksClose() const { return QStringLiteral("Close"); }
+
 // --- Tool catalogue ---
 QString AppLocalizationsEn::comingSoon(const QString& name) const { return QStringLiteral("%1 is coming soon.").arg(name); }
 QString AppLocalizationsEn::toolScanTitle() const { return QStringLiteral("Scan document"); }

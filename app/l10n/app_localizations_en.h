@@ -45,6 +45,11 @@ public:
   QString passwordCancel() const override;
   QString passwordOpen() const override;
 
+  // --- Viewer bookmarks ---
+  QString bookmarksTitle() const override;
+  QString bookmarksEmpty() const override;
+  QString bookmarksClose() const override;
+
   // --- Tool catalogue ---
   QString comingSoon(const QString& name) const override;
   QString toolScanTitle() const override;

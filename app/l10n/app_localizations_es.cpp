@@ -40,6 +40,11 @@ QString AppLocalizationsEs::passwordHide() const { return QStringLiteral("Oculta
 QString AppLocalizationsEs::passwordCancel() const { return QStringLiteral("Cancelar"); }
 QString AppLocalizationsEs::passwordOpen() const { return QStringLiteral("Abrir"); }
 
+// --- Viewer bookmarks ---
+QString AppLocalizationsEs::bookmarksTitle() const { return QStringLiteral("Marcadores"); }
+QString AppLocalizationsEs::bookmarksEmpty() const { return QStringLiteral("Este documento no tiene marcadores."); }
+QString AppLocalizationsEs::bookmarksClose() const { return QStringLiteral("Cerrar"); }
+
 // --- Tool catalogue ---
 QString AppLocalizationsEs::comingSoon(const QString& name) const { return QStringLiteral("%1 llegará pronto.").arg(name); }
 QString AppLocalizationsEs::toolScanTitle() const { return QStringLiteral("Escanear documento"); }
