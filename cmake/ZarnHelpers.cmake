@@ -4,6 +4,9 @@ target_link_libraries(zarn_mupdf INTERFACE
   /usr/lib/libmupdf.a /usr/lib/libmupdf-third.a
   mujs gumbo openjp2 jbig2dec jpeg ZLIB::ZLIB m
   PkgConfig::FREETYPE PkgConfig::HARFBUZZ)
+# The static archives come late on the link line; keep the shared libraries (zlib, ...)
+# that an earlier part already named, instead of dropping them as unneeded.
+target_link_options(zarn_mupdf INTERFACE LINKER:--no-as-needed)
 
 # zarn_glob_sources(<out-var> <dir>...) collects C++ sources and headers below the folders.
 function(zarn_glob_sources out)
