@@ -1,0 +1,226 @@
+// The form engine on the fixture form: reading every kind, filling, saving and reading
+// the copy again with our engine and with qpdf.
+#include "features/viewer/forms/pdf_form_engine.h"
+
+#include "core/errors.h"
+#include "form_fixture.h"
+#include "support/test_support.h"
+#include "viewer_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace zarn {
+namespace {
+
+using test::await;
+
+QList<PdfFormField> readForm(const QByteArray& pdf, const std::optional<QString>& password = std::nullopt) {
+  return await(PdfFormEngine::read(pdf, password));
+}
+
+const PdfFormField* byName(const QList<PdfFormField>& fields, const QString& name, int nth = 0) {
+  for (const PdfFormField& field : fields)
+    if (field.name == name && nth-- == 0) return &field;
+  return nullptr;
+}
+
+PdfFormField* byName(QList<PdfFormField>& fields, const QString& name, int nth = 0) {
+  for (PdfFormField& field : fields)
+    if (field.name == name && nth-- == 0) return &field;
+  return nullptr;
+}
+
+TEST(FormEngineRead, ReadsEveryKindWithItsFlagsAndPlace) {
+  const QList<PdfFormField> fields = readForm(test::makeFormPdf());
+  struct Expected {
+    QString name;
+    int nth;
+    PdfFormFieldType type;
+    int page, index;
+    QString value;
+    bool checked, readOnly, multiline, password, fillable;
+    double left, top, right, bottom;
+  };
+  using T = PdfFormFieldType;
+  const QList<Expected> table = {
+      {"name", 0, T::text, 0, 0, "Ada", false, false, false, false, true, 100, 122, 300, 142},
+      {"notes", 0, T::text, 0, 1, "", false, false, true, false, true, 100, 172, 300, 232},
+      {"agree", 0, T::checkbox, 0, 2, "Off", false, false, false, false, true, 100, 258, 114, 272},
+      {"color", 0, T::radio, 0, 3, "Red", true, false, false, false, true, 100, 298, 114, 312},
+      {"color", 1, T::radio, 0, 4, "Red", false, false, false, false, true, 140, 298, 154, 312},
+      {"size", 0, T::combo, 0, 5, "Small", false, false, false, false, true, 100, 332, 200, 352},
+      {"id", 0, T::text, 0, 6, "ID-42", false, true, false, false, false, 100, 372, 200, 392},
+      {"tiny", 0, T::text, 0, 7, "", false, false, false, false, false, 300, 490, 302, 492},
+      {"pin", 0, T::text, 0, 8, "", false, false, false, true, true, 100, 412, 200, 432},
+      {"go", 0, T::other, 0, 9, "", false, false, false, false, false, 400, 412, 480, 432},
+      {"city", 0, T::text, 0, 10, "Lima", false, false, false, false, true, 100, 452, 300, 472},
+      {"pick", 0, T::list, 0, 11, "e1", false, false, false, false, true, 320, 492, 420, 552},
+      {"page2", 0, T::text, 1, 1, "", false, false, false, false, true, 100, 122, 300, 142},
+  };
+  ASSERT_EQ(fields.size(), table.size());
+  for (qsizetype i = 0; i < table.size(); ++i) {
+    const Expected& e = table[i];
+    SCOPED_TRACE(e.name.toStdString() + " #" + std::to_string(e.nth));
+    const PdfFormField& f = fields[i];  // page order, then annotation order
+    EXPECT_EQ(f.name, e.name);
+    EXPECT_EQ(f.type, e.type);
+    EXPECT_EQ(f.page, e.page);
+    EXPECT_EQ(f.index, e.index);
+    EXPECT_EQ(f.value, e.value);
+    EXPECT_EQ(f.checked, e.checked);
+    EXPECT_EQ(f.readOnly, e.readOnly);
+    EXPECT_EQ(f.multiline, e.multiline);
+    EXPECT_EQ(f.password, e.password);
+    EXPECT_EQ(f.fillable(), e.fillable);
+    EXPECT_DOUBLE_EQ(f.left, e.left);
+    EXPECT_DOUBLE_EQ(f.top, e.top);
+    EXPECT_DOUBLE_EQ(f.right, e.right);
+    EXPECT_DOUBLE_EQ(f.bottom, e.bottom);
+    EXPECT_DOUBLE_EQ(f.pageWidth, 612);
+    EXPECT_DOUBLE_EQ(f.pageHeight, 792);
+  }
+  EXPECT_EQ(byName(fields, "size")->options, QStringList({"Small", "Medium", "Large"}));
+  EXPECT_EQ(byName(fields, "pick")->options, QStringList({"One", "Two"}));
+  EXPECT_TRUE(byName(fields, "name")->options.isEmpty());
+}
+
+TEST(FormEngineRead, DocumentsWithoutFormsOrThatCannotOpen) {
+  EXPECT_TRUE(readForm(test::makePlainPdf()).isEmpty());
+  struct Case {
+    const char* what;
+    QByteArray pdf;
+    std::optional<QString> password;
+  };
+  const QByteArray protectedPdf = test::makeProtectedFormPdf("secret");
+  ASSERT_FALSE(protectedPdf.isEmpty());
+  const QList<Case> failing = {
+      {"damaged", test::makeDamagedPdf(), std::nullopt},
+      {"empty", QByteArray(), std::nullopt},
+      {"protected, no password", protectedPdf, std::nullopt},
+      {"protected, wrong password", protectedPdf, QStringLiteral("nope")},
+  };
+  for (const Case& c : failing) {
+    SCOPED_TRACE(c.what);
+    try {
+      readForm(c.pdf, c.password);
+      ADD_FAILURE() << "read did not fail";
+    } catch (const StateError& error) {
+      EXPECT_EQ(error.message(), QStringLiteral("Could not open the PDF"));
+    }
+  }
+  EXPECT_EQ(readForm(protectedPdf, QStringLiteral("secret")).size(), readForm(test::makeFormPdf()).size());
+}
+
+// The fixture filled the way a user would.
+QList<PdfFormField> filled(QList<PdfFormField> fields) {
+  byName(fields, "name")->value = QStringLiteral("Grace Hopper");
+  byName(fields, "notes")->value = QStringLiteral("Line one\nLine two");
+  byName(fields, "agree")->checked = true;
+  byName(fields, "color", 0)->checked = false;
+  byName(fields, "color", 1)->checked = true;
+  byName(fields, "size")->value = QStringLiteral("Large");
+  byName(fields, "city")->value = QStringLiteral("Quito ñ");
+  byName(fields, "pick")->value = QStringLiteral("Two");
+  byName(fields, "page2")->value = QStringLiteral("On page two");
+  // Not fillable: never written.
+  byName(fields, "id")->value = QStringLiteral("HACKED");
+  byName(fields, "tiny")->value = QStringLiteral("hidden");
+  return fields;
+}
+
+TEST(FormEngineSave, FilledValuesReachTheCopyAndOurEngineReadsThemBack) {
+  const QByteArray original = test::makeFormPdf();
+  const QByteArray saved = await(PdfFormEngine::save(original, filled(readForm(original)), std::nullopt));
+  const QList<PdfFormField> again = readForm(saved);
+  ASSERT_EQ(again.size(), 13);
+  EXPECT_EQ(byName(again, "name")->value, "Grace Hopper");
+  EXPECT_EQ(byName(again, "notes")->value, "Line one\nLine two");
+  EXPECT_TRUE(byName(again, "agree")->checked);
+  EXPECT_FALSE(byName(again, "color", 0)->checked);
+  EXPECT_TRUE(byName(again, "color", 1)->checked);
+  EXPECT_EQ(byName(again, "color")->value, "Blue");
+  EXPECT_EQ(byName(again, "size")->value, "Large");
+  EXPECT_EQ(byName(again, "city")->value, QString::fromUtf8("Quito ñ"));
+  EXPECT_EQ(byName(again, "pick")->value, "e2");  // the option's export value
+  EXPECT_EQ(byName(again, "page2")->value, "On page two");
+  EXPECT_EQ(byName(again, "id")->value, "ID-42");
+  EXPECT_EQ(byName(again, "tiny")->value, "");
+  EXPECT_EQ(byName(again, "pin")->value, "");
+}
+
+TEST(FormEngineSave, AnIndependentReaderSeesTheNewValuesAndTheReadOnlyFieldUnchanged) {
+  if (!test::hasTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const QByteArray original = test::makeFormPdf();
+  const QByteArray saved = await(PdfFormEngine::save(original, filled(readForm(original)), std::nullopt));
+  QString report;
+  EXPECT_TRUE(test::qpdfChecks(saved, &report)) << report.toStdString();
+  const auto fields = test::qpdfFormFields(saved);
+  ASSERT_FALSE(fields.isEmpty());
+  EXPECT_EQ(fields.value("name").value("value").toString(), "Grace Hopper");
+  EXPECT_EQ(fields.value("size").value("value").toString(), "Large");
+  EXPECT_EQ(fields.value("city").value("value").toString(), QString::fromUtf8("Quito ñ"));
+  EXPECT_EQ(fields.value("agree").value("value").toString(), "/Yes");
+  EXPECT_EQ(fields.value("color").value("value").toString(), "/Blue");
+  EXPECT_EQ(fields.value("page2").value("value").toString(), "On page two");
+  EXPECT_EQ(fields.value("id").value("value").toString(), "ID-42");
+  EXPECT_EQ(fields.value("tiny").value("value").toString(), "");
+}
+
+TEST(FormEngineSave, TheCopyIsCompleteAndShowsTheNewTextInItsAppearances) {
+  const QByteArray original = test::makeFormPdf();
+  const QByteArray saved = await(PdfFormEngine::save(original, filled(readForm(original)), std::nullopt));
+  // Not an update appended to the original: one cross-reference section, and the
+  // original bytes are not its prefix.
+  EXPECT_EQ(saved.count("startxref"), 1);
+  EXPECT_FALSE(saved.startsWith(original));
+  if (!test::hasTool("pdftotext")) GTEST_SKIP() << "pdftotext is not installed";
+  QTemporaryDir dir;
+  const QString path = test::writeFile(dir, "saved.pdf", saved);
+  const test::ToolRun text = test::runTool("pdftotext", {"-f", "1", "-l", "1", path, "-"});
+  ASSERT_EQ(text.exitCode, 0);
+  const QString page = QString::fromUtf8(text.out);
+  EXPECT_TRUE(page.contains("Grace Hopper")) << page.toStdString();
+  EXPECT_TRUE(page.contains("ID-42")) << page.toStdString();
+  EXPECT_FALSE(page.contains("HACKED"));
+  EXPECT_TRUE(page.contains("Large")) << page.toStdString();
+}
+
+TEST(FormEngineSave, ValuesThatAreNotAmongTheOptionsAndUnchangedFieldsLeaveTheFormAsItWas) {
+  const QByteArray original = test::makeFormPdf();
+  QList<PdfFormField> fields = readForm(original);
+  byName(fields, "size")->value = QStringLiteral("Huge");  // no such label
+  byName(fields, "pick")->value = QStringLiteral("e2");    // an export value, not a label
+  const QList<PdfFormField> again = readForm(await(PdfFormEngine::save(original, fields, std::nullopt)));
+  ASSERT_EQ(again.size(), fields.size());
+  QList<PdfFormField> expected = readForm(original);
+  for (qsizetype i = 0; i < again.size(); ++i) {
+    SCOPED_TRACE(again[i].name.toStdString());
+    EXPECT_EQ(again[i].value, expected[i].value);
+    EXPECT_EQ(again[i].checked, expected[i].checked);
+  }
+}
+
+TEST(FormEngineSave, ProtectedDocumentsSaveWithTheirPasswordAndStayProtected) {
+  const QByteArray protectedPdf = test::makeProtectedFormPdf("secret");
+  ASSERT_FALSE(protectedPdf.isEmpty());
+  QList<PdfFormField> fields = readForm(protectedPdf, QStringLiteral("secret"));
+  byName(fields, "name")->value = QStringLiteral("Locked in");
+  const QByteArray saved = await(PdfFormEngine::save(protectedPdf, fields, QStringLiteral("secret")));
+  EXPECT_THROW(readForm(saved), StateError);
+  EXPECT_EQ(byName(readForm(saved, QStringLiteral("secret")), "name")->value, "Locked in");
+  EXPECT_THROW(await(PdfFormEngine::save(protectedPdf, fields, QStringLiteral("wrong"))), StateError);
+}
+
+TEST(FormEngineSave, FieldsAreTakenWhenTheSaveStartsNotWhenItRuns) {
+  const QByteArray original = test::makeFormPdf();
+  QList<PdfFormField> fields = readForm(original);
+  byName(fields, "name")->value = QStringLiteral("Before");
+  QFuture<QByteArray> pending = PdfFormEngine::save(original, fields, std::nullopt);
+  byName(fields, "name")->value = QStringLiteral("After");
+  EXPECT_EQ(byName(readForm(await(pending)), "name")->value, "Before");
+}
+
+}  // namespace
+}  // namespace zarn
