@@ -379,3 +379,20 @@ TEST_F(Operations, CopiedPagesKeepAnnotationsLinksAndFields) {
   EXPECT_TRUE(zarn::test::qpdfCheckClean(merged.bytes));
   EXPECT_LE(merged.bytes.size(), 2 * pdf.size());
 }
+
+TEST_F(Operations, OperationsRunSideBySideAndAFailingProgressDisplayIsHarmless) {
+  const QByteArray a = makeNumberedPdf(4);
+  const QByteArray b = makeNumberedPdf(2);
+  // Started together, each works on its own documents.
+  auto count = readPageCount(src(a));
+  auto merged = mergePdfs({src(a), src(b)});
+  auto text = readAllText(src(b), [](int, int) { throw std::runtime_error("display gone"); });
+  auto split = extractPageGroups(src(a), {{4}, {1, 2}});
+  EXPECT_EQ(await(count), 4);
+  EXPECT_EQ(await(merged).pageCount, 6);
+  EXPECT_EQ(await(text), QStringLiteral("Page 1 of 2\n\nPage 2 of 2"));
+  const QList<QByteArray> parts = await(split);
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_EQ(pageTexts(parts[0]), numbered({4}, 4));
+  EXPECT_EQ(pageTexts(parts[1]), numbered({1, 2}, 4));
+}

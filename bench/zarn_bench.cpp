@@ -1,0 +1,333 @@
+// Times our document operations beside the peer command-line tools.
+//
+//   zarn_bench [--runs N] [--keep DIR]
+//
+// Inputs are made here: a 200-page text document, a 50-page document of full-page
+// photographs, and 20 small documents to merge. Every measured run, ours and the
+// peers', is its own process, timed by the wall clock from start to exit, with its
+// peak resident memory measured by /usr/bin/time; the best of N runs is reported.
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/pdf_tools/domain/render/page_rendering.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QBuffer>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+extern char** environ;
+
+using namespace zarn;
+using namespace zarn::pdf;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Inputs
+
+QByteArray textDocument(int pages, int linesPerPage, const QString& title) {
+  QList<QByteArray> objects;
+  auto add = [&](const QByteArray& body) {
+    objects.append(body);
+    return int(objects.size());
+  };
+  auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
+  add("<< /Type /Catalog /Pages 2 0 R >>");
+  add(QByteArray());  // the page tree, written last
+  const int font = add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  static const char* words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit",
+                                "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore", "et", "dolore",
+                                "magna", "aliqua", "invoice", "total", "amount", "paid", "document"};
+  QRandomGenerator random(42);
+  QByteArray kids;
+  for (int p = 1; p <= pages; ++p) {
+    QByteArray content = "BT /F1 10 Tf 12 TL 56 770 Td\n";
+    content += "(" + title.toLatin1() + " page " + QByteArray::number(p) + ") Tj T*\n";
+    for (int l = 0; l < linesPerPage; ++l) {
+      QByteArray line;
+      while (line.size() < 90) {
+        line += words[random.bounded(int(std::size(words)))];
+        line += ' ';
+      }
+      content += "(" + line + ") Tj T*\n";
+    }
+    content += "ET\n0.2 0.4 0.8 RG 2 w 56 40 m 556 40 l S\n";
+    const int stream = add("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+                           "\nendstream");
+    const int page = add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
+                         ref(font) + " >> >> /Contents " + ref(stream) + " >>");
+    kids += ref(page) + " ";
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+  QByteArray out = "%PDF-1.7\n";
+  QList<qsizetype> offsets;
+  for (int i = 0; i < objects.size(); ++i) {
+    offsets.append(out.size());
+    out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = out.size();
+  out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype o : offsets) out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+  out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return out;
+}
+
+// A photograph-like picture: smooth gradients, shapes and grain, so JPEG has real work.
+QByteArray photo(int index, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, width, height);
+  gradient.setColorAt(0, QColor::fromHsv((index * 37) % 360, 160, 230));
+  gradient.setColorAt(1, QColor::fromHsv((index * 37 + 140) % 360, 200, 90));
+  painter.fillRect(image.rect(), gradient);
+  QRandomGenerator random(quint32(index + 1));
+  for (int i = 0; i < 60; ++i) {
+    painter.setBrush(QColor::fromHsv(random.bounded(360), 120 + random.bounded(120), 80 + random.bounded(170), 140));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(random.bounded(width), random.bounded(height)), 20 + random.bounded(200),
+                        20 + random.bounded(200));
+  }
+  painter.end();
+  for (int y = 0; y < height; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int n = random.bounded(24) - 12;
+      const QRgb c = line[x];
+      line[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
+                     std::clamp(qBlue(c) + n, 0, 255));
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG", 85);
+  return bytes;
+}
+
+QByteArray imageDocument(int pages) {
+  QList<QByteArray> jpegs;
+  for (int i = 0; i < pages; ++i) jpegs.append(photo(i, 1700, 2200));
+  return engine::engineWorker()
+      .run([jpegs] {
+        engine::EngineDocumentBuilder builder;
+        for (const QByteArray& jpeg : jpegs) builder.addJpegPage(jpeg, 612, 792);
+        return builder.save();
+      })
+      .result();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// ---------------------------------------------------------------------------
+// Our side, run in a child process
+
+template <typename T>
+T wait(QFuture<T> future) {
+  while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return future.result();
+}
+
+int runOurs(const QStringList& args) {
+  const QString task = args.value(0);
+  const QString out = args.value(1);
+  if (task == "render") {
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int n = wait(readPageCount(source));
+    QList<int> pages;
+    for (int i = 1; i <= n; ++i) pages.append(i);
+    const QList<QByteArray> pngs = wait(renderPdfPages(source, pages, PageImageFormat::png, 2.0));
+    for (int i = 0; i < pngs.size(); ++i) writeBytes(out + QStringLiteral("/%1.png").arg(i + 1), pngs[i]);
+    return pngs.size() == n ? 0 : 1;
+  }
+  if (task == "pixels") {
+    // The engine's share of rendering: every page drawn at scale 2 to BGRA pixels, kept
+    // in memory only (the peer writes PNM to /dev/null).
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int drawn = wait(engine::engineWorker().run([source] {
+      const engine::EngineDocument doc = openSource(source);
+      int count = 0;
+      for (int i = 0; i < doc.pageCount(); ++i) {
+        const engine::EnginePage page = doc.page(i);
+        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2)).isNull();
+      }
+      return count;
+    }));
+    return drawn > 0 ? 0 : 1;
+  }
+  if (task == "merge") {
+    QList<PdfSource> sources;
+    for (int i = 2; i < args.size(); ++i) sources.append({args[i], readBytes(args[i])});
+    return writeBytes(out, wait(mergePdfs(sources)).bytes) ? 0 : 1;
+  }
+  if (task == "text") {
+    const PdfSource source{"in", readBytes(args.value(2))};
+    return writeBytes(out, wait(readAllText(source)).toUtf8()) ? 0 : 1;
+  }
+  if (task == "count") {
+    const PdfSource source{"in", readBytes(args.value(2))};
+    std::printf("%d\n", wait(readPageCount(source)));
+    return 0;
+  }
+  return 2;
+}
+
+// ---------------------------------------------------------------------------
+// Measuring
+
+struct Measure {
+  double seconds = 0;
+  double peakMb = 0;
+  bool ok = false;
+};
+
+// The peak memory comes from /usr/bin/time (a small parent), which writes the child's
+// maximum resident size in KiB to a file.
+Measure runOnce(const QStringList& measured) {
+  QTemporaryDir scratch;
+  const QString peakFile = scratch.filePath("peak");
+  const QStringList command = QStringList{"/usr/bin/time", "-f", "%M", "-o", peakFile} + measured;
+  std::vector<QByteArray> storage;
+  for (const QString& part : command) storage.push_back(part.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& part : storage) argv.push_back(part.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  QElapsedTimer timer;
+  timer.start();
+  pid_t pid = 0;
+  Measure m;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return m;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  m.seconds = timer.nsecsElapsed() / 1e9;
+  m.peakMb = readBytes(peakFile).trimmed().toDouble() / 1024.0;
+  m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return m;
+}
+
+Measure best(const QStringList& command, int runs, const std::function<void()>& before) {
+  Measure result;
+  for (int i = 0; i < runs; ++i) {
+    if (before) before();
+    const Measure m = runOnce(command);
+    if (!m.ok) return m;
+    if (!result.ok || m.seconds < result.seconds) result = m;
+    result.peakMb = std::max(result.peakMb, m.peakMb);
+  }
+  return result;
+}
+
+void cleanDir(const QString& path) {
+  QDir(path).removeRecursively();
+  QDir().mkpath(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.value(0) == "--child") return runOurs(args.mid(1));
+
+  int runs = 3;
+  QString keep;
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == "--runs") runs = std::max(1, args.value(++i).toInt());
+    if (args[i] == "--keep") keep = args.value(++i);
+  }
+  QTemporaryDir temp;
+  const QString dir = keep.isEmpty() ? temp.path() : keep;
+  QDir().mkpath(dir);
+
+  engine::initPdfEngine();
+  std::fprintf(stderr, "Making the inputs in %s ...\n", qPrintable(dir));
+  const QString text200 = dir + "/text200.pdf";
+  const QString images50 = dir + "/images50.pdf";
+  writeBytes(text200, textDocument(200, 50, "Report"));
+  writeBytes(images50, imageDocument(50));
+  QStringList small;
+  for (int i = 1; i <= 20; ++i) {
+    const QString path = dir + QStringLiteral("/small%1.pdf").arg(i, 2, 10, QLatin1Char('0'));
+    writeBytes(path, textDocument(10, 30, QStringLiteral("Part %1").arg(i)));
+    small.append(path);
+  }
+  const QString self = QCoreApplication::applicationFilePath();
+  const QString out = dir + "/out";
+
+  struct Row {
+    QString task;
+    QStringList ours;
+    QString peerName;
+    QStringList peer;
+  };
+  const QList<Row> rows = {
+      {"render 200 text pages, scale 2, PNG", {self, "--child", "render", out, text200}, "mutool draw",
+       {"mutool", "draw", "-q", "-r", "144", "-o", out + "/%d.png", text200}},
+      {"draw 200 text pages, scale 2, pixels only", {self, "--child", "pixels", out, text200},
+       "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", text200}},
+      {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
+       "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", images50}},
+      {"render 200 text pages, scale 2, PNG", {self, "--child", "render", out, text200}, "pdftoppm",
+       {"pdftoppm", "-r", "144", "-png", text200, out + "/p"}},
+      {"render 50 photo pages, scale 2, PNG", {self, "--child", "render", out, images50}, "mutool draw",
+       {"mutool", "draw", "-q", "-r", "144", "-o", out + "/%d.png", images50}},
+      {"render 50 photo pages, scale 2, PNG", {self, "--child", "render", out, images50}, "pdftoppm",
+       {"pdftoppm", "-r", "144", "-png", images50, out + "/p"}},
+      {"merge 20 documents of 10 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + small,
+       "qpdf --empty --pages", QStringList{"qpdf", "--empty", "--pages"} + small + QStringList{"--", out + "/merged.pdf"}},
+      {"text of 200 pages", {self, "--child", "text", out + "/text.txt", text200}, "pdftotext",
+       {"pdftotext", text200, out + "/text.txt"}},
+      {"page count of 200 pages", {self, "--child", "count", out + "/x", text200}, "qpdf --show-npages",
+       {"qpdf", "--show-npages", text200}},
+  };
+
+  std::printf("| task | ours (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB |\n");
+  std::printf("|---|---:|---|---:|---:|---:|---:|\n");
+  for (const Row& row : rows) {
+    auto fresh = [&] { cleanDir(out); };
+    const Measure ours = best(row.ours, runs, fresh);
+    const Measure peer = best(row.peer, runs, fresh);
+    if (!ours.ok || !peer.ok) {
+      std::printf("| %s | %s | %s | %s | - | - | - |\n", qPrintable(row.task), ours.ok ? "ok" : "FAILED",
+                  qPrintable(row.peerName), peer.ok ? "ok" : "FAILED");
+      continue;
+    }
+    std::printf("| %s | %.3f | %s | %.3f | %.2f | %.0f | %.0f |\n", qPrintable(row.task), ours.seconds,
+                qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds, ours.peakMb, peer.peakMb);
+    std::fflush(stdout);
+  }
+  engine::engineWorker().stop();
+  return 0;
+}

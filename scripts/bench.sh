@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmark program and runs it: our operations beside mutool, pdftoppm,
+# pdftotext and qpdf on inputs it makes itself. Extra arguments go to the program
+# (--runs N, --keep DIR).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${ZARN_BENCH_BUILD:-$ROOT/build-bench}"
+for tool in mutool pdftoppm pdftotext qpdf; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (mupdf-tools, poppler-utils, qpdf)" >&2; exit 1; }
+done
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$BUILD" --target zarn_bench -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_bench" "$@"
