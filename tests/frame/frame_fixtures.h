@@ -45,3 +45,57 @@ struct TestScope {
 };
 
 }  // namespace zarn::test
+
+#include "core/router/router.h"
+#include "core/theme/ui_changes.h"
+#include "core/theme/zarn_colors.h"
+#include "l10n/app_localizations.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QWidget>
+
+namespace zarn::test {
+
+// The app router's pages shown in a window of their own, as on screen.
+inline QWidget* routerWindow() {
+  static QWidget* window = [] {
+    auto* w = new QWidget;
+    w->resize(900, 700);
+    QWidget* nav = appRouter().rootNavigator();
+    nav->setParent(w);
+    nav->setGeometry(w->rect());
+    w->show();
+    return w;
+  }();
+  return window;
+}
+
+// A window filled with the page background, for views under test.
+class Backdrop : public QWidget {
+public:
+  explicit Backdrop(QSize size) {
+    resize(size);
+    QObject::connect(uiChanges(), &UiChanges::changed, this, [this] { update(); });
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), rc(this).background); }
+};
+
+// Switches the palette and the language for the views that watch them.
+inline void applyLook(bool dark, const char* language) {
+  setCurrentColors(dark ? ZarnColors::dark() : ZarnColors::light());
+  setActiveLanguage(QString::fromLatin1(language));
+  uiChanges()->notify();
+}
+
+// Saves a picture of the widget when ZARN_SHOT_DIR names a folder (for looking at views).
+inline void saveShot(QWidget* widget, const QString& name) {
+  const QString dir = qEnvironmentVariable("ZARN_SHOT_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+}  // namespace zarn::test

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -327,11 +328,24 @@ void RecentTile::leaveEvent(QEvent* e) {
   QWidget::leaveEvent(e);
 }
 
+void RecentTile::focusInEvent(QFocusEvent* e) {
+  // The ring marks focus reached with the keyboard only.
+  keyboardFocus_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+  update();
+  QWidget::focusInEvent(e);
+}
+
+void RecentTile::focusOutEvent(QFocusEvent* e) {
+  keyboardFocus_ = false;
+  update();
+  QWidget::focusOutEvent(e);
+}
+
 void RecentTile::paintEvent(QPaintEvent*) {
   const ZarnColors& c = rc(this);
   QPainter p(this);
   if (hovered_ || pressed_) p.fillRect(rect(), withOpacity(c.textPrimary, pressed_ ? 0.08 : 0.04));
-  if (hasFocus()) {
+  if (hasFocus() && keyboardFocus_) {
     p.setRenderHint(QPainter::Antialiasing);
     paintFocusRing(p, QRectF(rect()).adjusted(2, 2, -2, -2), 8, c.info);
   }

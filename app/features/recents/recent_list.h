@@ -78,6 +78,8 @@ protected:
   void paintEvent(QPaintEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
 private:
   void open();
@@ -94,6 +96,7 @@ private:
   QAction* remove_ = nullptr;
   bool pressed_ = false;
   bool hovered_ = false;
+  bool keyboardFocus_ = false;
 };
 
 class RecentList : public QWidget {
