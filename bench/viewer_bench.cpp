@@ -1,0 +1,170 @@
+// The PDF view on a large document: time to the first painted page, the longest stall
+// of the event loop while scrolling through every page, and the memory held.
+//
+//   zarn_viewer_bench [pages=1000] [width=1000] [height=800] [step=height/3] [interval_ms=8]
+//
+// The document is written here: every page carries a heading, a few lines of text and
+// some vector drawing, so that rendering has real work to do.
+#include "core/theme/zarn_colors.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/viewer/pdf_view/pdf_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <cstdio>
+
+using namespace zarn;
+
+namespace {
+
+QByteArray makeLargePdf(int pages) {
+  QList<QByteArray> objects;
+  objects.append("<< /Type /Catalog /Pages 2 0 R >>");
+  QByteArray kids;
+  for (int i = 0; i < pages; ++i) kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+  objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < pages; ++i) {
+    QByteArray content = "BT /F1 28 Tf 60 760 Td (Page " + QByteArray::number(i + 1) + ") Tj ET\n";
+    for (int line = 0; line < 30; ++line) {
+      content += "BT /F1 11 Tf 60 " + QByteArray::number(720 - line * 20) +
+                 " Td (Line " + QByteArray::number(line + 1) +
+                 " of a generated page with enough words to fill the measure.) Tj ET\n";
+    }
+    content += "0.2 0.4 0.8 RG 2 w 60 100 m 540 100 l S 0.9 0.5 0.1 rg 60 60 120 30 re f\n";
+    objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+                   "/Contents " + QByteArray::number(5 + 2 * i) + " 0 R >>");
+    objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+  }
+  QByteArray pdf = "%PDF-1.7\n";
+  QList<qsizetype> offsets;
+  for (int i = 0; i < objects.size(); ++i) {
+    offsets.append(pdf.size());
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype o : offsets) pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+// Resident-set peak and current size in MiB, from /proc.
+std::pair<double, double> memoryMiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  double peak = 0, now = 0;
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmHWM:")) peak = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+      if (line.startsWith("VmRSS:")) now = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+  }
+  return {peak, now};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
+  const int width = argc > 2 ? atoi(argv[2]) : 1000;
+  const int height = argc > 3 ? atoi(argv[3]) : 800;
+  engine::initPdfEngine();
+
+  const QByteArray pdf = makeLargePdf(pages);
+  const auto [rssBeforePeak, rssBefore] = memoryMiB();
+  std::printf("document: %d pages, %.1f MiB; view %d x %d; RSS before opening %.1f MiB\n", pages,
+              pdf.size() / 1048576.0, width, height, rssBefore);
+
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  auto controllerOwner = std::make_unique<PdfViewController>();
+  auto viewOwner = std::make_unique<PdfView>(controllerOwner.get());
+  PdfViewController& controller = *controllerOwner;
+  PdfView& view = *viewOwner;
+  view.resize(width, height);
+  view.show();
+
+  QElapsedTimer clock;
+  qint64 readyMs = -1, firstPaintMs = -1;
+  PdfViewParams params;
+  params.margin = 14;
+  params.onReady = [&](const PdfViewDocument&) { readyMs = clock.elapsed(); };
+  view.setParams(params);
+  QObject::connect(&view, &PdfView::firstPagePainted, [&] {
+    if (firstPaintMs < 0) firstPaintMs = clock.elapsed();
+  });
+  clock.start();
+  view.open(PdfViewSource::fromBytes(pdf, QStringLiteral("large.pdf")), QStringLiteral("bench"));
+  while (firstPaintMs < 0 && clock.elapsed() < 30000) app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+  std::printf("ready after %lld ms; first page painted after %lld ms\n", static_cast<long long>(readyMs),
+              static_cast<long long>(firstPaintMs));
+
+  // Scroll through the whole document, one step every 8 ms, like a fast fling, while a
+  // 1 ms timer watches how long the event loop goes without turning.
+  QScrollBar* bar = view.verticalScrollBar();
+  const int step = argc > 4 ? std::max(1, atoi(argv[4])) : std::max(1, height / 3);
+  const int intervalMs = argc > 5 ? std::max(1, atoi(argv[5])) : 8;
+  qint64 maxGapNs = 0, sumGapNs = 0, ticks = 0, peakCache = 0;
+  QElapsedTimer gap;
+  gap.start();
+  QTimer watch;
+  watch.setInterval(1);
+  watch.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const qint64 ns = gap.nsecsElapsed();
+    gap.restart();
+    maxGapNs = std::max(maxGapNs, ns);
+    sumGapNs += ns;
+    ++ticks;
+  });
+  QTimer scroller;
+  scroller.setInterval(intervalMs);
+  int steps = 0;
+  bool done = false;
+  QObject::connect(&scroller, &QTimer::timeout, [&] {
+    peakCache = std::max(peakCache, view.cacheBytes());
+    if (bar->value() >= bar->maximum()) {
+      done = true;
+      return;
+    }
+    bar->setValue(bar->value() + step);
+    ++steps;
+  });
+  QElapsedTimer scrollClock;
+  scrollClock.start();
+  gap.restart();
+  watch.start();
+  scroller.start();
+  while (!done) app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+  const qint64 scrollMs = scrollClock.elapsed();
+  watch.stop();
+  scroller.stop();
+  // Let the renders for the final place finish.
+  QElapsedTimer settle;
+  settle.start();
+  while ((view.pendingRenderCount() > 0 || !view.hasCurrentImage(pages - 1)) && settle.elapsed() < 10000) {
+    app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  const auto [rssPeak, rssNow] = memoryMiB();
+  std::printf("scrolled %d steps of %d px every %d ms through %d pages in %lld ms\n", steps, step, intervalMs, pages,
+              static_cast<long long>(scrollMs));
+  std::printf("event loop while scrolling: longest stall %.1f ms, mean turn %.2f ms (%lld turns)\n", maxGapNs / 1e6,
+              ticks ? sumGapNs / 1e6 / ticks : 0.0, static_cast<long long>(ticks));
+  std::printf("renders dropped as stale: %d; images cached at the end: %d (%.1f MiB); peak cache %.1f MiB of %.0f MiB budget\n",
+              view.droppedRenderCount(), view.cachedPageCount(), view.cacheBytes() / 1048576.0, peakCache / 1048576.0,
+              view.cacheBudget() / 1048576.0);
+  std::printf("RSS now %.1f MiB, peak %.1f MiB\n", rssNow, rssPeak);
+  // The view drops its document on the worker, so it goes before the worker stops.
+  viewOwner.reset();
+  controllerOwner.reset();
+  engine::engineWorker().stop();
+  return 0;
+}
