@@ -60,6 +60,40 @@ public:
   virtual QString bookmarksEmpty() const = 0;
   virtual QString bookmarksClose() const = 0;
 
+  // --- Viewer screen ---
+  virtual QString viewerOpenError() const = 0;
+  virtual QString viewerRetry() const = 0;
+  virtual QString viewerFormBanner() const = 0;
+  virtual QString viewerSaveFilledCopy() const = 0;
+  virtual QString viewerFilledSuffix() const = 0;
+  virtual QString viewerFileSaved() const = 0;
+  virtual QString viewerActionFailed() const = 0;
+  virtual QString viewerClose() const = 0;
+  virtual QString viewerSearchInDocument() const = 0;
+  virtual QString viewerFitToPage() const = 0;
+  virtual QString viewerMoreActions() const = 0;
+  virtual QString viewerShareFile() const = 0;
+  virtual QString viewerPrint() const = 0;
+  virtual QString viewerSaveAs() const = 0;
+  virtual QString viewerNoMatches() const = 0;
+  virtual QString viewerPreviousMatch() const = 0;
+  virtual QString viewerNextMatch() const = 0;
+  virtual QString viewerPreviousPage() const = 0;
+  virtual QString viewerNextPage() const = 0;
+  virtual QString viewerToolAddText() const = 0;
+  virtual QString viewerToolHighlight() const = 0;
+  virtual QString viewerToolDraw() const = 0;
+  virtual QString viewerToolShapes() const = 0;
+  virtual QString viewerToolSign() const = 0;
+  virtual QString viewerToolCover() const = 0;
+  virtual QString viewerToolCompress() const = 0;
+  virtual QString viewerToolProtect() const = 0;
+  virtual QString viewerToolConvert() const = 0;
+  virtual QString viewerToolOcr() const = 0;
+  virtual QString viewerToolOrganize() const = 0;
+  virtual QString viewerPageOf(int current, int count) const = 0;
+  virtual QString viewerMatchOf(int current, int count) const = 0;
+
   // --- Tool catalogue ---
   virtual QString comingSoon(const QString& name) const = 0;
   virtual QString toolScanTitle() const = 0;

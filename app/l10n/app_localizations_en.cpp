@@ -45,6 +45,40 @@ QString AppLocalizationsEn::bookmarksTitle() const { return QStringLiteral("Book
 QString AppLocalizationsEn::bookmarksEmpty() const { return QStringLiteral("This document has no bookmarks."); }
 QString AppLocalizationsEn::bookmarksClose() const { return QStringLiteral("Close"); }
 
+// --- Viewer screen ---
+QString AppLocalizationsEn::viewerOpenError() const { return QStringLiteral("This PDF could not be opened. It may be damaged or protected."); }
+QString AppLocalizationsEn::viewerRetry() const { return QStringLiteral("Retry"); }
+QString AppLocalizationsEn::viewerFormBanner() const { return QStringLiteral("This PDF has fields you can fill in. They are highlighted in blue: click one and type."); }
+QString AppLocalizationsEn::viewerSaveFilledCopy() const { return QStringLiteral("Save filled copy"); }
+QString AppLocalizationsEn::viewerFilledSuffix() const { return QStringLiteral(" (filled)"); }
+QString AppLocalizationsEn::viewerFileSaved() const { return QStringLiteral("File saved."); }
+QString AppLocalizationsEn::viewerActionFailed() const { return QStringLiteral("The action could not be completed. Try again."); }
+QString AppLocalizationsEn::viewerClose() const { return QStringLiteral("Close"); }
+QString AppLocalizationsEn::viewerSearchInDocument() const { return QStringLiteral("Search in document"); }
+QString AppLocalizationsEn::viewerFitToPage() const { return QStringLiteral("Fit to page"); }
+QString AppLocalizationsEn::viewerMoreActions() const { return QStringLiteral("More"); }
+QString AppLocalizationsEn::viewerShareFile() const { return QStringLiteral("Share file"); }
+QString AppLocalizationsEn::viewerPrint() const { return QStringLiteral("Print"); }
+QString AppLocalizationsEn::viewerSaveAs() const { return QStringLiteral("Save as"); }
+QString AppLocalizationsEn::viewerNoMatches() const { return QStringLiteral("No matches"); }
+QString AppLocalizationsEn::viewerPreviousMatch() const { return QStringLiteral("Previous match"); }
+QString AppLocalizationsEn::viewerNextMatch() const { return QStringLiteral("Next match"); }
+QString AppLocalizationsEn::viewerPreviousPage() const { return QStringLiteral("Previous page"); }
+QString AppLocalizationsEn::viewerNextPage() const { return QStringLiteral("Next page"); }
+QString AppLocalizationsEn::viewerToolAddText() const { return QStringLiteral("Add text"); }
+QString AppLocalizationsEn::viewerToolHighlight() const { return QStringLiteral("Highlight"); }
+QString AppLocalizationsEn::viewerToolDraw() const { return QStringLiteral("Draw"); }
+QString AppLocalizationsEn::viewerToolShapes() const { return QStringLiteral("Shapes"); }
+QString AppLocalizationsEn::viewerToolSign() const { return QStringLiteral("Sign PDF"); }
+QString AppLocalizationsEn::viewerToolCover() const { return QStringLiteral("Cover"); }
+QString AppLocalizationsEn::viewerToolCompress() const { return QStringLiteral("Compress PDF"); }
+QString AppLocalizationsEn::viewerToolProtect() const { return QStringLiteral("Protect PDF"); }
+QString AppLocalizationsEn::viewerToolConvert() const { return QStringLiteral("Convert PDF"); }
+QString AppLocalizationsEn::viewerToolOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEn::viewerToolOrganize() const { return QStringLiteral("Organize pages"); }
+QString AppLocalizationsEn::viewerPageOf(int current, int count) const { return QStringLiteral("Page %1 of %2").arg(current).arg(count); }
+QString AppLocalizationsEn::viewerMatchOf(int current, int count) const { return QStringLiteral("%1 of %2").arg(current).arg(count); }
+
 // --- Tool catalogue ---
 QString AppLocalizationsEn::comingSoon(const QString& name) const { return QStringLiteral("%1 is coming soon.").arg(name); }
 QString AppLocalizationsEn::toolScanTitle() const { return QStringLiteral("Scan document"); }

@@ -45,6 +45,40 @@ QString AppLocalizationsEs::bookmarksTitle() const { return QStringLiteral("Marc
 QString AppLocalizationsEs::bookmarksEmpty() const { return QStringLiteral("Este documento no tiene marcadores."); }
 QString AppLocalizationsEs::bookmarksClose() const { return QStringLiteral("Cerrar"); }
 
+// --- Viewer screen ---
+QString AppLocalizationsEs::viewerOpenError() const { return QStringLiteral("No se pudo abrir este PDF. Puede estar dañado o protegido."); }
+QString AppLocalizationsEs::viewerRetry() const { return QStringLiteral("Reintentar"); }
+QString AppLocalizationsEs::viewerFormBanner() const { return QStringLiteral("Este PDF tiene campos para rellenar. Están resaltados en azul: toca uno y escribe."); }
+QString AppLocalizationsEs::viewerSaveFilledCopy() const { return QStringLiteral("Guardar copia rellenada"); }
+QString AppLocalizationsEs::viewerFilledSuffix() const { return QStringLiteral(" (rellenado)"); }
+QString AppLocalizationsEs::viewerFileSaved() const { return QStringLiteral("Archivo guardado."); }
+QString AppLocalizationsEs::viewerActionFailed() const { return QStringLiteral("No se pudo completar la acción. Inténtalo de nuevo."); }
+QString AppLocalizationsEs::viewerClose() const { return QStringLiteral("Cerrar"); }
+QString AppLocalizationsEs::viewerSearchInDocument() const { return QStringLiteral("Buscar en el documento"); }
+QString AppLocalizationsEs::viewerFitToPage() const { return QStringLiteral("Ajustar a la página"); }
+QString AppLocalizationsEs::viewerMoreActions() const { return QStringLiteral("Más"); }
+QString AppLocalizationsEs::viewerShareFile() const { return QStringLiteral("Compartir archivo"); }
+QString AppLocalizationsEs::viewerPrint() const { return QStringLiteral("Imprimir"); }
+QString AppLocalizationsEs::viewerSaveAs() const { return QStringLiteral("Guardar como"); }
+QString AppLocalizationsEs::viewerNoMatches() const { return QStringLiteral("Sin coincidencias"); }
+QString AppLocalizationsEs::viewerPreviousMatch() const { return QStringLiteral("Coincidencia anterior"); }
+QString AppLocalizationsEs::viewerNextMatch() const { return QStringLiteral("Coincidencia siguiente"); }
+QString AppLocalizationsEs::viewerPreviousPage() const { return QStringLiteral("Página anterior"); }
+QString AppLocalizationsEs::viewerNextPage() const { return QStringLiteral("Página siguiente"); }
+QString AppLocalizationsEs::viewerToolAddText() const { return QStringLiteral("Agregar texto"); }
+QString AppLocalizationsEs::viewerToolHighlight() const { return QStringLiteral("Resaltar"); }
+QString AppLocalizationsEs::viewerToolDraw() const { return QStringLiteral("Dibujar"); }
+QString AppLocalizationsEs::viewerToolShapes() const { return QStringLiteral("Formas"); }
+QString AppLocalizationsEs::viewerToolSign() const { return QStringLiteral("Firmar PDF"); }
+QString AppLocalizationsEs::viewerToolCover() const { return QStringLiteral("Tapar"); }
+QString AppLocalizationsEs::viewerToolCompress() const { return QStringLiteral("Comprimir PDF"); }
+QString AppLocalizationsEs::viewerToolProtect() const { return QStringLiteral("Proteger PDF"); }
+QString AppLocalizationsEs::viewerToolConvert() const { return QStringLiteral("Convertir PDF"); }
+QString AppLocalizationsEs::viewerToolOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEs::viewerToolOrganize() const { return QStringLiteral("Organizar páginas"); }
+QString AppLocalizationsEs::viewerPageOf(int current, int count) const { return QStringLiteral("Página %1 de %2").arg(current).arg(count); }
+QString AppLocalizationsEs::viewerMatchOf(int current, int count) const { return QStringLiteral("%1 de %2").arg(current).arg(count); }
+
 // --- Tool catalogue ---
 QString AppLocalizationsEs::comingSoon(const QString& name) const { return QStringLiteral("%1 llegará pronto.").arg(name); }
 QString AppLocalizationsEs::toolScanTitle() const { return QStringLiteral("Escanear documento"); }

@@ -50,6 +50,40 @@ public:
   QString bookmarksEmpty() const override;
   QString bookmarksClose() const override;
 
+  // --- Viewer screen ---
+  QString viewerOpenError() const override;
+  QString viewerRetry() const override;
+  QString viewerFormBanner() const override;
+  QString viewerSaveFilledCopy() const override;
+  QString viewerFilledSuffix() const override;
+  QString viewerFileSaved() const override;
+  QString viewerActionFailed() const override;
+  QString viewerClose() const override;
+  QString viewerSearchInDocument() const override;
+  QString viewerFitToPage() const override;
+  QString viewerMoreActions() const override;
+  QString viewerShareFile() const override;
+  QString viewerPrint() const override;
+  QString viewerSaveAs() const override;
+  QString viewerNoMatches() const override;
+  QString viewerPreviousMatch() const override;
+  QString viewerNextMatch() const override;
+  QString viewerPreviousPage() const override;
+  QString viewerNextPage() const override;
+  QString viewerToolAddText() const override;
+  QString viewerToolHighlight() const override;
+  QString viewerToolDraw() const override;
+  QString viewerToolShapes() const override;
+  QString viewerToolSign() const override;
+  QString viewerToolCover() const override;
+  QString viewerToolCompress() const override;
+  QString viewerToolProtect() const override;
+  QString viewerToolConvert() const override;
+  QString viewerToolOcr() const override;
+  QString viewerToolOrganize() const override;
+  QString viewerPageOf(int current, int count) const override;
+  QString viewerMatchOf(int current, int count) const override;
+
   // --- Tool catalogue ---
   QString comingSoon(const QString& name) const override;
   QString toolScanTitle() const override;

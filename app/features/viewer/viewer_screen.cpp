@@ -1,0 +1,894 @@
+#include "features/viewer/viewer_screen.h"
+
+#include "core/files/save_files.h"
+#include "core/router/router.h"
+#include "core/state/scope.h"
+#include "core/theme/ui_changes.h"
+#include "core/theme/zarn_colors.h"
+#include "core/widgets/layout_rules.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/text_style.h"
+#include "core/widgets/text_view.h"
+#include "features/viewer/forms/form_field_views.h"
+#include "features/viewer/forms/form_view_rules.h"
+#include "features/viewer/layout/page_layouts.h"
+#include "features/viewer/layout/viewer_zoom.h"
+#include "features/viewer/open/open_documents.h"
+#include "features/viewer/open/pdf_openers.h"
+#include "features/viewer/viewer_controls.h"
+#include "features/viewer/viewer_menu_actions.h"
+#include "l10n/app_localizations.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPromise>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace zarn {
+
+namespace {
+
+const QColor kBannerFill(0xE8, 0xF1, 0xFC);
+const QColor kBannerBlue(0x1F, 0x6F, 0xD6);
+const QColor kBannerInk(0x1B, 0x2A, 0x41);
+
+ViewerScreen::FitWindow& fitWindowHook() {
+  // Fitting the window belongs to the incoming-files handler's host call; until it is
+  // wired in, the viewer is told that the window was left as it was.
+  static ViewerScreen::FitWindow fit = [](double, double) { return QtFuture::makeReadyFuture(false); };
+  return fit;
+}
+
+template <typename T>
+QFuture<T> readyFuture(T value) {
+  QPromise<T> promise;
+  promise.start();
+  promise.addResult(std::move(value));
+  promise.finish();
+  return promise.future();
+}
+
+QFuture<void> readyVoid() {
+  QPromise<void> promise;
+  promise.start();
+  promise.finish();
+  return promise.future();
+}
+
+// A plain strip that paints one colour and an optional line on one edge.
+class Bar : public QWidget {
+public:
+  Bar(std::function<QColor(const ZarnColors&)> fill, Qt::Edge line, QWidget* parent = nullptr)
+      : QWidget(parent), fill_(std::move(fill)), line_(line) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const ZarnColors& c = rc(this);
+    p.fillRect(rect(), fill_(c));
+    p.setPen(c.border);
+    if (line_ == Qt::TopEdge) p.drawLine(0, 0, width(), 0);
+    if (line_ == Qt::BottomEdge) p.drawLine(0, height() - 1, width(), height() - 1);
+  }
+
+private:
+  std::function<QColor(const ZarnColors&)> fill_;
+  Qt::Edge line_;
+};
+
+// One icon glyph in a fixed colour.
+class Glyph : public QWidget {
+public:
+  Glyph(MaterialIcon icon, int size, QColor colour, QWidget* parent) : QWidget(parent), icon_(icon), colour_(colour) {
+    setFixedSize(size, size);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    paintMaterialIcon(p, rect(), icon_, height(), colour_);
+  }
+
+private:
+  MaterialIcon icon_;
+  QColor colour_;
+};
+
+// The error view: a centred sentence and an outlined "Retry".
+class ErrorView : public QWidget {
+public:
+  ErrorView(QWidget* parent, std::function<void()> retry) : QWidget(parent) {
+    setObjectName(QStringLiteral("viewer-error"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addStretch(1);
+    text_ = new TextView(l10n().viewerOpenError(), 15, 500, [](const ZarnColors& c) { return c.textSecondary; }, this);
+    text_->setWordWrap(true);
+    text_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    text_->setMaximumWidth(420);
+    column->addWidget(text_, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    button_ = new ViewerOutlinedButton(viewerIcon("refresh"), l10n().viewerRetry(), this);
+    button_->setObjectName(QStringLiteral("viewer-retry"));
+    button_->setFixedSize(button_->sizeHint());
+    connect(button_, &QAbstractButton::clicked, this, [retry] { retry(); });
+    column->addWidget(button_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+  }
+  TextView* text_;
+  ViewerOutlinedButton* button_;
+};
+
+}  // namespace
+
+namespace {
+
+Router*& routerOverride() {
+  static Router* router = nullptr;
+  return router;
+}
+
+Router& router() { return routerOverride() ? *routerOverride() : appRouter(); }
+
+}  // namespace
+
+void ViewerScreen::setRouter(Router* router) { routerOverride() = router; }
+
+void ViewerScreen::setFitWindow(FitWindow fit) {
+  fitWindowHook() = fit ? std::move(fit) : [](double, double) { return QtFuture::makeReadyFuture(false); };
+}
+
+QString ViewerScreen::filledCopyName(const QString& name, const QString& suffix) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString base = dot > 0 ? name.left(dot) : name;
+  return base + suffix + QStringLiteral(".pdf");
+}
+
+// ---------------------------------------------------------------------------
+// Making and dropping the screen
+
+ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), routeArgs_(std::move(args)) {
+  setObjectName(QStringLiteral("ViewerScreen"));
+  setFocusPolicy(Qt::StrongFocus);
+  state_.args = routeArgs_;
+  state_.viewerController = new PdfViewController(this);
+  state_.pageIndicatorTimer = new QTimer(this);
+  state_.pageIndicatorTimer->setSingleShot(true);
+  state_.pageIndicatorTimer->setInterval(kPageIndicatorMs);
+  connect(state_.pageIndicatorTimer, &QTimer::timeout, this, [this] {
+    state_.pageIndicatorVisible = false;
+    redraw();
+  });
+  build();
+  buildShortcuts();
+  connect(uiChanges(), &UiChanges::changed, this, [this] {
+    retext();
+    redraw();
+    update();
+  });
+  openDocument();
+  redrawNow();
+}
+
+ViewerScreen::~ViewerScreen() {
+  disposing_ = true;
+  ViewerMenuActions::clearIfOwner(this);
+  if (state_.formSession) {
+    state_.formSession->dispose();
+    delete state_.formSession.data();
+  }
+  state_.pageIndicatorTimer->stop();
+  if (state_.searcher) {
+    disconnect(state_.searcher, nullptr, this, nullptr);
+    delete state_.searcher;
+    state_.searcher = nullptr;
+  }
+  // The view outlives this body briefly; it must not call back into a screen going away.
+  view_->setParams(PdfViewParams{});
+  view_->setPasswordProvider({});
+}
+
+void ViewerScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  setFocus(Qt::OtherFocusReason);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  loadFileInfo();
+  registerCommands();
+  // After the first frame: the document joins the open-documents list.
+  QTimer::singleShot(0, this, [this] {
+    if (!disposing_) read(openDocumentsProvider).add(state_.args);
+  });
+}
+
+void ViewerScreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const bool wide = isWideLayout(this);
+  if (wide != lastWide_) {
+    lastWide_ = wide;
+    redraw();
+  }
+  if (indicator_) indicator_->move((viewerArea_->width() - indicator_->width()) / 2, 12);
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void ViewerScreen::build() {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  // Top bar: close, title or search bar, search, fit page, more.
+  topBar_ = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::BottomEdge, this);
+  topBar_->setFixedHeight(56);
+  auto* top = new QHBoxLayout(topBar_);
+  top->setContentsMargins(6, 0, 6, 0);
+  top->setSpacing(2);
+  back_ = new ViewerIconButton(icons::arrow_back, QString(), topBar_);
+  connect(back_, &QAbstractButton::clicked, this, [] {
+    if (router().canPop()) router().pop();
+  });
+  top->addWidget(back_);
+  title_ = new TextView(state_.args.name, 16, 600, [](const ZarnColors& c) { return c.textPrimary; }, topBar_);
+  title_->setMaxLines(1);
+  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  top->addWidget(title_, 1);
+
+  searchBar_ = new QWidget(topBar_);
+  auto* search = new QHBoxLayout(searchBar_);
+  search->setContentsMargins(0, 0, 0, 0);
+  search->setSpacing(2);
+  searchField_ = new QLineEdit(searchBar_);
+  searchField_->setFrame(false);
+  searchField_->setObjectName(QStringLiteral("viewer-search-field"));
+  connect(searchField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (text == state_.searchText) return;
+    state_.searchText = text;
+    runSearch();
+    redraw();
+  });
+  connect(searchField_, &QLineEdit::returnPressed, this, [this] {
+    if (state_.searcher) state_.searcher->goToNextMatch();
+  });
+  search->addWidget(searchField_, 1);
+  searchLabel_ = new TextView(QString(), 13, 400, [](const ZarnColors& c) { return c.textSecondary; }, searchBar_);
+  searchLabel_->setMaxLines(1);
+  search->addWidget(searchLabel_);
+  prevMatch_ = new ViewerIconButton(viewerIcon("keyboard_arrow_up"), QString(), searchBar_);
+  connect(prevMatch_, &QAbstractButton::clicked, this, [this] {
+    if (state_.searcher) state_.searcher->goToPrevMatch();
+  });
+  nextMatch_ = new ViewerIconButton(viewerIcon("keyboard_arrow_down"), QString(), searchBar_);
+  connect(nextMatch_, &QAbstractButton::clicked, this, [this] {
+    if (state_.searcher) state_.searcher->goToNextMatch();
+  });
+  search->addWidget(prevMatch_);
+  search->addWidget(nextMatch_);
+  top->addWidget(searchBar_, 1);
+
+  searchToggle_ = new ViewerIconButton(icons::search, QString(), topBar_);
+  connect(searchToggle_, &QAbstractButton::clicked, this, [this] { toggleSearch(); });
+  fitPageButton_ = new ViewerIconButton(viewerIcon("fit_screen"), QString(), topBar_);
+  connect(fitPageButton_, &QAbstractButton::clicked, this, [this] { fitPage(); });
+  more_ = new ViewerIconButton(viewerIcon("more_vert"), QString(), topBar_);
+  connect(more_, &QAbstractButton::clicked, this, [this] { showMoreMenu(); });
+  top->addWidget(searchToggle_);
+  top->addWidget(fitPageButton_);
+  top->addWidget(more_);
+  column->addWidget(topBar_);
+
+  // The form banner.
+  banner_ = new Bar([](const ZarnColors&) { return kBannerFill; }, Qt::BottomEdge, this);
+  banner_->setObjectName(QStringLiteral("viewer-form-banner"));
+  auto* bannerRow = new QHBoxLayout(banner_);
+  bannerRow->setContentsMargins(14, 8, 10, 8);
+  bannerRow->setSpacing(10);
+  auto* note = new Glyph(viewerIcon("sticky_note_2"), 22, kBannerBlue, banner_);
+  bannerRow->addWidget(note, 0, Qt::AlignVCenter);
+  bannerText_ = new TextView(QString(), 13, 500, [](const ZarnColors&) { return kBannerInk; }, banner_);
+  bannerText_->setWordWrap(true);
+  bannerText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bannerRow->addWidget(bannerText_, 1);
+  saveFilled_ = new ViewerCompactButton(viewerIcon("save"), QString(), banner_);
+  connect(saveFilled_, &QAbstractButton::clicked, this, [this] { saveFilledForm(); });
+  bannerRow->addWidget(saveFilled_, 0, Qt::AlignVCenter);
+  banner_->hide();
+  column->addWidget(banner_);
+
+  // The viewer with the page indicator over it.
+  viewerArea_ = new QWidget(this);
+  auto* area = new QVBoxLayout(viewerArea_);
+  area->setContentsMargins(0, 0, 0, 0);
+  view_ = new PdfView(state_.viewerController, viewerArea_);
+  view_->setPasswordProvider([this] { return askPassword(); });
+  area->addWidget(view_);
+  indicator_ = new PageIndicator(viewerArea_);
+  column->addWidget(viewerArea_, 1);
+
+  // The tool strip.
+  toolStrip_ = new QScrollArea(this);
+  toolStrip_->setObjectName(QStringLiteral("viewer-tool-strip"));
+  toolStrip_->setFixedHeight(64);
+  toolStrip_->setFrameShape(QFrame::NoFrame);
+  toolStrip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  toolStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  toolStrip_->setWidgetResizable(false);
+  auto* strip = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::TopEdge);
+  auto* stripRow = new QHBoxLayout(strip);
+  stripRow->setContentsMargins(4, 0, 4, 0);
+  stripRow->setSpacing(0);
+  struct Entry {
+    const char* icon;
+    std::function<void(ViewerScreen*)> action;
+  };
+  const QList<Entry> entries = {
+      {"text_fields", [](ViewerScreen* s) { s->openEditor(EditorTool::text); }},
+      {"border_color", [](ViewerScreen* s) { s->openEditor(EditorTool::highlight); }},
+      {"gesture", [](ViewerScreen* s) { s->openEditor(EditorTool::ink); }},
+      {"category", [](ViewerScreen* s) { s->openEditor(EditorTool::rect); }},
+      {"draw", [](ViewerScreen* s) { s->openEditor(EditorTool::signature); }},
+      {"hide_source", [](ViewerScreen* s) { s->openEditor(EditorTool::redact); }},
+      {"compress", [](ViewerScreen* s) { s->openToolWithDocument(QStringLiteral("/compress")); }},
+      {"lock", [](ViewerScreen* s) { s->openToolWithDocument(QStringLiteral("/protect")); }},
+      {"transform", [](ViewerScreen* s) { s->openToolWithDocument(QStringLiteral("/convert-pdf")); }},
+      {"document_scanner", [](ViewerScreen* s) { s->openToolWithDocument(QStringLiteral("/ocr")); }},
+      {"view_module", [](ViewerScreen* s) { s->openToolWithDocument(QStringLiteral("/organize")); }},
+  };
+  for (const Entry& e : entries) {
+    auto* entry = new ViewerToolEntry(viewerIcon(e.icon), QString(), strip);
+    const auto action = e.action;
+    connect(entry, &QAbstractButton::clicked, this, [this, action] { action(this); });
+    stripRow->addWidget(entry);
+    toolEntries_.append(entry);
+  }
+  strip->setFixedSize(8 + 76 * int(entries.size()), 64);
+  toolStrip_->setWidget(strip);
+  column->addWidget(toolStrip_);
+
+  // The page bar.
+  bottomBar_ = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::TopEdge, this);
+  bottomBar_->setFixedHeight(52);
+  auto* bottom = new QHBoxLayout(bottomBar_);
+  bottom->setContentsMargins(8, 0, 8, 0);
+  bottom->addStretch(1);
+  prevPage_ = new ViewerIconButton(icons::chevron_left, QString(), bottomBar_);
+  connect(prevPage_, &QAbstractButton::clicked, this, [this] { goToPage(state_.currentPage - 1); });
+  pageLabel_ = new TextView(QString(), 14, 500, [](const ZarnColors& c) { return c.textPrimary; }, bottomBar_);
+  pageLabel_->setAlignment(Qt::AlignCenter);
+  pageLabel_->setMinimumWidth(140);
+  nextPage_ = new ViewerIconButton(icons::chevron_right, QString(), bottomBar_);
+  connect(nextPage_, &QAbstractButton::clicked, this, [this] { goToPage(state_.currentPage + 1); });
+  bottom->addWidget(prevPage_);
+  bottom->addWidget(pageLabel_);
+  bottom->addWidget(nextPage_);
+  bottom->addStretch(1);
+  column->addWidget(bottomBar_);
+
+  retext();
+}
+
+void ViewerScreen::retext() {
+  const AppLocalizations& t = l10n();
+  back_->setTip(t.viewerClose());
+  searchToggle_->setTip(t.viewerSearchInDocument());
+  fitPageButton_->setTip(t.viewerFitToPage());
+  more_->setTip(t.viewerMoreActions());
+  searchField_->setPlaceholderText(t.viewerSearchInDocument());
+  prevMatch_->setTip(t.viewerPreviousMatch());
+  nextMatch_->setTip(t.viewerNextMatch());
+  bannerText_->setText(t.viewerFormBanner());
+  saveFilled_->setText(t.viewerSaveFilledCopy());
+  saveFilled_->setAccessibleName(t.viewerSaveFilledCopy());
+  saveFilled_->setFixedSize(saveFilled_->sizeHint());
+  prevPage_->setTip(t.viewerPreviousPage());
+  nextPage_->setTip(t.viewerNextPage());
+  const QStringList labels = {t.viewerToolAddText(), t.viewerToolHighlight(), t.viewerToolDraw(),
+                              t.viewerToolShapes(), t.viewerToolSign(), t.viewerToolCover(),
+                              t.viewerToolCompress(), t.viewerToolProtect(), t.viewerToolConvert(),
+                              t.viewerToolOcr(), t.viewerToolOrganize()};
+  for (int i = 0; i < toolEntries_.size() && i < labels.size(); ++i) {
+    toolEntries_[i]->setText(labels[i]);
+    toolEntries_[i]->setAccessibleName(labels[i]);
+  }
+  if (auto* error = dynamic_cast<ErrorView*>(errorView())) {
+    error->text_->setText(t.viewerOpenError());
+    error->button_->setText(t.viewerRetry());
+    error->button_->setFixedSize(error->button_->sizeHint());
+  }
+  QFont field = zarnFont(this, 15);
+  searchField_->setFont(field);
+  QPalette palette = searchField_->palette();
+  palette.setColor(QPalette::Text, rc(this).textPrimary);
+  palette.setColor(QPalette::Base, Qt::transparent);
+  palette.setColor(QPalette::PlaceholderText, rc(this).textTertiary);
+  searchField_->setPalette(palette);
+  QPalette own = this->palette();
+  own.setColor(QPalette::Window, rc(this).background);
+  setPalette(own);
+  setAutoFillBackground(true);
+}
+
+void ViewerScreen::redraw() {
+  if (redrawPending_ || disposing_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    redrawPending_ = false;
+    if (!disposing_) redrawNow();
+  });
+}
+
+void ViewerScreen::redrawNow() {
+  const ZarnColors& c = rc(this);
+  const AppLocalizations& t = l10n();
+  // Wide windows: the desktop frame is a task of its own; until it exists they use this frame.
+  lastWide_ = isWideLayout(this);
+
+  title_->setText(state_.args.name);
+  title_->setVisible(!state_.searchOpen);
+  searchBar_->setVisible(state_.searchOpen);
+  searchToggle_->setIcon(state_.searchOpen ? viewerIcon("search_off") : icons::search);
+  if (searchField_->text() != state_.searchText) searchField_->setText(state_.searchText);
+  const QString query = state_.searchText.trimmed();
+  const bool hasMatches = state_.searcher && !state_.searcher->matches().isEmpty();
+  QString label;
+  if (!query.isEmpty()) {
+    if (state_.searcher && state_.searcher->isSearching())
+      label = QStringLiteral("…");
+    else if (hasMatches)
+      label = t.viewerMatchOf(state_.searcher->currentIndex().value_or(-1) + 1, int(state_.searcher->matches().size()));
+    else
+      label = t.viewerNoMatches();
+  }
+  searchLabel_->setText(label);
+  searchLabel_->setVisible(!query.isEmpty());
+  prevMatch_->setEnabled(hasMatches);
+  nextMatch_->setEnabled(hasMatches);
+
+  FormSession* session = state_.formSession;
+  banner_->setVisible(session != nullptr);
+  saveFilled_->setEnabled(!state_.busy);
+  saveFilled_->setFill(session && session->dirty() ? c.brand : kBannerBlue);
+
+  indicator_->setText(QString::number(state_.currentPage) + QStringLiteral(" / ") + QString::number(state_.pageCount));
+  indicator_->move((viewerArea_->width() - indicator_->width()) / 2, 12);
+  indicator_->setShown(state_.pageIndicatorVisible && state_.pageCount > 0);
+  indicator_->raise();
+
+  pageLabel_->setText(state_.pageCount > 0 ? t.viewerPageOf(state_.currentPage, state_.pageCount) : QString());
+  prevPage_->setEnabled(state_.currentPage >= 2);
+  nextPage_->setEnabled(state_.currentPage < state_.pageCount);
+
+  view_->setParams(params());
+}
+
+PdfViewParams ViewerScreen::params() {
+  PdfViewParams p;
+  p.margin = kMargin;
+  p.backgroundColor = rc(this).surfaceVariant;
+  if (state_.layoutMode == 1) p.layoutPages = twoPageLayout;
+  if (state_.layoutMode == 2) p.layoutPages = horizontalLayout;
+  p.onReady = [this](const PdfViewDocument& document) { onReady(document); };
+  p.onPageChanged = [this](std::optional<int> page) { onPageChanged(page); };
+  p.pageOverlays = [this](int pageIndex, const QRectF& pageRect, QWidget* host) {
+    updateFormOverlays(state_.formSession, pageIndex, pageRect, host, [this] {
+      if (disposing_) return;
+      ++state_.formRevision;
+      redraw();
+    });
+  };
+  if (state_.searcher) p.pagePaintCallbacks.append(state_.searcher->pagePaintCallback());
+  p.errorViewBuilder = [this](QWidget* parent, const QString&) { return buildErrorView(parent); };
+  return p;
+}
+
+QWidget* ViewerScreen::buildErrorView(QWidget* parent) {
+  auto* view = new ErrorView(parent, [this] { retry(); });
+  errorView_ = view;
+  return view;
+}
+
+QWidget* ViewerScreen::errorView() const {
+  if (!view_->error()) return nullptr;
+  return view_->errorView();
+}
+
+void ViewerScreen::showMoreMenu() {
+  const AppLocalizations& t = l10n();
+  const ZarnColors& c = rc(this);
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 6px; }"
+                                     "QMenu::item { padding: 8px 18px; border-radius: 8px; }"
+                                     "QMenu::item:selected { background: %4; }")
+                          .arg(c.surface.name(), c.textPrimary.name(), c.border.name(), c.mutedFill.name()));
+  menu->setFont(zarnFont(this, 14));
+  menu->addAction(t.viewerShareFile(), this, [this] { share(); });
+  menu->addAction(t.viewerPrint(), this, [this] { print(); });
+  menu->addAction(t.viewerSaveAs(), this, [this] { saveCopy(); });
+  menu->popup(more_->mapToGlobal(QPoint(more_->width() - menu->sizeHint().width(), more_->height())));
+}
+
+// ---------------------------------------------------------------------------
+// Keys and menu commands
+
+void ViewerScreen::buildShortcuts() {
+  auto bind = [this](const QList<QKeySequence>& keys, std::function<void()> action) {
+    for (const QKeySequence& key : keys) {
+      auto* shortcut = new QShortcut(key, this);
+      shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+      connect(shortcut, &QShortcut::activated, this, [action] { action(); });
+    }
+  };
+  // Qt's Ctrl is the Command key on macOS and Meta its Control key.
+  bind({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::META | Qt::Key_F)}, [this] { focusSearch(); });
+  bind({QKeySequence(Qt::CTRL | Qt::Key_P), QKeySequence(Qt::META | Qt::Key_P)}, [this] { print(); });
+  bind({QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::META | Qt::Key_S)},
+       [] { ViewerMenuActions::invoke(QStringLiteral("save")); });
+  bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { fitWidth(); });
+  bind({QKeySequence(Qt::CTRL | Qt::Key_9)}, [this] { fitPage(); });
+  bind({QKeySequence(Qt::CTRL | Qt::Key_G)}, [this] {
+    if (state_.searcher) state_.searcher->goToNextMatch();
+  });
+  bind({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)}, [this] {
+    if (state_.searcher) state_.searcher->goToPrevMatch();
+  });
+  bind({QKeySequence(Qt::Key_Escape)}, [this] {
+    if (state_.fullScreen) {
+      state_.fullScreen = false;
+      redraw();
+    } else if (state_.searchOpen) {
+      toggleSearch();
+    }
+  });
+}
+
+void ViewerScreen::registerCommands() {
+  QPointer<ViewerScreen> self(this);
+  auto on = [self](std::function<void(ViewerScreen*)> action) {
+    return [self, action] {
+      if (self && !self->disposing_) action(self);
+    };
+  };
+  ViewerMenuActions::Commands commands;
+  commands.insert(QStringLiteral("save"), on([](ViewerScreen* s) {
+                    if (s->state_.formSession && s->state_.formSession->dirty())
+                      s->saveFilledForm();
+                    else
+                      s->saveCopy();
+                  }));
+  commands.insert(QStringLiteral("print"), on([](ViewerScreen* s) { s->print(); }));
+  commands.insert(QStringLiteral("zoomIn"), on([](ViewerScreen* s) { s->zoomStep(true); }));
+  commands.insert(QStringLiteral("zoomOut"), on([](ViewerScreen* s) { s->zoomStep(false); }));
+  commands.insert(QStringLiteral("zoomWidth"), on([](ViewerScreen* s) { s->fitWidth(); }));
+  commands.insert(QStringLiteral("zoomFit"), on([](ViewerScreen* s) { s->fitPage(); }));
+  commands.insert(QStringLiteral("find"), on([](ViewerScreen* s) { s->focusSearch(); }));
+  commands.insert(QStringLiteral("findNext"), on([](ViewerScreen* s) {
+                    if (s->state_.searcher) s->state_.searcher->goToNextMatch();
+                  }));
+  commands.insert(QStringLiteral("findPrev"), on([](ViewerScreen* s) {
+                    if (s->state_.searcher) s->state_.searcher->goToPrevMatch();
+                  }));
+  commands.insert(QStringLiteral("copy"), on([](ViewerScreen* s) {
+                    PdfViewController* c = s->state_.viewerController;
+                    if (c->isReady() && c->copyAllowed() && c->hasSelection()) c->copySelection();
+                  }));
+  commands.insert(QStringLiteral("selectAll"), on([](ViewerScreen* s) {
+                    if (s->state_.viewerController->isReady()) s->state_.viewerController->selectAll();
+                  }));
+  ViewerMenuActions::registerCommands(this, std::move(commands));
+}
+
+// ---------------------------------------------------------------------------
+// Opening the document
+
+void ViewerScreen::openDocument() {
+  const ViewerArgs& args = state_.args;
+  const PdfViewSource source = args.path ? PdfViewSource::fromPath(*args.path)
+                                         : PdfViewSource::fromBytes(args.bytes.value_or(QByteArray()), args.name);
+  view_->setParams(params());
+  view_->open(source, viewerKey(args) + QStringLiteral("#") + QString::number(state_.reloadKey));
+}
+
+QFuture<std::optional<QString>> ViewerScreen::askPassword() {
+  if (disposing_) return readyFuture<std::optional<QString>>(std::nullopt);
+  const bool retry = state_.passwordAttempts > 0;
+  ++state_.passwordAttempts;
+  QPointer<ViewerScreen> self(this);
+  return askPdfPassword(this, state_.args.name, retry)
+      .then(this, [self](const std::optional<QString>& password) {
+        if (self && password) self->state_.password = password;
+        return password;
+      });
+}
+
+void ViewerScreen::retry() {
+  state_.passwordAttempts = 0;
+  ++state_.reloadKey;
+  openDocument();
+  redraw();
+}
+
+void ViewerScreen::onReady(const PdfViewDocument& document) {
+  if (disposing_) return;
+  loadForm();
+  state_.document = document;
+  state_.pageCount = document.pageCount();
+  if (!state_.searcher) {
+    state_.searcher = new PdfTextSearcher(state_.viewerController, this);
+    connect(state_.searcher, &PdfTextSearcher::changed, this, [this] { redraw(); });
+  }
+  redraw();
+  // After the next frame: size the window for the first document of the run, then show
+  // page 1 at its width.
+  QTimer::singleShot(0, this, [this] {
+    if (disposing_ || !state_.viewerController->isReady() || state_.pageCount <= 0) return;
+    const QSizeF first = state_.document.pageSize(0);
+    QPointer<ViewerScreen> self(this);
+    auto fitFirstWidth = [self] {
+      if (!self || self->disposing_ || !self->state_.viewerController->isReady()) return;
+      if (auto position = self->state_.viewerController->fitWidthPosition(1))
+        self->state_.viewerController->goTo(*position);
+    };
+    fitWindowHook()(first.width(), first.height())
+        .onFailed([] { return false; })
+        .then(this, [this, fitFirstWidth](bool fitted) {
+          if (fitted)
+            QTimer::singleShot(300, this, fitFirstWidth);
+          else
+            fitFirstWidth();
+        });
+  });
+}
+
+void ViewerScreen::onPageChanged(std::optional<int> page) {
+  if (disposing_ || !page) return;
+  state_.currentPage = *page;
+  state_.pageIndicatorVisible = true;
+  state_.pageField = QString::number(*page);
+  state_.pageIndicatorTimer->start();
+  redraw();
+}
+
+void ViewerScreen::loadForm() {
+  const QString key = viewerKey(state_.args);
+  const std::optional<QString> password = state_.password;
+  QPointer<ViewerScreen> self(this);
+  readBytes()
+      .then(this, [password](const QByteArray& bytes) { return PdfFormEngine::read(bytes, password); })
+      .unwrap()
+      .then(this,
+            [self, key](const QList<PdfFormField>& fields) {
+              if (!self || self->disposing_ || viewerKey(self->state_.args) != key) return;
+              auto* session = new FormSession(fields, self);
+              if (!session->hasFillable()) {
+                session->dispose();
+                delete session;
+                return;
+              }
+              self->replaceFormSession(session);
+            })
+      .onFailed([](const std::exception&) {
+        // A form that cannot be read leaves the document without a banner.
+      });
+}
+
+void ViewerScreen::replaceFormSession(FormSession* session) {
+  if (FormSession* old = state_.formSession) {
+    old->dispose();
+    old->deleteLater();
+  }
+  state_.formSession = session;
+  ++state_.formRevision;
+  redraw();
+}
+
+QFuture<QByteArray> ViewerScreen::readBytes() const {
+  if (!state_.args.path) return readyFuture(state_.args.bytes.value_or(QByteArray()));
+  const QString path = *state_.args.path;
+  return QtConcurrent::run([path] {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw StateError(QStringLiteral("Cannot read ") + path);
+    return file.readAll();
+  });
+}
+
+void ViewerScreen::loadFileInfo() {
+  if (state_.args.path) {
+    const QString path = *state_.args.path;
+    QPointer<ViewerScreen> self(this);
+    QtConcurrent::run([path] { return QFileInfo(path); })
+        .then(this, [self](const QFileInfo& info) {
+          if (!self || self->disposing_) return;
+          self->state_.fileSize = info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
+          self->state_.modified = info.exists() ? std::optional<QDateTime>(info.lastModified()) : std::nullopt;
+        });
+  } else if (state_.args.bytes) {
+    state_.fileSize = state_.args.bytes->size();
+    state_.modified.reset();
+  }
+}
+
+void ViewerScreen::switchTo(const ViewerArgs& other) {
+  if (viewerKey(other) == viewerKey(state_.args)) return;
+  if (state_.searcher) state_.searcher->resetTextSearch();
+  state_.searchText.clear();
+  state_.args = other;
+  state_.document = PdfViewDocument();
+  state_.pageCount = 0;
+  state_.currentPage = 1;
+  state_.outline.clear();
+  state_.outlineLoaded = false;
+  state_.fileSize.reset();
+  state_.modified.reset();
+  if (FormSession* old = state_.formSession) {
+    old->dispose();
+    old->deleteLater();
+  }
+  state_.formSession = nullptr;
+  state_.password.reset();
+  state_.passwordAttempts = 0;
+  ++state_.reloadKey;
+  state_.pageField = QStringLiteral("1");
+  openDocument();
+  redraw();
+  loadFileInfo();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation, zoom, search
+
+void ViewerScreen::goToPage(int pageNumber) {
+  if (!state_.viewerController->isReady() || state_.pageCount == 0) return;
+  state_.viewerController->goToPage(clampPageNumber(pageNumber, state_.pageCount));
+}
+
+void ViewerScreen::fitWidth() {
+  if (!state_.viewerController->isReady()) return;
+  if (auto position = state_.viewerController->fitWidthPosition(state_.currentPage))
+    state_.viewerController->goTo(*position);
+}
+
+void ViewerScreen::fitPage() {
+  if (!state_.viewerController->isReady()) return;
+  if (auto position = state_.viewerController->fitPagePosition(state_.currentPage))
+    state_.viewerController->goTo(*position);
+}
+
+void ViewerScreen::zoomStep(bool in) {
+  if (!state_.viewerController->isReady()) return;
+  if (in)
+    state_.viewerController->zoomUp();
+  else
+    state_.viewerController->zoomDown();
+}
+
+int ViewerScreen::zoomPercent() const {
+  const PdfViewController* c = state_.viewerController;
+  return zarn::zoomPercent(c->isReady(), c->currentZoom(), c->coverScale());
+}
+
+void ViewerScreen::runSearch() {
+  if (!state_.searcher) return;
+  state_.searcher->startTextSearch(state_.searchText.trimmed());
+}
+
+void ViewerScreen::toggleSearch() {
+  state_.searchOpen = !state_.searchOpen;
+  if (state_.searchOpen) {
+    redrawNow();
+    searchField_->setFocus(Qt::ShortcutFocusReason);
+  } else {
+    if (state_.searcher) state_.searcher->resetTextSearch();
+    state_.searchText.clear();
+    redrawNow();
+    setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void ViewerScreen::focusSearch() {
+  // Wide windows open the desktop search dialog once the desktop frame exists; until then
+  // both widths use the search bar.
+  toggleSearch();
+}
+
+// ---------------------------------------------------------------------------
+// File actions
+
+void ViewerScreen::guarded(const std::function<QFuture<void>()>& action) {
+  if (state_.busy) return;
+  state_.busy = true;
+  redraw();
+  QPointer<ViewerScreen> self(this);
+  auto finish = [self] {
+    if (!self || self->disposing_) return;
+    self->state_.busy = false;
+    self->redraw();
+  };
+  auto fail = [self, finish](const QString& why) {
+    qDebug().noquote() << "Viewer action failed: " + why;
+    if (self && !self->disposing_) {
+      hideSnackBar(self);
+      showSnackBar(self, l10n().viewerActionFailed());
+    }
+    finish();
+  };
+  QFuture<void> running;
+  try {
+    running = action();
+  } catch (const std::exception& error) {
+    fail(QString::fromUtf8(error.what()));
+    return;
+  }
+  running.then(this, [finish] { finish(); })
+      .onFailed(this, [fail](const std::exception& error) { fail(QString::fromUtf8(error.what())); })
+      .onFailed(this, [fail] { fail(QStringLiteral("unknown failure")); });
+}
+
+void ViewerScreen::saveCopy() {
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self]() -> QFuture<void> {
+    const QString name = state_.args.name;
+    return readBytes()
+        .then(this, [name](const QByteArray& bytes) { return saveFiles({NamedBytes{name, bytes}}); })
+        .unwrap()
+        .then(this, [self](const SaveOutcome& outcome) {
+          if (!self || self->disposing_ || outcome.count <= 0) return;
+          showSaved(self, describeSave(l10n(), outcome, l10n().viewerFileSaved()));
+        });
+  });
+}
+
+void ViewerScreen::saveFilledForm() {
+  if (!state_.formSession) return;
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self]() -> QFuture<void> {
+    QPointer<FormSession> session = state_.formSession;
+    if (!session) return readyVoid();
+    session->commit();
+    const QList<PdfFormField> fields = session->fields();
+    const std::optional<QString> password = state_.password;
+    const QString name = filledCopyName(state_.args.name, l10n().viewerFilledSuffix());
+    return readBytes()
+        .then(this, [fields, password](const QByteArray& bytes) { return PdfFormEngine::save(bytes, fields, password); })
+        .unwrap()
+        .then(this, [name](const QByteArray& filled) { return saveFiles({NamedBytes{name, filled}}); })
+        .unwrap()
+        .then(this, [self, session](const SaveOutcome& outcome) {
+          if (!self || self->disposing_ || outcome.count <= 0) return;
+          if (session) session->setDirty(false);
+          ++self->state_.formRevision;
+          self->redraw();
+          showSaved(self, describeSave(l10n(), outcome, l10n().viewerFileSaved()));
+        });
+  });
+}
+
+void ViewerScreen::print() {
+  // Printing comes with the viewer's file actions; until then the command does nothing.
+}
+
+void ViewerScreen::share() {
+  // Sharing comes with the viewer's file actions; until then the command does nothing.
+}
+
+void ViewerScreen::openToolWithDocument(const QString& route) {
+  // Handing the document to a tool waits for the tool-input holder; until then nothing happens.
+  Q_UNUSED(route);
+}
+
+void ViewerScreen::openEditor(EditorTool tool) {
+  router().push(QStringLiteral("/edit"), EditorArgs{state_.args, tool});
+}
+
+}  // namespace zarn

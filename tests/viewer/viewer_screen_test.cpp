@@ -1,0 +1,307 @@
+// The viewer screen driven as a user would: password prompts, the error view and retry,
+// the form banner, filling and saving, the menu-command registry and the page bar.
+#include "features/viewer/viewer_screen.h"
+
+#include "core/platform/file_dialogs_fake.h"
+#include "core/theme/zarn_colors.h"
+#include "core/widgets/saved_dialog.h"
+#include "core/widgets/snack_bar.h"
+#include "core/widgets/text_view.h"
+#include "features/viewer/forms/form_field_views.h"
+#include "features/viewer/open/password_dialog.h"
+#include "features/viewer/viewer_controls.h"
+#include "features/viewer/viewer_menu_actions.h"
+#include "form_fixture.h"
+#include "l10n/app_localizations.h"
+#include "support/test_support.h"
+#include "viewer_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace zarn {
+namespace {
+
+using test::spinUntil;
+
+ViewerArgs bytesArgs(const QString& name, const QByteArray& bytes) { return ViewerArgs{name, std::nullopt, bytes}; }
+
+std::unique_ptr<ViewerScreen> showViewer(const ViewerArgs& args, QSize size = {420, 760}) {
+  auto screen = std::make_unique<ViewerScreen>(args);
+  screen->resize(size);
+  screen->show();
+  return screen;
+}
+
+PdfPasswordDialog* passwordDialog(QWidget* window) {
+  for (auto* dialog : window->findChildren<PdfPasswordDialog*>())
+    if (dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+PdfPasswordDialog* waitForPrompt(QWidget* window) {
+  PdfPasswordDialog* found = nullptr;
+  spinUntil([&] { return (found = passwordDialog(window)) != nullptr; });
+  return found;
+}
+
+void answer(PdfPasswordDialog* dialog, const QString& password) {
+  dialog->field()->setText(password);
+  QTest::mouseClick(dialog->openButton(), Qt::LeftButton);
+}
+
+class ViewerScreenTest : public testing::Test {
+protected:
+  void SetUp() override {
+    setLocalization(QStringLiteral("en"));
+    ViewerScreen::setFitWindow({});
+  }
+  void TearDown() override { test::settle(20); }
+  static void setLocalization(const QString& code) { setActiveLanguage(code); }
+};
+
+TEST_F(ViewerScreenTest, AProtectedPdfAsksRejectsAWrongPasswordAndOpensWithTheRightOne) {
+  const QByteArray pdf = test::makeProtectedFormPdf("secret");
+  ASSERT_FALSE(pdf.isEmpty());
+  auto screen = showViewer(bytesArgs("locked.pdf", pdf));
+
+  PdfPasswordDialog* first = waitForPrompt(screen.get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->errorView()->isVisible());  // the first prompt is no retry
+  answer(first, "wrong");
+
+  PdfPasswordDialog* second = nullptr;
+  spinUntil([&] { return (second = passwordDialog(screen.get())) && second != first; });
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  EXPECT_TRUE(second->errorView()->isVisible());
+  EXPECT_EQ(second->errorView()->text(), l10n().passwordWrong());
+  EXPECT_EQ(l10n().passwordWrong(), "Wrong password. Try again.");
+  answer(second, "secret");
+
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
+  EXPECT_EQ(screen->errorView(), nullptr);
+  EXPECT_EQ(screen->state().password, QString("secret"));
+  // The form is read with the typed password.
+  EXPECT_TRUE(spinUntil([&] { return screen->state().formSession != nullptr; }));
+}
+
+TEST_F(ViewerScreenTest, CancellingThePromptShowsTheErrorViewAndRetryAsksAfresh) {
+  const QByteArray pdf = test::makeProtectedFormPdf("secret");
+  auto screen = showViewer(bytesArgs("locked.pdf", pdf));
+  PdfPasswordDialog* prompt = waitForPrompt(screen.get());
+  ASSERT_NE(prompt, nullptr);
+  answer(prompt, "wrong");
+  spinUntil([&] { return passwordDialog(screen.get()) && passwordDialog(screen.get()) != prompt; });
+  prompt = passwordDialog(screen.get());
+  ASSERT_NE(prompt, nullptr);
+  QTest::mouseClick(prompt->cancelButton(), Qt::LeftButton);
+
+  ASSERT_TRUE(spinUntil([&] { return screen->errorView() != nullptr; }));
+  EXPECT_EQ(screen->state().pageCount, 0);
+  EXPECT_FALSE(screen->nextPageButton()->isEnabled());
+  auto* retry = screen->errorView()->findChild<QAbstractButton*>("viewer-retry");
+  ASSERT_NE(retry, nullptr);
+  QTest::mouseClick(retry, Qt::LeftButton);
+  PdfPasswordDialog* again = waitForPrompt(screen.get());
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->errorView()->isVisible());  // attempts start again
+  answer(again, "secret");
+  EXPECT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
+}
+
+TEST_F(ViewerScreenTest, ADamagedFileShowsTheErrorViewWithRetry) {
+  QTemporaryDir dir;
+  const QString path = test::writeFile(dir, "broken.pdf", test::makeDamagedPdf());
+  auto screen = showViewer(ViewerArgs{"broken.pdf", path, std::nullopt});
+  ASSERT_TRUE(spinUntil([&] { return screen->errorView() != nullptr; }));
+  auto texts = screen->errorView()->findChildren<TextView*>();
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_EQ(texts.first()->text(), "This PDF could not be opened. It may be damaged or protected.");
+  auto* retry = screen->errorView()->findChild<QAbstractButton*>("viewer-retry");
+  ASSERT_NE(retry, nullptr);
+  EXPECT_EQ(retry->text(), "Retry");
+
+  // Mended on disk: Retry opens it.
+  test::writeFile(dir, "broken.pdf", test::makePlainPdf());
+  const int key = screen->state().reloadKey;
+  QTest::mouseClick(retry, Qt::LeftButton);
+  EXPECT_EQ(screen->state().reloadKey, key + 1);
+  EXPECT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
+  EXPECT_EQ(screen->errorView(), nullptr);
+}
+
+TEST_F(ViewerScreenTest, FormsWithoutFillableFieldsShowNoBanner) {
+  auto plain = showViewer(bytesArgs("plain.pdf", test::makePlainPdf()));
+  ASSERT_TRUE(spinUntil([&] { return plain->state().pageCount == 1; }));
+  test::settle(300);
+  EXPECT_EQ(plain->state().formSession, nullptr);
+  EXPECT_FALSE(plain->formBanner()->isVisible());
+
+  auto form = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  ASSERT_TRUE(spinUntil([&] { return form->state().formSession != nullptr; }));
+  test::settle(50);
+  EXPECT_TRUE(form->formBanner()->isVisible());
+  EXPECT_EQ(form->state().formRevision, 1);
+}
+
+TEST_F(ViewerScreenTest, AFormIsFilledOnItsPagesAndSavedAsAFilledCopy) {
+  QTemporaryDir dir;
+  const QString source = test::writeFile(dir, "intake.form.pdf", test::makeFormPdf());
+  platform::FakeFileDialogs dialogs;
+  dialogs.savePath = dir.filePath("out.pdf");
+  auto screen = showViewer(ViewerArgs{"intake.form.pdf", source, std::nullopt}, {420, 900});
+  ASSERT_TRUE(spinUntil([&] { return screen->state().formSession != nullptr; }));
+
+  // The field views come with the page's overlay host.
+  FormTextFieldView* name = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (name = screen->findChild<FormTextFieldView*>("form-0:0")) != nullptr; }));
+  name->lineEdit()->setFocus();
+  name->lineEdit()->selectAll();
+  QTest::keyClicks(name->lineEdit(), "Grace Hopper");
+  auto* agree = screen->findChild<FormButtonView*>("form-0:2");
+  auto* blue = screen->findChild<FormButtonView*>("form-0:4");
+  auto* size = screen->findChild<FormDropDownView*>("form-0:5");
+  ASSERT_TRUE(agree && blue && size);
+  QTest::mouseClick(agree, Qt::LeftButton);
+  QTest::mouseClick(blue, Qt::LeftButton);
+  emit size->activated(2);
+  EXPECT_EQ(screen->findChild<FormTextFieldView*>("form-0:6"), nullptr);  // read-only: no view
+  ASSERT_TRUE(screen->state().formSession->dirty());
+  test::settle(20);
+  EXPECT_EQ(screen->saveFilledButton()->fill(), rc(screen.get()).brand);
+
+  // Control-S saves the filled copy of the viewer that owns the registry.
+  screen->setFocus();
+  QTest::keyClick(screen.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(spinUntil([&] { return dialogs.saveCalls == 1 && !screen->state().busy; }));
+  EXPECT_EQ(dialogs.lastSuggestedName, "intake.form (filled).pdf");
+  EXPECT_FALSE(screen->state().formSession->dirty());
+  SavedDialog* saved = nullptr;
+  ASSERT_TRUE(spinUntil([&] { return (saved = screen->findChild<SavedDialog*>()) != nullptr; }));
+  EXPECT_TRUE(saved->message().startsWith("File saved."));
+
+  const QByteArray filled = test::readFile(dialogs.savePath.value());
+  ASSERT_FALSE(filled.isEmpty());
+  EXPECT_EQ(test::readFile(source), test::makeFormPdf());  // the source is never changed
+  if (!test::hasTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  const auto fields = test::qpdfFormFields(filled);
+  EXPECT_EQ(fields.value("name").value("value").toString(), "Grace Hopper");
+  EXPECT_EQ(fields.value("agree").value("value").toString(), "/Yes");
+  EXPECT_EQ(fields.value("color").value("value").toString(), "/Blue");
+  EXPECT_EQ(fields.value("size").value("value").toString(), "Large");
+  EXPECT_EQ(fields.value("id").value("value").toString(), "ID-42");
+}
+
+TEST_F(ViewerScreenTest, AFailedSaveIsReportedAsAFailure) {
+  platform::FakeFileDialogs dialogs;
+  dialogs.savePath = QStringLiteral("/proc/no-such-folder/out.pdf");
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  ASSERT_TRUE(spinUntil([&] { return screen->state().formSession != nullptr; }));
+  screen->state().formSession->editText(0, "x");
+  screen->saveFilledForm();
+  ASSERT_TRUE(spinUntil([&] { return dialogs.saveCalls == 1 && !screen->state().busy; }));
+  test::settle(20);
+  EXPECT_EQ(screen->findChild<SavedDialog*>(), nullptr);
+  SnackBar* snack = currentSnackBar(screen.get());
+  ASSERT_NE(snack, nullptr);
+  EXPECT_EQ(snack->text(), "The action could not be completed. Try again.");
+  EXPECT_TRUE(screen->state().formSession->dirty());
+}
+
+TEST_F(ViewerScreenTest, TheSaveCommandSavesACopyWithoutChangesAndRunsOnce) {
+  platform::FakeFileDialogs dialogs;  // cancelled: no save path
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  ASSERT_TRUE(spinUntil([&] { return screen->state().formSession != nullptr; }));
+  EXPECT_TRUE(ViewerMenuActions::invoke("save"));
+  ASSERT_TRUE(spinUntil([&] { return dialogs.saveCalls == 1 && !screen->state().busy; }));
+  EXPECT_EQ(dialogs.lastSuggestedName, "form.pdf");  // a copy, not the filled form
+
+  screen->state().formSession->editText(0, "changed");
+  screen->saveFilledForm();
+  screen->saveFilledForm();  // a second click while the first runs is ignored
+  ASSERT_TRUE(spinUntil([&] { return dialogs.saveCalls == 2 && !screen->state().busy; }));
+  test::settle(50);
+  EXPECT_EQ(dialogs.saveCalls, 2);
+  EXPECT_TRUE(screen->state().formSession->dirty());  // cancelled: still unsaved
+}
+
+TEST_F(ViewerScreenTest, MenuCommandsGoToTheViewerShownLast) {
+  auto lower = showViewer(bytesArgs("a.pdf", test::makePlainPdf()));
+  test::settle(10);
+  EXPECT_EQ(ViewerMenuActions::owner(), lower.get());
+  auto upper = showViewer(bytesArgs("b.pdf", test::makePlainPdf()));
+  test::settle(10);
+  EXPECT_EQ(ViewerMenuActions::owner(), upper.get());
+  EXPECT_TRUE(ViewerMenuActions::invoke("zoomIn"));
+  EXPECT_FALSE(ViewerMenuActions::invoke("rotate"));
+  upper.reset();
+  EXPECT_FALSE(ViewerMenuActions::invoke("zoomIn"));
+  EXPECT_EQ(ViewerMenuActions::owner(), nullptr);
+  lower.reset();
+  EXPECT_FALSE(ViewerMenuActions::invoke("save"));
+}
+
+TEST_F(ViewerScreenTest, ThePageBarFollowsTheCurrentPage) {
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  EXPECT_EQ(screen->pageLabel()->text(), "");
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
+  test::settle(20);
+  EXPECT_EQ(screen->pageLabel()->text(), "Page 1 of 2");
+  EXPECT_FALSE(screen->previousPageButton()->isEnabled());
+  EXPECT_TRUE(screen->nextPageButton()->isEnabled());
+  QTest::mouseClick(screen->nextPageButton(), Qt::LeftButton);
+  ASSERT_TRUE(spinUntil([&] { return screen->state().currentPage == 2; }));
+  test::settle(20);
+  EXPECT_EQ(screen->pageLabel()->text(), "Page 2 of 2");
+  EXPECT_FALSE(screen->nextPageButton()->isEnabled());
+  EXPECT_TRUE(screen->state().pageIndicatorVisible);
+  EXPECT_EQ(screen->pageIndicator()->text(), "2 / 2");
+  EXPECT_EQ(screen->state().pageField, "2");
+
+  setLocalization("es");
+  screen->redrawNow();
+  EXPECT_EQ(screen->pageLabel()->text(), "Página 2 de 2");
+  setLocalization("en");
+}
+
+TEST_F(ViewerScreenTest, SwitchingToTheDocumentShownDoesNothing) {
+  const ViewerArgs args = bytesArgs("form.pdf", test::makeFormPdf());
+  auto screen = showViewer(args);
+  ASSERT_TRUE(spinUntil([&] { return screen->state().formSession != nullptr; }));
+  const int key = screen->state().reloadKey;
+  screen->switchTo(args);
+  EXPECT_EQ(screen->state().reloadKey, key);
+  EXPECT_NE(screen->state().formSession, nullptr);
+
+  screen->switchTo(bytesArgs("plain.pdf", test::makePlainPdf()));
+  EXPECT_EQ(screen->state().reloadKey, key + 1);
+  EXPECT_EQ(screen->state().formSession, nullptr);
+  EXPECT_EQ(screen->state().pageCount, 0);
+  EXPECT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
+  test::settle(300);
+  EXPECT_EQ(screen->state().formSession, nullptr);
+}
+
+TEST(ViewerRules, FilledCopyNames) {
+  struct Case {
+    const char* name;
+    const char* suffix;
+    const char* expected;
+  };
+  for (const Case& c : QList<Case>{{"invoice.form.pdf", " (filled)", "invoice.form (filled).pdf"},
+                                   {"invoice.form.pdf", " (rellenado)", "invoice.form (rellenado).pdf"},
+                                   {"scan", " (filled)", "scan (filled).pdf"},
+                                   {".pdf", " (filled)", ".pdf (filled).pdf"}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ViewerScreen::filledCopyName(c.name, c.suffix), QString(c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace zarn
