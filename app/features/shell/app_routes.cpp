@@ -4,6 +4,7 @@
 #include "features/shell/shell_frame.h"
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
+#include "features/viewer/viewer_screen.h"
 
 namespace zarn {
 namespace {
@@ -90,8 +91,8 @@ std::vector<RouteDef> rootRoutes() {
        },
        redirectWithoutEditorArgs},
       {QStringLiteral("/viewer"), PageKind::stacked, RoutePlacement::root,
-       [](const RouteState& s) {
-         return placeholder("ViewerScreen", s, std::any_cast<const ViewerArgs&>(s.argument).name);
+       [](const RouteState& s) -> QWidget* {
+         return new ViewerScreen(std::any_cast<const ViewerArgs&>(s.argument));
        },
        redirectWithoutViewerArgs},
   };
