@@ -5,7 +5,9 @@
 // Inputs are made here: a 200-page text document, a 50-page document of full-page
 // photographs, and 20 small documents to merge. Every measured run, ours and the
 // peers', is its own process, timed by the wall clock from start to exit, with its
-// peak resident memory measured by /usr/bin/time; the best of N runs is reported.
+// peak resident memory measured by /usr/bin/time; the best of N runs is reported. The
+// ratio compares whole processes; our operation's own time inside its process is shown
+// beside it (in the app the process is already running).
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
@@ -13,6 +15,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QFile>
 #include <QImage>
 #include <QBuffer>
@@ -148,11 +152,28 @@ QByteArray readBytes(const QString& path) {
 
 template <typename T>
 T wait(QFuture<T> future) {
-  while (!future.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QFutureWatcher<T> watcher;
+  QEventLoop loop;
+  QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+  watcher.setFuture(future);
+  if (!future.isFinished()) loop.exec();
   return future.result();
 }
 
+int runTask(const QStringList& args);
+
+// Runs one task and leaves the time it took inside this process (reading the inputs to
+// writing the outputs) in the file named by ZARN_BENCH_TIME_FILE.
 int runOurs(const QStringList& args) {
+  QElapsedTimer timer;
+  timer.start();
+  const int code = runTask(args);
+  const QString timeFile = qEnvironmentVariable("ZARN_BENCH_TIME_FILE");
+  if (!timeFile.isEmpty()) writeBytes(timeFile, QByteArray::number(timer.nsecsElapsed() / 1e9, 'f', 6));
+  return code;
+}
+
+int runTask(const QStringList& args) {
   const QString task = args.value(0);
   const QString out = args.value(1);
   if (task == "render") {
@@ -201,6 +222,7 @@ int runOurs(const QStringList& args) {
 
 struct Measure {
   double seconds = 0;
+  double inside = 0;  // ours only: the operation's time inside the process
   double peakMb = 0;
   bool ok = false;
 };
@@ -210,6 +232,8 @@ struct Measure {
 Measure runOnce(const QStringList& measured) {
   QTemporaryDir scratch;
   const QString peakFile = scratch.filePath("peak");
+  const QString timeFile = scratch.filePath("time");
+  qputenv("ZARN_BENCH_TIME_FILE", timeFile.toLocal8Bit());
   const QStringList command = QStringList{"/usr/bin/time", "-f", "%M", "-o", peakFile} + measured;
   std::vector<QByteArray> storage;
   for (const QString& part : command) storage.push_back(part.toLocal8Bit());
@@ -232,6 +256,7 @@ Measure runOnce(const QStringList& measured) {
   waitpid(pid, &status, 0);
   m.seconds = timer.nsecsElapsed() / 1e9;
   m.peakMb = readBytes(peakFile).trimmed().toDouble() / 1024.0;
+  m.inside = readBytes(timeFile).trimmed().toDouble();
   m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   posix_spawn_file_actions_destroy(&actions);
   return m;
@@ -243,8 +268,9 @@ Measure best(const QStringList& command, int runs, const std::function<void()>& 
     if (before) before();
     const Measure m = runOnce(command);
     if (!m.ok) return m;
+    const double peak = std::max(result.peakMb, m.peakMb);
     if (!result.ok || m.seconds < result.seconds) result = m;
-    result.peakMb = std::max(result.peakMb, m.peakMb);
+    result.peakMb = peak;
   }
   return result;
 }
@@ -313,19 +339,19 @@ int main(int argc, char** argv) {
        {"qpdf", "--show-npages", text200}},
   };
 
-  std::printf("| task | ours (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB |\n");
-  std::printf("|---|---:|---|---:|---:|---:|---:|\n");
+  std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB |\n");
+  std::printf("|---|---:|---:|---|---:|---:|---:|---:|\n");
   for (const Row& row : rows) {
     auto fresh = [&] { cleanDir(out); };
     const Measure ours = best(row.ours, runs, fresh);
     const Measure peer = best(row.peer, runs, fresh);
     if (!ours.ok || !peer.ok) {
-      std::printf("| %s | %s | %s | %s | - | - | - |\n", qPrintable(row.task), ours.ok ? "ok" : "FAILED",
+      std::printf("| %s | %s | - | %s | %s | - | - | - |\n", qPrintable(row.task), ours.ok ? "ok" : "FAILED",
                   qPrintable(row.peerName), peer.ok ? "ok" : "FAILED");
       continue;
     }
-    std::printf("| %s | %.3f | %s | %.3f | %.2f | %.0f | %.0f |\n", qPrintable(row.task), ours.seconds,
-                qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds, ours.peakMb, peer.peakMb);
+    std::printf("| %s | %.3f | %.3f | %s | %.3f | %.2f | %.0f | %.0f |\n", qPrintable(row.task), ours.seconds,
+                ours.inside, qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds, ours.peakMb, peer.peakMb);
     std::fflush(stdout);
   }
   engine::engineWorker().stop();

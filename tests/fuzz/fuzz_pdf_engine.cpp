@@ -26,6 +26,9 @@ void exercise(const QByteArray& bytes) {
     if (text.boxes.size() != text.text.size()) __builtin_trap();
     builder.addPage(doc, i, i);
   }
+  QList<int> all;
+  for (int i = 0; i < std::min(doc.pageCount(), 64); ++i) all.append(i);
+  doc.texts(all);
   doc.outline();
   if (n > 0) {
     const QByteArray copy = builder.save();

@@ -318,3 +318,30 @@ TEST(EngineBuilder, BuildsPagesFromSeveralSourcesBlankPagesAndPictures) {
                }),
                ArgumentError);
 }
+
+TEST(EngineText, ManyPagesAtOnceMatchPageByPageInTheOrderAsked) {
+  // Enough pages for the layer to read them on several threads.
+  const QByteArray pdf = zarn::test::makeNumberedPdf(120);
+  QList<int> indices;
+  for (int i = 119; i >= 0; --i) indices.append(i);
+  indices.append(5);  // repeats are allowed
+  struct Read {
+    QList<EnginePageText> many;
+    QList<EnginePageText> single;
+  };
+  const Read read = onWorker([pdf, indices] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Read r;
+    r.many = doc.texts(indices);
+    for (int index : indices) r.single.append(doc.text(index));
+    return r;
+  });
+  ASSERT_EQ(read.many.size(), indices.size());
+  for (qsizetype i = 0; i < indices.size(); ++i) {
+    EXPECT_EQ(read.many[i].text, QStringLiteral("Page %1 of 120").arg(indices[i] + 1));
+    EXPECT_EQ(read.many[i].text, read.single[i].text);
+    EXPECT_EQ(read.many[i].boxes, read.single[i].boxes);
+  }
+  EXPECT_THROW(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({0, 1, 120}); }), RangeError);
+  EXPECT_TRUE(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({}); }).isEmpty());
+}

@@ -209,9 +209,12 @@ QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgres
   return onEngine([source, progress] {
     const EngineDocument doc = openSource(source);
     const int n = doc.pageCount();
+    QList<int> all;
+    for (int i = 0; i < n; ++i) all.append(i);
+    const QList<engine::EnginePageText> texts = doc.texts(all);
     QString result;
     for (int i = 0; i < n; ++i) {
-      const QString text = doc.text(i).text.trimmed();
+      const QString text = texts[i].text.trimmed();
       if (!text.isEmpty()) {
         if (!result.isEmpty()) result += QStringLiteral("\n\n");
         result += text;

@@ -1,6 +1,7 @@
 // The worker's one engine context.
 #include "features/pdf_tools/domain/engine/engine_context.h"
 
+
 namespace zarn::engine {
 
 namespace {
@@ -12,13 +13,24 @@ thread_local fz_context* g_context = nullptr;
 // print, and the failures that matter come back as exceptions.
 void quietMessage(void*, const char*) {}
 
+void quieten(fz_context* ctx) {
+  fz_set_warning_callback(ctx, quietMessage, nullptr);
+  fz_set_error_callback(ctx, quietMessage, nullptr);
+}
+
 }  // namespace
 
 void openEngineContext() {
   g_context = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  if (!g_context) return;
-  fz_set_warning_callback(g_context, quietMessage, nullptr);
-  fz_set_error_callback(g_context, quietMessage, nullptr);
+  if (g_context) quieten(g_context);
+}
+
+fz_context* newHelperContext() {
+  // Independent of the worker's context: no shared caches, hence no locks to contend
+  // for (the engine would take one on every allocation).
+  fz_context* ctx = fz_new_context(nullptr, nullptr, 64 << 20);
+  if (ctx) quieten(ctx);
+  return ctx;
 }
 
 void closeEngineContext() {

@@ -14,6 +14,10 @@ namespace zarn::engine {
 void openEngineContext();
 void closeEngineContext();
 
+// A context of its own for a helper thread, dropped by its user with fz_drop_context.
+// Null when the engine cannot make one.
+fz_context* newHelperContext();
+
 // The worker's context. Throws StateError outside the worker thread.
 fz_context* engineContext();
 

@@ -2,8 +2,13 @@
 #include "features/pdf_tools/domain/engine/engine_document_impl.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace zarn::engine {
 
@@ -28,7 +33,10 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   fz_buffer* buffer = nullptr;
   fz_output* out = nullptr;
   pdf_write_options options = pdf_default_write_options;
-  options.do_compress = 1;
+  // Streams are written as they come: compressed ones stay compressed, and content that
+  // a source left uncompressed is not recompressed (that alone would take most of the
+  // time of a merge).
+  options.do_compress = 0;
   options.do_encrypt = encrypt;
   bool failed = false;
   fz_var(buffer);
@@ -103,11 +111,11 @@ EngineDocument::~EngineDocument() {
   }
 }
 
-EngineDocument EngineDocument::openBytes(const QByteArray& bytes, const PasswordCallback& askPassword) {
-  fz_context* ctx = engineContext();
-  auto impl = std::make_unique<Impl>();
-  impl->ctx = ctx;
-  impl->bytes = bytes;
+// Opens a PDF with the given context; the password callback is asked while the engine
+// needs a password. `impl` receives the document.
+static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const PasswordCallback& askPassword) {
+  fz_context* ctx = impl.ctx;
+  impl.bytes = bytes;
   if (bytes.isEmpty()) throw EngineFormatError(QStringLiteral("The document is empty"));
 
   pdf_document* doc = nullptr;
@@ -116,17 +124,18 @@ EngineDocument EngineDocument::openBytes(const QByteArray& bytes, const Password
   fz_var(doc);
   fz_var(stream);
   fz_try(ctx) {
-    stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(impl->bytes.constData()),
-                            size_t(impl->bytes.size()));
+    stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(impl.bytes.constData()),
+                            size_t(impl.bytes.size()));
     doc = pdf_open_document_with_stream(ctx, stream);
   }
   fz_always(ctx) { fz_drop_stream(ctx, stream); }
   fz_catch(ctx) { failed = true; }
   if (failed) throw EngineFormatError(QStringLiteral("Not a readable PDF: ") + engineErrorMessage(ctx));
-  impl->doc = doc;
+  impl.doc = doc;
 
   int needsPassword = 0;
   guarded<EngineFormatError>(ctx, [&] { needsPassword = pdf_needs_password(ctx, doc); });
+  impl.neededPassword = needsPassword != 0;
   if (needsPassword) {
     for (;;) {
       std::optional<QString> password;
@@ -141,7 +150,13 @@ EngineDocument EngineDocument::openBytes(const QByteArray& bytes, const Password
 
   int count = 0;
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
-  impl->pageCount = count;
+  impl.pageCount = count;
+}
+
+EngineDocument EngineDocument::openBytes(const QByteArray& bytes, const PasswordCallback& askPassword) {
+  auto impl = std::make_unique<Impl>();
+  impl->ctx = engineContext();
+  openInto(*impl, bytes, askPassword);
   return EngineDocument(std::move(impl));
 }
 
@@ -231,19 +246,31 @@ QImage EngineDocument::render(int index, int width, int height) const {
   return image;
 }
 
-EnginePageText EngineDocument::text(int index) const {
-  impl_->checkIndex(index);
-  fz_context* ctx = impl_->ctx;
-  LoadedPage page(ctx, impl_->doc, index);
+static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
+  LoadedPage page(ctx, doc, index);
 
+  // Only the page's own content: the text of annotations and form fields is not part
+  // of the page's text.
   fz_stext_page* stext = nullptr;
+  fz_device* device = nullptr;
   fz_rect bounds{};
-  guarded(ctx, [&] {
+  bool failed = false;
+  fz_var(stext);
+  fz_var(device);
+  fz_try(ctx) {
     fz_stext_options options{};
-    options.flags = 0;
     bounds = fz_bound_page(ctx, page.fz());
-    stext = fz_new_stext_page_from_page(ctx, page.fz(), &options);
-  });
+    stext = fz_new_stext_page(ctx, bounds);
+    device = fz_new_stext_device(ctx, stext, &options);
+    fz_run_page_contents(ctx, page.fz(), device, fz_identity, nullptr);
+    fz_close_device(ctx, device);
+  }
+  fz_always(ctx) { fz_drop_device(ctx, device); }
+  fz_catch(ctx) { failed = true; }
+  if (failed) {
+    fz_drop_stext_page(ctx, stext);
+    throw EngineError(QStringLiteral("Could not read the page's text: ") + engineErrorMessage(ctx));
+  }
 
   // The text page is laid out in the displayed page's space: points, origin at the top
   // left, y downwards, the page's rotation already applied. Each character comes with
@@ -279,6 +306,60 @@ EnginePageText EngineDocument::text(int index) const {
   }
   fz_drop_stext_page(ctx, stext);
   return result;
+}
+
+EnginePageText EngineDocument::text(int index) const {
+  impl_->checkIndex(index);
+  return pageText(impl_->ctx, impl_->doc, index);
+}
+
+QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
+  for (int index : indices) impl_->checkIndex(index);
+  const int n = int(indices.size());
+  // Helper threads pay off from a few dozen pages; a document that needed a password is
+  // read here alone (the helpers would have to know the password).
+  const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, 7, n / 24});
+  std::vector<EnginePageText> results(static_cast<size_t>(n));
+  if (helpers <= 0) {
+    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i]);
+  } else {
+    const int shares = helpers + 1;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+    auto readShare = [&](fz_context* ctx, pdf_document* doc, int share) {
+      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i]);
+    };
+    std::vector<std::thread> threads;
+    for (int share = 1; share < shares; ++share) {
+      threads.emplace_back([&, share] {
+        try {
+          // Each helper reads the same bytes through a document and context of its own.
+          fz_context* ctx = newHelperContext();
+          if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
+          struct DropContext {
+            fz_context* ctx;
+            ~DropContext() { fz_drop_context(ctx); }
+          } dropContext{ctx};
+          {
+            Impl own;
+            own.ctx = ctx;
+            openInto(own, impl_->bytes, {});
+            readShare(own.ctx, own.doc, share);
+          }  // the document is dropped before its context
+        } catch (...) {
+          errors[size_t(share)] = std::current_exception();
+        }
+      });
+    }
+    try {
+      readShare(impl_->ctx, impl_->doc, 0);
+    } catch (...) {
+      errors[0] = std::current_exception();
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::exception_ptr& error : errors)
+      if (error) std::rethrow_exception(error);
+  }
+  return QList<EnginePageText>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
 }
 
 // ---------------------------------------------------------------------------

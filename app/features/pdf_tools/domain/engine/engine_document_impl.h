@@ -13,6 +13,7 @@ struct EngineDocument::Impl {
   // The engine reads from these bytes for as long as the document is open.
   QByteArray bytes;
   int pageCount = 0;
+  bool neededPassword = false;
 
   Impl() = default;
   Impl(const Impl&) = delete;

@@ -191,6 +191,10 @@ public:
 
   // The page's characters with their boxes.
   EnginePageText text(int index) const;
+  // The same for several pages, in the order given. Long lists are read on several
+  // threads inside the layer (each with its own engine document) when the document
+  // opened without a password.
+  QList<EnginePageText> texts(const QList<int>& indices) const;
 
   QList<OutlineEntry> outline() const;
 
