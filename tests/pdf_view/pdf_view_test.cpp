@@ -1,5 +1,6 @@
 // The PDF view driven as the viewer screen drives it, on PDFs written by the tests.
 #include "core/theme/zarn_colors.h"
+#include "l10n/app_localizations.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/viewer/layout/bookmarks_dialog.h"
 #include "features/viewer/layout/viewer_zoom.h"
@@ -520,6 +521,35 @@ TEST(BookmarksDialog, ListsEntriesAndGoesToTheirPages) {
   EXPECT_EQ(area->size(), QSize(420, 380));
   QTest::mouseClick(empty->findChild<QAbstractButton*>(QStringLiteral("bookmarksClose")), Qt::LeftButton);
   EXPECT_TRUE(waitFor([&] { return !empty || !empty->isVisible(); }));
+}
+
+// The dialog in each theme and language, written to ZARN_SHOT_DIR when it is set.
+TEST(BookmarksDialog, Screenshots) {
+  const QString shots = qEnvironmentVariable("ZARN_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "ZARN_SHOT_DIR is not set";
+  QDir().mkpath(shots);
+  const QList<OutlineItem> items = {{QStringLiteral("Introduction"), 1, 0}, {QStringLiteral("Background"), 2, 1},
+                                    {QStringLiteral("A bookmark with a rather long title that does not fit"), 12, 2},
+                                    {QStringLiteral("No destination"), 0, 0}, {QStringLiteral("Appendix"), 140, 0}};
+  for (const bool dark : {false, true}) {
+    for (const char* language : {"en", "es"}) {
+      setCurrentColors(dark ? ZarnColors::dark() : ZarnColors::light());
+      setActiveLanguage(QString::fromLatin1(language));
+      for (const bool empty : {false, true}) {
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        QPointer<QWidget> dialog = showBookmarksDialog(&window, empty ? QList<OutlineItem>{} : items, [](int) {});
+        QTest::qWait(30);
+        window.grab().save(QDir(shots).filePath(QStringLiteral("bookmarks_%1_%2%3.png")
+                                                    .arg(dark ? "dark" : "light", QLatin1String(language),
+                                                         empty ? "_empty" : "")));
+        delete dialog;
+      }
+    }
+  }
+  setCurrentColors(ZarnColors::light());
+  setActiveLanguage(QStringLiteral("en"));
 }
 
 TEST(BookmarksDialog, ReadsTheOutlineOfAWrittenDocument) {

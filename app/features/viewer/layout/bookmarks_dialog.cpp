@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -48,9 +49,14 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ZarnColors& c = rc(this);
-    if (item_.page >= 1 && (underMouse() || hasFocus())) {
+    if (item_.page >= 1 && underMouse()) {
       p.setPen(Qt::NoPen);
       p.setBrush(c.mutedFill);
+      p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
+    }
+    if (hasFocus()) {  // the focus ring
+      p.setPen(QPen(c.info, 2));
+      p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 8, 8);
     }
     const int indent = bookmarkIndent(item_.depth);
@@ -92,9 +98,14 @@ protected:
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ZarnColors& c = rc(this);
-    if (underMouse() || hasFocus()) {
+    if (underMouse()) {
       p.setPen(Qt::NoPen);
       p.setBrush(c.brandTint);
+      p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+    if (hasFocus()) {  // the focus ring
+      p.setPen(QPen(c.info, 2));
+      p.setBrush(Qt::NoBrush);
       p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
     p.setFont(zarnFont(this, 14, 600));
@@ -145,6 +156,7 @@ public:
       }
       rows->addStretch(1);
       scroll->setWidget(list);
+      list->setAutoFillBackground(false);  // the scroll area turns it on
       areaLayout->addWidget(scroll);
     }
     column->addWidget(area);

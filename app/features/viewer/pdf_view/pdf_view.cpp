@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <climits>
 #include <cmath>
 
@@ -137,6 +138,9 @@ struct PdfView::Impl {
   bool selecting = false;
 
   QHash<int, QWidget*> hosts;
+  bool updatingOverlays = false;
+  bool overlaysPending = false;
+  bool overlaysForced = false;
 
   explicit Impl(PdfView* view) : q(view) {}
 
@@ -218,9 +222,10 @@ struct PdfView::Impl {
     currentPage = page;
     const std::optional<int> number = page ? std::optional<int>(*page + 1) : std::nullopt;
     emit q->controller_->currentPageChanged(number);
-    if (q->params_.onPageChanged) {
+    // A copy: the callback may hand the view new settings, replacing the one running.
+    if (auto callback = q->params_.onPageChanged) {
       try {
-        q->params_.onPageChanged(number);
+        callback(number);
       } catch (const std::exception& e) {
         qDebug() << "Page change callback failed:" << e.what();
       }
@@ -404,11 +409,36 @@ struct PdfView::Impl {
       clearOverlays();
       return;
     }
+    // An overlay may make its screen hand new settings while it is being built; that
+    // update runs once this one is done.
+    if (updatingOverlays) {
+      overlaysPending = true;
+      overlaysForced = overlaysForced || force;
+      return;
+    }
+    updatingOverlays = true;
+    updateOverlaysNow(force);
+    while (overlaysPending) {
+      overlaysPending = false;
+      const bool again = std::exchange(overlaysForced, false);
+      updateOverlaysNow(again);
+    }
+    updatingOverlays = false;
+  }
+
+  void updateOverlaysNow(bool force) {
+    const PageOverlayCallback callback = q->params_.pageOverlays;
+    if (!ready || !callback) {
+      clearOverlays();
+      return;
+    }
     const QList<int> near = pagesIn(nearArea());
     const QSet<int> keep(near.cbegin(), near.cend());
     for (auto it = hosts.begin(); it != hosts.end();) {
       if (!keep.contains(it.key())) {
-        delete it.value();
+        // Later: the host's own widgets may be in the middle of an event.
+        it.value()->hide();
+        it.value()->deleteLater();
         it = hosts.erase(it);
       } else {
         ++it;
@@ -428,7 +458,7 @@ struct PdfView::Impl {
       host->setGeometry(geometry);
       if (created || resized || force) {
         try {
-          q->params_.pageOverlays(page, QRectF(QPointF(0, 0), rect.size()), host);
+          callback(page, QRectF(QPointF(0, 0), rect.size()), host);
         } catch (const std::exception& e) {
           qDebug() << "Page overlays failed:" << e.what();
         }
@@ -449,7 +479,10 @@ struct PdfView::Impl {
   }
 
   void clearOverlays() {
-    qDeleteAll(hosts);
+    for (QWidget* host : std::as_const(hosts)) {
+      host->hide();
+      host->deleteLater();
+    }
     hosts.clear();
   }
 
@@ -532,9 +565,9 @@ struct PdfView::Impl {
     delete q->errorView_;
     q->errorView_ = nullptr;
     QWidget* view = nullptr;
-    if (q->params_.errorViewBuilder) {
+    if (auto builder = q->params_.errorViewBuilder) {
       try {
-        view = q->params_.errorViewBuilder(q->viewport(), message);
+        view = builder(q->viewport(), message);
       } catch (const std::exception& e) {
         qDebug() << "Error view failed:" << e.what();
       }
@@ -563,9 +596,9 @@ struct PdfView::Impl {
     q->verticalScrollBar()->setValue(0);
     viewMoved();
     emit q->controller_->readyChanged();
-    if (q->params_.onReady) {
+    if (auto callback = q->params_.onReady) {
       try {
-        q->params_.onReady(document);
+        callback(document);
       } catch (const std::exception& e) {
         qDebug() << "Ready callback failed:" << e.what();
       }
@@ -662,7 +695,8 @@ void PdfView::paintEvent(QPaintEvent* event) {
         p.fillRect(QRectF(rect.topLeft() + r.topLeft() * scale, r.size() * scale), mark);
       }
     }
-    for (const PagePaintCallback& callback : params_.pagePaintCallbacks) {
+    const QList<PagePaintCallback> callbacks = params_.pagePaintCallbacks;
+    for (const PagePaintCallback& callback : callbacks) {
       if (!callback) continue;
       p.save();
       p.setClipRect(rect);
