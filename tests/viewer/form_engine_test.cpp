@@ -56,7 +56,7 @@ TEST(FormEngineRead, ReadsEveryKindWithItsFlagsAndPlace) {
       {"pin", 0, T::text, 0, 8, "", false, false, false, true, true, 100, 412, 200, 432},
       {"go", 0, T::other, 0, 9, "", false, false, false, false, false, 400, 412, 480, 432},
       {"city", 0, T::text, 0, 10, "Lima", false, false, false, false, true, 100, 452, 300, 472},
-      {"pick", 0, T::list, 0, 11, "e1", false, false, false, false, true, 320, 492, 420, 552},
+      {"pick", 0, T::list, 0, 11, "One", false, false, false, false, true, 320, 492, 420, 552},
       {"page2", 0, T::text, 1, 1, "", false, false, false, false, true, 100, 122, 300, 142},
   };
   ASSERT_EQ(fields.size(), table.size());
@@ -143,7 +143,7 @@ TEST(FormEngineSave, FilledValuesReachTheCopyAndOurEngineReadsThemBack) {
   EXPECT_EQ(byName(again, "color")->value, "Blue");
   EXPECT_EQ(byName(again, "size")->value, "Large");
   EXPECT_EQ(byName(again, "city")->value, QString::fromUtf8("Quito ñ"));
-  EXPECT_EQ(byName(again, "pick")->value, "e2");  // the option's export value
+  EXPECT_EQ(byName(again, "pick")->value, "Two");
   EXPECT_EQ(byName(again, "page2")->value, "On page two");
   EXPECT_EQ(byName(again, "id")->value, "ID-42");
   EXPECT_EQ(byName(again, "tiny")->value, "");
@@ -164,6 +164,7 @@ TEST(FormEngineSave, AnIndependentReaderSeesTheNewValuesAndTheReadOnlyFieldUncha
   EXPECT_EQ(fields.value("agree").value("value").toString(), "/Yes");
   EXPECT_EQ(fields.value("color").value("value").toString(), "/Blue");
   EXPECT_EQ(fields.value("page2").value("value").toString(), "On page two");
+  EXPECT_EQ(fields.value("pick").value("value").toString(), "e2");  // the option's export value
   EXPECT_EQ(fields.value("id").value("value").toString(), "ID-42");
   EXPECT_EQ(fields.value("tiny").value("value").toString(), "");
 }

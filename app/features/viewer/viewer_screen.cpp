@@ -316,15 +316,22 @@ void ViewerScreen::build() {
   indicator_ = new PageIndicator(viewerArea_);
   column->addWidget(viewerArea_, 1);
 
-  // The tool strip.
-  toolStrip_ = new QScrollArea(this);
+  // The tool strip: a scrolling row on a bar with a line on top.
+  auto* stripBar = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::TopEdge, this);
+  stripBar->setFixedHeight(64);
+  auto* stripBox = new QVBoxLayout(stripBar);
+  stripBox->setContentsMargins(0, 1, 0, 0);
+  toolStrip_ = new QScrollArea(stripBar);
   toolStrip_->setObjectName(QStringLiteral("viewer-tool-strip"));
-  toolStrip_->setFixedHeight(64);
   toolStrip_->setFrameShape(QFrame::NoFrame);
   toolStrip_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   toolStrip_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   toolStrip_->setWidgetResizable(false);
-  auto* strip = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::TopEdge);
+  toolStrip_->setAutoFillBackground(false);
+  toolStrip_->viewport()->setAutoFillBackground(false);
+  stripBox->addWidget(toolStrip_);
+  auto* strip = new QWidget;
+  strip->setAutoFillBackground(false);
   auto* stripRow = new QHBoxLayout(strip);
   stripRow->setContentsMargins(4, 0, 4, 0);
   stripRow->setSpacing(0);
@@ -352,9 +359,9 @@ void ViewerScreen::build() {
     stripRow->addWidget(entry);
     toolEntries_.append(entry);
   }
-  strip->setFixedSize(8 + 76 * int(entries.size()), 64);
+  strip->setFixedSize(8 + 76 * int(entries.size()), 63);
   toolStrip_->setWidget(strip);
-  column->addWidget(toolStrip_);
+  column->addWidget(stripBar);
 
   // The page bar.
   bottomBar_ = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::TopEdge, this);

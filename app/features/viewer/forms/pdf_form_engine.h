@@ -24,7 +24,9 @@ struct PdfFormField {
   int index = 0;  // index of the annotation among all annotations of its page
   PdfFormFieldType type = PdfFormFieldType::other;
   QString name;   // the field's full name
-  QString value;  // changed by the overlay and by FormSession::commit
+  // The value as text (a combo or list box gives the label of its selected option);
+  // changed by the overlay and by FormSession::commit.
+  QString value;
   bool checked = false;  // check boxes and radio buttons; changed by the overlay
   // The annotation's rectangle in points from the page's top left, in steps of 0.01.
   double left = 0, top = 0, right = 0, bottom = 0;

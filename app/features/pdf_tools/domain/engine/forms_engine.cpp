@@ -171,6 +171,12 @@ std::optional<FormWidgetInfo> readWidget(fz_context* ctx, pdf_page* page, pdf_an
     info.options = choiceOptions(ctx, widget, false);
   info.name = fieldName(ctx, widget);
   info.value = fieldValue(ctx, widget);
+  if (!info.options.isEmpty() && !info.options.contains(info.value)) {
+    // A choice field stores the selected option's export value; the viewer and the save
+    // speak of options by their labels.
+    const qsizetype option = choiceOptions(ctx, widget, true).indexOf(info.value);
+    if (option >= 0 && option < info.options.size()) info.value = info.options[option];
+  }
   if (info.kind == FormWidgetKind::checkbox || info.kind == FormWidgetKind::radio)
     info.checked = isChecked(ctx, widget);
   return info;

@@ -28,7 +28,7 @@ struct FormWidgetInfo {
   int index = 0;  // position of the annotation in the page's annotation list
   FormWidgetKind kind = FormWidgetKind::other;
   QString name;   // the field's full name
-  QString value;  // the field's value as text
+  QString value;  // the field's value as text; for a choice, the label of the option it names
   bool checked = false;  // check boxes and radio buttons only
   // The annotation's rectangle in points from the page's top left, in steps of
   // 0.01 point, left <= right and top <= bottom.
