@@ -6,7 +6,10 @@
 #include "features/editor/domain/editor_args.h"
 #include "features/placeholder/placeholder_page.h"
 #include "features/shell/app_routes.h"
-#include "features/shell/shell_frame.h"
+#include "core/platform/preferences_memory.h"
+#include "core/storage/shared_prefs.h"
+#include "features/home/home_screen.h"
+#include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
 
@@ -27,6 +30,9 @@ class RouterTest : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::setReduceMotion(true);
+    // The home and files screens read the recent files from the preferences store.
+    rootScope().clear();
+    rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, store_);
     router_ = std::make_unique<Router>(appRouteTable());
     host_ = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(host_.get());
@@ -38,6 +44,7 @@ protected:
   void TearDown() override {
     host_.reset();
     router_.reset();
+    rootScope().clear();
     platform::setReduceMotion(true);
   }
 
@@ -51,10 +58,23 @@ protected:
   }
   QString screenOnTop() const {
     if (unknownOnTop()) return QStringLiteral("<unknown>");
-    const PlaceholderPage* p = placeholder();
-    return p ? p->screenName() : QString();
+    if (const PlaceholderPage* p = placeholder()) return p->screenName();
+    // A screen that has joined the app: its class name without the namespace.
+    RoutePage* page = router_->topPage();
+    if (!page || !page->screen()) return QString();
+    return QString::fromLatin1(page->screen()->metaObject()->className()).section(QStringLiteral("::"), -1);
+  }
+  // What a placeholder's detail told; the files screens tell it by their flag.
+  std::optional<QString> detailOnTop() const {
+    if (const PlaceholderPage* p = placeholder()) return p->detail();
+    RoutePage* page = router_->topPage();
+    if (auto* files = page ? qobject_cast<const FilesScreen*>(page->screen()) : nullptr) {
+      return files->favoritesOnly() ? QStringLiteral("favourites only") : QStringLiteral("all files");
+    }
+    return std::nullopt;
   }
 
+  platform::MemoryPreferencesStore store_;
   std::unique_ptr<Router> router_;
   std::unique_ptr<QWidget> host_;
 };
@@ -183,8 +203,8 @@ TEST_F(RouterTest, EveryLocationBuildsItsPage) {
     router_->go(c.location, c.argument);
     EXPECT_EQ(router_->topLocation(), QString::fromLatin1(c.top));
     EXPECT_EQ(screenOnTop(), QString::fromLatin1(c.screen));
-    if (const PlaceholderPage* p = placeholder()) {
-      EXPECT_EQ(p->detail(), QString::fromUtf8(c.detail));
+    if (const auto detail = detailOnTop()) {
+      EXPECT_EQ(*detail, QString::fromUtf8(c.detail));
     }
     ASSERT_NE(router_->topPage(), nullptr);
     EXPECT_EQ(router_->topPage()->kind(), c.kind);
@@ -277,11 +297,11 @@ TEST_F(RouterTest, TheFrameStaysWhileShellPagesChange) {
   router_->go("/files");
   EXPECT_EQ(router_->topShellFrame(), frame);
   // The frame is told the path of its top page.
-  auto* passThrough = qobject_cast<PassThroughShellFrame*>(frame);
-  ASSERT_NE(passThrough, nullptr);
-  EXPECT_EQ(passThrough->location(), "/files");
+  auto* shell = qobject_cast<AppShell*>(frame);
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->location(), "/files");
   router_->push("/compress?x=1");
-  EXPECT_EQ(passThrough->location(), "/compress");
+  EXPECT_EQ(shell->location(), "/compress");
 }
 
 TEST_F(RouterTest, EachPushIsAPageOfItsOwn) {

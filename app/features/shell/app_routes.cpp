@@ -1,7 +1,9 @@
 #include "features/shell/app_routes.h"
 
 #include "features/placeholder/placeholder_page.h"
-#include "features/shell/shell_frame.h"
+#include "features/home/home_screen.h"
+#include "features/home/tools_screen.h"
+#include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
 #include "features/viewer/viewer_screen.h"
@@ -29,10 +31,10 @@ std::vector<Entry> shellScreens() {
   const PageKind fade = PageKind::fade;
   const PageKind stacked = PageKind::stacked;
   return {
-      {"/", fade, screen("HomeScreen")},
-      {"/files", fade, screen("FilesScreen", QStringLiteral("all files"))},
-      {"/favorites", fade, screen("FilesScreen", QStringLiteral("favourites only"))},
-      {"/tools", fade, screen("ToolsScreen")},
+      {"/", fade, [](const RouteState&) { return new HomeScreen(); }},
+      {"/files", fade, [](const RouteState&) { return new FilesScreen(false); }},
+      {"/favorites", fade, [](const RouteState&) { return new FilesScreen(true); }},
+      {"/tools", fade, [](const RouteState&) { return new ToolsScreen(); }},
       {"/convert", fade, screen("ConverterScreen")},
       {"/merge", stacked, screen("MergeScreen")},
       {"/split", stacked, screen("SplitScreen")},
@@ -128,7 +130,7 @@ RouteTable appRouteTable() {
                                     std::move(e.build), {}});
   }
   for (RouteDef& r : rootRoutes()) table.routes.push_back(std::move(r));
-  table.shellFrame = [] { return new PassThroughShellFrame(); };
+  table.shellFrame = [] { return new AppShell(); };
   table.unknown = [](const RouteState&) { return new UnknownRoutePage(); };
   table.initialLocation = QStringLiteral("/");
   return table;
