@@ -112,6 +112,21 @@ TEST_F(HomeScreenTest, NoRecentFilesShowTheEmptyStateWithOpenPdf) {
   EXPECT_EQ(empty->button()->label(), "Open PDF");
 }
 
+// Sections are rebuilt while the screen is shown; each one takes the height its new
+// content needs.
+TEST_F(HomeScreenTest, RebuiltSectionsTakeTheHeightTheyNeed) {
+  for (int i = 0; i < 4; ++i) {
+    const QString path = writePdf(QStringLiteral("r%1.pdf").arg(i));
+    test::settle(read(recentFilesProvider).record(QStringLiteral("r%1.pdf").arg(i), path, 100));
+  }
+  test::spin(50);
+  FadeSlideIn* section = home()->continueSection();
+  ASSERT_FALSE(section->isHidden());
+  EXPECT_EQ(section->height(), section->heightForWidth(section->width()));
+  EXPECT_GE(home()->continueCard()->height(), home()->continueCard()->minimumSizeHint().height());
+  EXPECT_GE(home()->continueCard()->height(), 84 + 28);  // the thumbnail and the padding
+}
+
 TEST_F(HomeScreenTest, LayoutFollowsTheWindowWidth) {
   const struct {
     int width;

@@ -1,5 +1,6 @@
 #include "core/widgets/motion.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -19,6 +20,7 @@ FadeSlideIn::FadeSlideIn(QWidget* child, int delayMs, int durationMs, double dis
   if (child_) {
     child_->setParent(this);
     setSizePolicy(child_->sizePolicy());
+    child_->installEventFilter(this);
   }
   delay_.setSingleShot(true);
   delay_.setInterval(qMax(0, delayMs));
@@ -88,6 +90,11 @@ void FadeSlideIn::apply(double t) {
 
 void FadeSlideIn::placeChild() {
   if (child_) child_->setGeometry(0, qRound(offset_), width(), height());
+}
+
+bool FadeSlideIn::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == child_ && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::eventFilter(watched, event);
 }
 
 void FadeSlideIn::resizeEvent(QResizeEvent* e) {

@@ -35,6 +35,8 @@ public:
 protected:
   void showEvent(QShowEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  // The child is placed by hand, so a change of its layout is passed on to ours.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void start();

@@ -477,7 +477,8 @@ DocChip::DocChip(ViewerArgs args, QWidget* parent) : QAbstractButton(parent), ar
   setAttribute(Qt::WA_Hover);
   setFocusPolicy(Qt::TabFocus);
   setMaximumWidth(kMaxWidth);
-  setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  // Chips keep their width; the row scrolls when they do not fit.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 6, 8, 6);
   row->setSpacing(0);
