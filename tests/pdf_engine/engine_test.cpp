@@ -68,13 +68,25 @@ TEST(EngineWorker, DocumentsRefuseToWorkOutsideTheWorker) {
   EXPECT_THROW(EngineDocumentBuilder(), StateError);
 }
 
-TEST(EngineWorker, DocumentDroppedOnAnotherThreadIsReleasedOnTheWorker) {
+TEST(EngineWorker, DocumentsAndBuildersDroppedOnAnotherThreadAreReleasedOnTheWorker) {
   auto doc = std::make_shared<std::optional<EngineDocument>>();
   const QByteArray pdf = zarn::test::makeNumberedPdf(2);
   onWorker([doc, pdf] { doc->emplace(EngineDocument::openBytes(pdf)); });
   EXPECT_EQ(onWorker([doc] { return (*doc)->pageCount(); }), 2);
   doc->reset();  // on the test thread
   EXPECT_EQ(onWorker([] { return 1; }), 1);
+
+  // The same for a builder that still holds pages.
+  auto source = std::make_shared<std::optional<EngineDocument>>();
+  auto builder = std::make_shared<std::optional<EngineDocumentBuilder>>();
+  onWorker([source, builder, pdf] {
+    source->emplace(EngineDocument::openBytes(pdf));
+    builder->emplace();
+    (*builder)->addPage(**source, 1);
+  });
+  builder->reset();
+  source->reset();
+  EXPECT_EQ(onWorker([] { return 2; }), 2);
 }
 
 TEST(EngineOpen, DamagedOrForeignBytesGiveTheFormatError) {

@@ -262,7 +262,14 @@ EngineDocumentBuilder::EngineDocumentBuilder() : impl_(std::make_unique<Impl>())
 
 EngineDocumentBuilder::EngineDocumentBuilder(EngineDocumentBuilder&&) noexcept = default;
 EngineDocumentBuilder& EngineDocumentBuilder::operator=(EngineDocumentBuilder&&) noexcept = default;
-EngineDocumentBuilder::~EngineDocumentBuilder() = default;
+EngineDocumentBuilder::~EngineDocumentBuilder() {
+  if (!impl_) return;
+  // Like a document, a builder's engine objects are dropped on the worker.
+  if (!engineWorker().isWorkerThread()) {
+    Impl* impl = impl_.release();
+    engineWorker().post([impl] { delete impl; });
+  }
+}
 
 void EngineDocumentBuilder::addPage(const EngineDocument& source, int index, int quarterTurns) {
   const int own = source.page(index).rotation;
