@@ -157,6 +157,13 @@ TEST_F(HomeScreenTest, NarrowSearchFieldSetsTheSharedQuery) {
   QTest::keyClicks(home()->mobileSearch()->lineEdit(), QStringLiteral("mer"));
   EXPECT_EQ(read(searchQueryProvider).state(), "mer");
   EXPECT_EQ(quickToolTitles(), QStringList{"Merge PDF"});
+  // A language change rebuilds the screen; the field keeps its text and the filter holds.
+  setActiveLanguage(QStringLiteral("es"));
+  uiChanges()->notify();
+  test::spin(10);
+  EXPECT_EQ(home()->mobileSearch()->lineEdit()->text(), "mer");
+  EXPECT_EQ(quickToolTitles(), QStringList{"Números de página"});
+  EXPECT_EQ(home()->mobileSearch()->lineEdit()->placeholderText(), "Buscar archivos, herramientas...");
 }
 
 TEST_F(HomeScreenTest, DroppingAPdfOpensItAndListsItFirstWithItsThumbnail) {

@@ -333,6 +333,8 @@ void HomeScreen::rebuild() {
     wide_ = isWideLayout(this);
     const int side = wide_ ? 28 : 16;
     column_->setContentsMargins(side, wide_ ? 8 : 4, side, 32);
+    // The narrow search field keeps what was typed in it across a rebuild of the screen.
+    const QString typed = mobileSearch_ ? mobileSearch_->lineEdit()->text() : QString();
     for (QVBoxLayout* box : holders_) clearLayout(box);
     recentList_ = nullptr;
     quickTools_ = nullptr;
@@ -343,6 +345,7 @@ void HomeScreen::rebuild() {
     // 1. The search field, narrow only; the wide search sits in the shell's top bar.
     mobileSearch_ = new SearchBox(SearchBox::Look{12, false, false});
     mobileSearch_->setHint(l10n().shellSearchHint());
+    mobileSearch_->lineEdit()->setText(typed);
     connect(mobileSearch_, &SearchBox::textChanged, this, [](const QString& text) {
       read(searchQueryProvider).set(text);
     });
