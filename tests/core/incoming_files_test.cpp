@@ -4,8 +4,8 @@
 #include "core_test_util.h"
 #include "engine/engine.h"
 #include "engine/method_channel.h"
-#include "features/placeholder/placeholder_page.h"
 #include "features/viewer/incoming_files.h"
+#include "features/viewer/viewer_screen.h"
 
 #include <QElapsedTimer>
 
@@ -49,8 +49,8 @@ protected:
   }
   QString viewerName() const {
     if (router_->topLocation() != QLatin1String("/viewer")) return {};
-    auto* page = qobject_cast<PlaceholderPage*>(router_->topPage()->screen());
-    return page ? page->detail() : QString();
+    auto* viewer = qobject_cast<ViewerScreen*>(router_->topPage()->screen());
+    return viewer ? viewer->routeArgs().name : QString();
   }
 
   engine::Engine engine_;

@@ -12,6 +12,7 @@
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
+#include "features/viewer/viewer_screen.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -70,6 +71,9 @@ protected:
     RoutePage* page = router_->topPage();
     if (auto* files = page ? qobject_cast<const FilesScreen*>(page->screen()) : nullptr) {
       return files->favoritesOnly() ? QStringLiteral("favourites only") : QStringLiteral("all files");
+    }
+    if (auto* viewer = page ? qobject_cast<const ViewerScreen*>(page->screen()) : nullptr) {
+      return viewer->routeArgs().name;
     }
     return std::nullopt;
   }
@@ -313,7 +317,7 @@ TEST_F(RouterTest, EachPushIsAPageOfItsOwn) {
   router_->push("/viewer", viewerArgs("1.pdf"));
   router_->push("/viewer", viewerArgs("2.pdf"));
   EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/,/merge,/merge]", "/viewer", "/viewer"}));
-  EXPECT_EQ(placeholder()->detail(), "2.pdf");
+  EXPECT_EQ(detailOnTop(), "2.pdf");
 }
 
 TEST_F(RouterTest, CoveredPagesKeepTheirStatePoppedOnesAreDisposed) {
