@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPromise>
+#include <QFuture>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -29,15 +29,6 @@ namespace zarn {
 namespace {
 
 bool waitFor(const std::function<bool()>& condition, int ms = 8000) { return QTest::qWaitFor(condition, ms); }
-
-template <typename T>
-QFuture<T> answered(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
 
 // A shown view of 800 × 600 with its own controller.
 struct Fixture {
@@ -145,7 +136,7 @@ TEST(PdfView, AsksForThePasswordAgainAfterAWrongOneAndFailsWhenCancelled) {
   int asked = 0;
   f.view.setPasswordProvider([&] {
     ++asked;
-    return answered(answers.isEmpty() ? std::optional<QString>() : answers.takeFirst());
+    return QtFuture::makeReadyFuture(answers.isEmpty() ? std::optional<QString>() : answers.takeFirst());
   });
   ASSERT_TRUE(f.openBytes(locked, QStringLiteral("a")));
   EXPECT_EQ(asked, 2);

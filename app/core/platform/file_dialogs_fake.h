@@ -3,7 +3,6 @@
 #include "core/platform/file_dialogs.h"
 
 #include <QFuture>
-#include <QPromise>
 
 #include <stdexcept>
 
@@ -61,11 +60,7 @@ public:
 private:
   template <typename T>
   static QFuture<T> failed() {
-    QPromise<T> promise;
-    promise.start();
-    promise.setException(std::make_exception_ptr(std::runtime_error("dialog failed")));
-    promise.finish();
-    return promise.future();
+    return QtFuture::makeExceptionalFuture<T>(std::make_exception_ptr(std::runtime_error("dialog failed")));
   }
 };
 

@@ -1,6 +1,6 @@
 #include "core/platform/preferences_cached.h"
 
-#include <QPromise>
+#include <QFuture>
 
 #include <algorithm>
 
@@ -49,12 +49,7 @@ void CachedPreferencesStore::replaceValues(const QJsonObject& values) {
 QFuture<void> CachedPreferencesStore::changed() { return writeThrough(values_); }
 
 QFuture<void> failedPreferencesWrite(const QString& message) {
-  QPromise<void> promise;
-  QFuture<void> future = promise.future();
-  promise.start();
-  promise.setException(std::make_exception_ptr(PreferencesError(message)));
-  promise.finish();
-  return future;
+  return QtFuture::makeExceptionalFuture(std::make_exception_ptr(PreferencesError(message)));
 }
 
 }  // namespace zarn::platform

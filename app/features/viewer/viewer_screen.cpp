@@ -26,7 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPromise>
+#include <QFuture>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -47,22 +47,6 @@ ViewerScreen::FitWindow& fitWindowHook() {
   // wired in, the viewer is told that the window was left as it was.
   static ViewerScreen::FitWindow fit = [](double, double) { return QtFuture::makeReadyFuture(false); };
   return fit;
-}
-
-template <typename T>
-QFuture<T> readyFuture(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
-
-QFuture<void> readyVoid() {
-  QPromise<void> promise;
-  promise.start();
-  promise.finish();
-  return promise.future();
 }
 
 // A plain strip that paints one colour and an optional line on one edge.
@@ -608,7 +592,7 @@ void ViewerScreen::openDocument() {
 }
 
 QFuture<std::optional<QString>> ViewerScreen::askPassword() {
-  if (disposing_) return readyFuture<std::optional<QString>>(std::nullopt);
+  if (disposing_) return QtFuture::makeReadyFuture(std::optional<QString>());
   const bool retry = state_.passwordAttempts > 0;
   ++state_.passwordAttempts;
   QPointer<ViewerScreen> self(this);
@@ -701,7 +685,7 @@ void ViewerScreen::replaceFormSession(FormSession* session) {
 }
 
 QFuture<QByteArray> ViewerScreen::readBytes() const {
-  if (!state_.args.path) return readyFuture(state_.args.bytes.value_or(QByteArray()));
+  if (!state_.args.path) return QtFuture::makeReadyFuture(state_.args.bytes.value_or(QByteArray()));
   const QString path = *state_.args.path;
   return QtConcurrent::run([path] {
     QFile file(path);
@@ -861,7 +845,7 @@ void ViewerScreen::saveFilledForm() {
   QPointer<ViewerScreen> self(this);
   guarded([this, self]() -> QFuture<void> {
     QPointer<FormSession> session = state_.formSession;
-    if (!session) return readyVoid();
+    if (!session) return QtFuture::makeReadyFuture();
     session->commit();
     const QList<PdfFormField> fields = session->fields();
     const std::optional<QString> password = state_.password;

@@ -48,7 +48,7 @@ QFuture<QByteArray> compositeWithPainter(const RenderedPage& page, const Painter
   try {
     composed = composePage(page, painter, crop);
   } catch (...) {
-    return failedFuture<QByteArray>(std::current_exception());
+    return QtFuture::makeExceptionalFuture<QByteArray>(std::current_exception());
   }
   return runInBackground([composed, quality]() -> QByteArray {
     QByteArray jpeg = encodeJpeg(composed, quality);

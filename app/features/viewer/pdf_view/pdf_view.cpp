@@ -19,7 +19,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPointer>
-#include <QPromise>
+#include <QFuture>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -70,15 +70,6 @@ struct RenderResult {
   bool dropped = false;
   QImage image;
 };
-
-template <typename T>
-QFuture<T> readyFuture(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
 
 QList<QRectF> toRects(const QList<engine::CharBox>& boxes) {
   QList<QRectF> rects;
@@ -938,7 +929,7 @@ void PdfViewController::selectAll() {
 
 QFuture<QString> PdfViewController::selectedText() const {
   const std::optional<PdfTextSelection> s = selection();
-  if (!s) return readyFuture(QString());
+  if (!s) return QtFuture::makeReadyFuture(QString());
   auto engineDoc = view_->d_->document.data()->engine;
   const PdfTextSelection sel = *s;
   return engine::engineWorker().run([engineDoc, sel]() -> QString {
@@ -956,7 +947,7 @@ QFuture<QString> PdfViewController::selectedText() const {
 bool PdfViewController::copyAllowed() const { return isReady() && view_->d_->document.copyAllowed(); }
 
 QFuture<bool> PdfViewController::copySelection() {
-  if (!copyAllowed() || !hasSelection()) return readyFuture(false);
+  if (!copyAllowed() || !hasSelection()) return QtFuture::makeReadyFuture(false);
   return selectedText().then(this, [](QFuture<QString> f) {
     try {
       QGuiApplication::clipboard()->setText(f.result());

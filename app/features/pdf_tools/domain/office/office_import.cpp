@@ -5,7 +5,7 @@
 #include "features/pdf_tools/domain/office/office_xml.h"
 #include "features/pdf_tools/domain/office/zip_archive.h"
 
-#include <QPromise>
+#include <QFuture>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -33,11 +33,7 @@ const writer::PdfTheme& defaultTheme() {
 }
 
 QFuture<QByteArray> failedImport() {
-  QPromise<QByteArray> promise;
-  promise.start();
-  promise.setException(std::make_exception_ptr(OfficeImportException()));
-  promise.finish();
-  return promise.future();
+  return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(OfficeImportException()));
 }
 const QSizeF kLandscape(kA4Height, kA4Width);
 

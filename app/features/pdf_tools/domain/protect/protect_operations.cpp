@@ -32,7 +32,7 @@ double boxLength(double fraction, double side) {
 QFuture<QByteArray> protectPdf(const PdfSource& source, const QString& password, ProgressCallback onProgress,
                                double scale) {
   if (password.isEmpty())
-    return failedFuture<QByteArray>(std::make_exception_ptr(ArgumentError(QStringLiteral("password is empty"))));
+    return QtFuture::makeExceptionalFuture<QByteArray>(std::make_exception_ptr(ArgumentError(QStringLiteral("password is empty"))));
   auto run = AsyncRun<QByteArray>::start();
   run->await(readPageSizes(source), [run, source, password, onProgress, scale](QList<PageSize> sizes) {
     QList<int> pages;
@@ -72,7 +72,7 @@ QFuture<QByteArray> buildSearchablePdf(const QList<SearchablePage>& pages) {
     }
     return doc.save();
   } catch (...) {
-    return failedFuture<QByteArray>(std::current_exception());
+    return QtFuture::makeExceptionalFuture<QByteArray>(std::current_exception());
   }
 }
 

@@ -36,26 +36,6 @@ auto runInBackground(F fn) -> QFuture<std::invoke_result_t<F>> {
   });
 }
 
-// A future that has already failed with the current exception (use inside a catch block).
-template <typename T>
-QFuture<T> failedFuture(std::exception_ptr error) {
-  QPromise<T> promise;
-  promise.start();
-  promise.setException(error);
-  promise.finish();
-  return promise.future();
-}
-
-// A future that already holds its value.
-template <typename T>
-QFuture<T> readyFuture(T value) {
-  QPromise<T> promise;
-  promise.start();
-  promise.addResult(std::move(value));
-  promise.finish();
-  return promise.future();
-}
-
 // One running operation that completes with a T. Hold it in a shared_ptr (see start()).
 template <typename T>
 class AsyncRun : public std::enable_shared_from_this<AsyncRun<T>> {

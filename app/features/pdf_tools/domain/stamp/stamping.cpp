@@ -94,11 +94,11 @@ QFuture<QByteArray> cropPages(const PdfSource& source, ProgressCallback onProgre
                               double top, double right, double bottom) {
   for (double margin : {left, top, right, bottom}) {
     if (!(margin >= 0))
-      return failedFuture<QByteArray>(
+      return QtFuture::makeExceptionalFuture<QByteArray>(
           std::make_exception_ptr(ArgumentError(QStringLiteral("Crop margins must not be negative"))));
   }
   if (left + right >= 0.9 || top + bottom >= 0.9)
-    return failedFuture<QByteArray>(
+    return QtFuture::makeExceptionalFuture<QByteArray>(
         std::make_exception_ptr(RangeError(QStringLiteral("Crop leaves no page"))));
   auto run = AsyncRun<QByteArray>::start();
   auto state = std::make_shared<PaintState>();
