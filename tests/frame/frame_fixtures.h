@@ -3,10 +3,9 @@
 #include "core/platform/preferences_memory.h"
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
+#include "support/pdf_fixture.h"
 
 #include <QByteArray>
-#include <QList>
-#include <QString>
 
 #include <memory>
 
@@ -14,27 +13,13 @@ namespace zarn::test {
 
 // A one-page PDF (pageWidth x pageHeight points) with a filled square, xref included.
 inline QByteArray tinyPdf(int pageWidth = 200, int pageHeight = 300) {
-  const QByteArray content = "0 0 1 rg 20 20 100 100 re f";
-  QList<QByteArray> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " " +
-          QByteArray::number(pageHeight) + "] /Contents 4 0 R >>",
-      "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-          "\nendstream",
-  };
-  QByteArray pdf = "%PDF-1.4\n";
-  QList<qsizetype> offsets;
-  for (qsizetype i = 0; i < objects.size(); ++i) {
-    offsets.append(pdf.size());
-    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const qsizetype xref = pdf.size();
-  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (qsizetype off : offsets) pdf += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
-  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  return pdf;
+  PdfObjects pdf;
+  pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+  pdf.add("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + " " +
+          QByteArray::number(pageHeight) + "] /Contents 4 0 R >>");
+  pdf.addStream({}, "0 0 1 rg 20 20 100 100 re f");
+  return pdf.file(1, "1.4");
 }
 
 // A scope of its own with a preferences store held in memory.

@@ -1,5 +1,6 @@
 #include "pdf_ops_support.h"
 
+#include "support/pdf_fixture.h"
 #include "support/test_support.h"
 
 #include <QBuffer>
@@ -11,15 +12,6 @@ namespace zarn::test {
 
 namespace {
 
-QByteArray escapePdfText(const QString& text) {
-  QByteArray out;
-  for (char c : text.toLatin1()) {
-    if (c == '(' || c == ')' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out;
-}
-
 QByteArray num(double v) { return QByteArray::number(v, 'f', 3); }
 
 }  // namespace
@@ -27,30 +19,25 @@ QByteArray num(double v) { return QByteArray::number(v, 'f', 3); }
 QByteArray makePdf(const QList<FixturePage>& pages, const FixtureOptions& options) {
   // Objects: 1 catalog, 2 pages, 3 font, 4 the shared form, then per page: page object,
   // content stream.
+  PdfObjects objects;
   auto stream = [&](const QByteArray& dict, const QByteArray& data) {
-    QByteArray body = data;
-    QByteArray filter;
-    if (options.compress) {
-      body = qCompress(data, 9).mid(4);  // zlib data without Qt's length prefix
-      filter = " /Filter /FlateDecode";
-    }
-    return "<< " + dict + filter + " /Length " + QByteArray::number(body.size()) + " >>\nstream\n" + body +
-           "\nendstream";
+    if (!options.compress) return objects.addStream(dict, data);
+    const QByteArray filtered = (dict.isEmpty() ? QByteArray() : dict + " ") + "/Filter /FlateDecode";
+    return objects.addStream(filtered, qCompress(data, 9).mid(4));  // zlib data without Qt's length prefix
   };
   auto pageObject = [](int i) { return 5 + 2 * i; };
-  QList<QByteArray> objects;
   QByteArray kids;
-  for (int i = 0; i < pages.size(); ++i) kids += QByteArray::number(pageObject(i)) + " 0 R ";
-  objects.append("<< /Type /Catalog /Pages 2 0 R >>");
-  objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
-  objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  objects.append(stream("/Type /XObject /Subtype /Form /BBox [0 0 100000 100000]", options.sharedForm));
+  for (int i = 0; i < pages.size(); ++i) kids += pdfRef(pageObject(i)) + " ";
+  objects.add("<< /Type /Catalog /Pages 2 0 R >>");
+  objects.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
+  objects.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  stream("/Type /XObject /Subtype /Form /BBox [0 0 100000 100000]", options.sharedForm);
   for (int i = 0; i < pages.size(); ++i) {
     const FixturePage& p = pages[i];
     QByteArray content;
     for (const FixtureText& t : p.texts)
       content += "BT /F1 " + num(t.size) + " Tf " + num(t.x) + " " + num(p.height - t.y) + " Td (" +
-                 escapePdfText(t.text) + ") Tj ET\n";
+                 pdfLiteral(t.text) + ") Tj ET\n";
     for (const QByteArray& extra : p.extraContent) content += extra + "\n";
     if (p.drawShared) content += "/X1 Do\n";
     QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(p.width) + " " +
@@ -58,21 +45,10 @@ QByteArray makePdf(const QList<FixturePage>& pages, const FixtureOptions& option
                       QByteArray::number(pageObject(i) + 1) + " 0 R";
     if (p.rotate) page += " /Rotate " + QByteArray::number(p.rotate);
     page += " >>";
-    objects.append(page);
-    objects.append(stream({}, content));
+    objects.add(page);
+    stream({}, content);
   }
-  QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  QList<qsizetype> offsets;
-  for (int i = 0; i < objects.size(); ++i) {
-    offsets.append(pdf.size());
-    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const qsizetype xref = pdf.size();
-  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (qsizetype off : offsets) pdf += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
-  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         QByteArray::number(xref) + "\n%%EOF\n";
-  return pdf;
+  return objects.file(1, "1.4");
 }
 
 QByteArray makeNumberedPdf(int n) {

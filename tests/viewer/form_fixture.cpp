@@ -1,6 +1,7 @@
 // Writes the form fixtures as PDF text with a correct cross-reference table.
 #include "form_fixture.h"
 
+#include "support/pdf_fixture.h"
 #include "support/test_support.h"
 
 #include <QList>
@@ -9,49 +10,8 @@
 
 namespace zarn::test {
 
-namespace {
-
-class PdfText {
-public:
-  int reserve() {
-    objects_.append(QByteArray());
-    return int(objects_.size());
-  }
-  void set(int number, const QByteArray& body) { objects_[number - 1] = body; }
-  int add(const QByteArray& body) {
-    const int n = reserve();
-    set(n, body);
-    return n;
-  }
-  int addStream(const QByteArray& dict, const QByteArray& data) {
-    return add("<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
-               "\nendstream");
-  }
-  QByteArray file(int root) const {
-    QByteArray out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects_.size(); ++i) {
-      offsets.append(out.size());
-      out += QByteArray::number(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects_.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets) out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects_.size() + 1) + " /Root " +
-           QByteArray::number(root) + " 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-  }
-
-private:
-  QList<QByteArray> objects_;
-};
-
-QByteArray ref(int n) { return QByteArray::number(n) + " 0 R"; }
-
-}  // namespace
-
 QByteArray makeFormPdf() {
-  PdfText pdf;
+  PdfObjects pdf;
   const int catalog = pdf.reserve();
   const int pages = pdf.reserve();
   const int page1 = pdf.reserve();
@@ -63,7 +23,7 @@ QByteArray makeFormPdf() {
   const int empty = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 14 14]", "");
 
   auto widget = [&](const QByteArray& rect, const QByteArray& rest) {
-    return pdf.add("<< /Type /Annot /Subtype /Widget /Rect [" + rect + "] /F 4 /P " + ref(page1) +
+    return pdf.add("<< /Type /Annot /Subtype /Widget /Rect [" + rect + "] /F 4 /P " + pdfRef(page1) +
                    " /DA (/Helv 10 Tf 0 g) " + rest + " >>");
   };
   QList<int> fields;
@@ -77,15 +37,15 @@ QByteArray makeFormPdf() {
   field("100 650 300 670", "/FT /Tx /T (name) /V (Ada)");
   field("100 560 300 620", "/FT /Tx /T (notes) /Ff 4096");
   field("100 520 114 534",
-        "/FT /Btn /T (agree) /V /Off /AS /Off /MK << >> /AP << /N << /Yes " + ref(check) + " /Off " +
-            ref(empty) + " >> >>");
+        "/FT /Btn /T (agree) /V /Off /AS /Off /MK << >> /AP << /N << /Yes " + pdfRef(check) + " /Off " +
+            pdfRef(empty) + " >> >>");
   // The radio pair: one field, two widget kids.
   const int radio = pdf.reserve();
-  const int red = widget("100 480 114 494", "/Parent " + ref(radio) + " /AS /Red /AP << /N << /Red " +
-                                                ref(check) + " /Off " + ref(empty) + " >> >>");
-  const int blue = widget("140 480 154 494", "/Parent " + ref(radio) + " /AS /Off /AP << /N << /Blue " +
-                                                 ref(check) + " /Off " + ref(empty) + " >> >>");
-  pdf.set(radio, "<< /FT /Btn /T (color) /Ff 49152 /V /Red /Kids [" + ref(red) + " " + ref(blue) + "] >>");
+  const int red = widget("100 480 114 494", "/Parent " + pdfRef(radio) + " /AS /Red /AP << /N << /Red " +
+                                                pdfRef(check) + " /Off " + pdfRef(empty) + " >> >>");
+  const int blue = widget("140 480 154 494", "/Parent " + pdfRef(radio) + " /AS /Off /AP << /N << /Blue " +
+                                                 pdfRef(check) + " /Off " + pdfRef(empty) + " >> >>");
+  pdf.set(radio, "<< /FT /Btn /T (color) /Ff 49152 /V /Red /Kids [" + pdfRef(red) + " " + pdfRef(blue) + "] >>");
   fields.append(radio);
   annots1 << red << blue;
   field("100 440 200 460", "/FT /Ch /T (size) /Ff 131072 /Opt [(Small) (Medium) (Large)] /V (Small)");
@@ -95,44 +55,44 @@ QByteArray makeFormPdf() {
   field("400 360 480 380", "/FT /Btn /T (go) /Ff 65536");
   // A field whose only widget is its kid.
   const int city = pdf.reserve();
-  const int cityWidget = widget("100 320 300 340", "/Parent " + ref(city));
-  pdf.set(city, "<< /FT /Tx /T (city) /V (Lima) /Kids [" + ref(cityWidget) + "] >>");
+  const int cityWidget = widget("100 320 300 340", "/Parent " + pdfRef(city));
+  pdf.set(city, "<< /FT /Tx /T (city) /V (Lima) /Kids [" + pdfRef(cityWidget) + "] >>");
   fields.append(city);
   annots1.append(cityWidget);
   field("320 240 420 300", "/FT /Ch /T (pick) /Opt [[(e1) (One)] [(e2) (Two)]] /V (e1)");
 
   const int square = pdf.add("<< /Type /Annot /Subtype /Square /Rect [50 50 80 80] /C [1 0 0] >>");
   const int page2Field =
-      pdf.add("<< /Type /Annot /Subtype /Widget /Rect [100 650 300 670] /F 4 /P " + ref(page2) +
+      pdf.add("<< /Type /Annot /Subtype /Widget /Rect [100 650 300 670] /F 4 /P " + pdfRef(page2) +
               " /DA (/Helv 10 Tf 0 g) /FT /Tx /T (page2) >>");
   fields.append(page2Field);
 
   QByteArray annots;
-  for (int n : annots1) annots += ref(n) + " ";
+  for (int n : annots1) annots += pdfRef(n) + " ";
   QByteArray fieldRefs;
-  for (int n : fields) fieldRefs += ref(n) + " ";
-  const QByteArray resources = "/Resources << /Font << /F1 " + ref(font) + " >> >>";
-  pdf.set(page1, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 612 792] " + resources +
-                     " /Contents " + ref(content1) + " /Annots [" + annots + "] >>");
-  pdf.set(page2, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 612 792] " + resources +
-                     " /Contents " + ref(content2) + " /Annots [" + ref(square) + " " + ref(page2Field) + "] >>");
-  pdf.set(pages, "<< /Type /Pages /Kids [" + ref(page1) + " " + ref(page2) + "] /Count 2 >>");
-  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " /AcroForm << /Fields [" + fieldRefs +
-                       "] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv " + ref(font) + " >> >> >> >>");
+  for (int n : fields) fieldRefs += pdfRef(n) + " ";
+  const QByteArray resources = "/Resources << /Font << /F1 " + pdfRef(font) + " >> >>";
+  pdf.set(page1, "<< /Type /Page /Parent " + pdfRef(pages) + " /MediaBox [0 0 612 792] " + resources +
+                     " /Contents " + pdfRef(content1) + " /Annots [" + annots + "] >>");
+  pdf.set(page2, "<< /Type /Page /Parent " + pdfRef(pages) + " /MediaBox [0 0 612 792] " + resources +
+                     " /Contents " + pdfRef(content2) + " /Annots [" + pdfRef(square) + " " + pdfRef(page2Field) + "] >>");
+  pdf.set(pages, "<< /Type /Pages /Kids [" + pdfRef(page1) + " " + pdfRef(page2) + "] /Count 2 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + pdfRef(pages) + " /AcroForm << /Fields [" + fieldRefs +
+                       "] /DA (/Helv 10 Tf 0 g) /DR << /Font << /Helv " + pdfRef(font) + " >> >> >> >>");
   return pdf.file(catalog);
 }
 
 QByteArray makePlainPdf() {
-  PdfText pdf;
+  PdfObjects pdf;
   const int catalog = pdf.reserve();
   const int pages = pdf.reserve();
   const int page = pdf.reserve();
   const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   const int content = pdf.addStream("", "BT /F1 14 Tf 72 740 Td (No form here) Tj ET");
-  pdf.set(page, "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
-                    ref(font) + " >> >> /Contents " + ref(content) + " >>");
-  pdf.set(pages, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
-  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
+  pdf.set(page, "<< /Type /Page /Parent " + pdfRef(pages) + " /MediaBox [0 0 595 842] /Resources << /Font << /F1 " +
+                    pdfRef(font) + " >> >> /Contents " + pdfRef(content) + " >>");
+  pdf.set(pages, "<< /Type /Pages /Kids [" + pdfRef(page) + "] /Count 1 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + pdfRef(pages) + " >>");
   return pdf.file(catalog);
 }
 
