@@ -186,3 +186,38 @@ TEST(TextView, CutsTextToItsLineLimitWithAnEllipsis) {
     EXPECT_EQ(view.heightForWidth(c.width) > 0, true);
   }
 }
+
+TEST(TextView, LineBreaksStartNewLinesWhenWrapping) {
+  test::UiScope ui(false);
+  const QString e = QString(QChar(0x2026));
+  const struct {
+    const char* text;
+    int maxLines;
+    QStringList lines;
+  } cases[] = {
+      {"Saved to\nDownloads", 0, {"Saved to", "Downloads"}},
+      {"One\n\nThree", 0, {"One", "", "Three"}},
+      {"Ends with a break\n", 0, {"Ends with a break", ""}},
+      {"First line\nSecond\nThird", 3, {"First line", "Second", "Third"}},
+      {"First line\nSecond\nThird", 2, {"First line", "Second" + e}},
+      {"First line\nSecond\n\n", 2, {"First line", "Second"}},
+      {"Only\nbroken", 1, {"Only broken"}},
+  };
+  for (const auto& c : cases) {
+    TextView view(QString::fromUtf8(c.text), 12, 400, {});
+    view.setWordWrap(true);
+    view.setMaxLines(c.maxLines);
+    const QStringList lines = view.linesForWidth(2000);
+    EXPECT_EQ(lines, c.lines) << c.text << " -> " << lines.join('|').toStdString();
+  }
+
+  // Each paragraph still wraps at the width, and the height counts every line.
+  TextView wrapped(QStringLiteral("Hide faces, plates or data by dragging over the image\nEnd"), 12, 400, {});
+  wrapped.setWordWrap(true);
+  const QStringList lines = wrapped.linesForWidth(120);
+  EXPECT_GE(lines.size(), 3) << lines.join('|').toStdString();
+  EXPECT_EQ(lines.last(), QStringLiteral("End"));
+  TextView one(QStringLiteral("End"), 12, 400, {});
+  one.setWordWrap(true);
+  EXPECT_NEAR(wrapped.heightForWidth(120), lines.size() * one.heightForWidth(120), lines.size());
+}

@@ -129,10 +129,7 @@ SavedDialog::SavedDialog(QWidget* anyWidgetInWindow, const QString& message,
   column->addWidget(title_);
   column->addSpacing(8);
 
-  // A line break in the message (the folder line) must break the wrapped text.
-  QString shown = message;
-  shown.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
-  message_ = new TextView(shown, 14, 400, [](const ZarnColors& c) { return c.textSecondary; }, body_);
+  message_ = new TextView(message, 14, 400, [](const ZarnColors& c) { return c.textSecondary; }, body_);
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   column->addWidget(message_);
@@ -178,10 +175,7 @@ SavedDialog::SavedDialog(QWidget* anyWidgetInWindow, const QString& message,
 }
 
 QString SavedDialog::title() const { return title_->text(); }
-QString SavedDialog::message() const {
-  QString text = message_->text();
-  return text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-}
+QString SavedDialog::message() const { return message_->text(); }
 double SavedDialog::badgeScale() const { return badge_->scale(); }
 
 void SavedDialog::retext() {

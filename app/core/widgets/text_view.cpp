@@ -97,25 +97,41 @@ QStringList TextView::linesForWidth(int width) const {
     lines << (width > 0 ? fm.elidedText(line, Qt::ElideRight, width) : line);
     return lines;
   }
-  QTextLayout layout(text_, f);
+  // Each line break starts a new paragraph; the paragraphs wrap one after another.
+  const QStringList paragraphs = text_.split(QLatin1Char('\n'));
   QTextOption opt;
   opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(opt);
-  layout.beginLayout();
-  while (true) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(qMax(1, width));
-    if (maxLines_ > 0 && lines.size() == maxLines_ - 1) {
-      // The last allowed line takes the rest of the text, cut with an ellipsis.
-      QString rest = text_.mid(line.textStart());
-      rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
-      lines << fm.elidedText(rest.trimmed(), Qt::ElideRight, qMax(1, width));
-      break;
+  for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+    if (maxLines_ > 0 && lines.size() >= maxLines_) break;  // only empty paragraphs were left
+    const QString& paragraph = paragraphs[p];
+    QTextLayout layout(paragraph, f);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    int made = 0;
+    bool cut = false;
+    while (true) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(qMax(1, width));
+      ++made;
+      if (maxLines_ > 0 && lines.size() == maxLines_ - 1) {
+        const bool endsParagraph = line.textStart() + line.textLength() >= paragraph.size();
+        const QString following = paragraphs.mid(p + 1).join(QLatin1Char(' ')).trimmed();
+        if (!endsParagraph || !following.isEmpty()) {
+          // The last allowed line takes the rest of the text, cut with an ellipsis.
+          const QString here = paragraph.mid(line.textStart()).trimmed();
+          const QString shown = endsParagraph ? here + QChar(0x2026) : (here + QLatin1Char(' ') + following).trimmed();
+          lines << fm.elidedText(shown, Qt::ElideRight, qMax(1, width));
+          cut = true;
+          break;
+        }
+      }
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
     }
-    lines << text_.mid(line.textStart(), line.textLength()).trimmed();
+    layout.endLayout();
+    if (cut) break;
+    if (made == 0) lines << QString();  // an empty paragraph still takes its line
   }
-  layout.endLayout();
   if (lines.isEmpty()) lines << QString();
   return lines;
 }
