@@ -152,6 +152,29 @@ TEST(EngineOpen, PasswordsAreAskedUntilRightOrRefused) {
   EXPECT_EQ(zarn::test::popplerText(removed, 2), QStringLiteral("Page 2 of 2"));
 }
 
+TEST(EngineOpen, ADamagedPageTreeGivesThePagesThatCanBeReached) {
+  const QByteArray pdf = zarn::test::makeTangledPageTreePdf();
+  struct Read {
+    QList<EnginePage> pages;
+    QStringList texts;
+    QByteArray copy;
+  };
+  const Read read = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Read r;
+    r.pages = doc.pages();
+    for (int i = 0; i < doc.pageCount(); ++i) r.texts << doc.text(i).text;
+    EngineDocumentBuilder builder;
+    for (int i = 0; i < doc.pageCount(); ++i) builder.addPage(doc, i);
+    r.copy = builder.save();
+    return r;
+  });
+  EXPECT_EQ(read.pages, (QList<EnginePage>{{400, 500, 0}, {300, 300, 0}}));
+  EXPECT_EQ(read.texts, (QStringList{"First", "Second"}));
+  EXPECT_TRUE(zarn::test::qpdfCheckClean(read.copy));
+  EXPECT_EQ(zarn::test::popplerText(read.copy, 2), QStringLiteral("Second"));
+}
+
 TEST(EngineOpen, OpensFilesByPath) {
   QTemporaryDir dir;
   const QString path = zarn::test::writeFile(dir, "three.pdf", zarn::test::makeNumberedPdf(3));

@@ -187,6 +187,29 @@ QByteArray makeEmptyPagesPdf() {
   return pdf.file(catalog);
 }
 
+QByteArray makeTangledPageTreePdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const int firstText = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 200 Td (First) Tj ET"));
+  const int secondText = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 200 Td (Second) Tj ET"));
+  const QByteArray resources = " /Resources << /Font << /F1 " + ref(font) + " >> >>";
+  const int first = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 400 500]" + resources +
+                            " /Contents " + ref(firstText) + " >>");
+  const int middle = pdf.reserve();
+  // The second page inherits its size from the node above it.
+  const int second = pdf.add("<< /Type /Page /Parent " + ref(middle) + resources + " /Contents " +
+                             ref(secondText) + " >>");
+  pdf.set(middle, "<< /Type /Pages /Parent " + ref(top) + " /MediaBox [0 0 300 300] /Kids [" + ref(second) + " " +
+                      ref(top) + " " + ref(middle) + "] /Count 40 >>");
+  // A loop back to the top, a font where a page should be, and a /Count that lies.
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(first) + " " + ref(top) + " " + ref(font) + " " + ref(middle) + " " +
+                   ref(first) + "] /Count 96 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
 QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword) {
   QTemporaryDir dir;
   const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);

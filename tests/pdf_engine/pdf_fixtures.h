@@ -34,6 +34,11 @@ QByteArray makePdf(const QList<FixturePage>& pages, const QList<OutlineItem>& ou
 // N letter pages whose only line is "Page <i> of <N>".
 QByteArray makeNumberedPdf(int pages);
 
+// A PDF whose page tree loops back on itself, holds a font among its kids and claims
+// 96 pages; the pages that can be reached are "First" (400 × 500) and "Second", which
+// inherits 300 × 300 from its parent node.
+QByteArray makeTangledPageTreePdf();
+
 // A PDF whose page tree has no pages.
 QByteArray makeEmptyPagesPdf();
 

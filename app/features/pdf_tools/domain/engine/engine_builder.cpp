@@ -198,7 +198,11 @@ void EngineDocumentBuilder::Impl::addCopiedPage(pdf_document* source, int index,
     pdf_obj* page = pdf_lookup_page_obj(ctx, out, pageCount);
     pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), rotation);
     copyAnnotations(source, map, sourcePage, page);
-    auto key = std::make_pair(source, pdf_to_num(ctx, sourcePage));
+    // With the page tree mapped, the engine hands out the page dictionary itself rather
+    // than a reference to it; either way the key is the page's object number.
+    const int number =
+        pdf_is_indirect(ctx, sourcePage) ? pdf_to_num(ctx, sourcePage) : pdf_obj_parent_num(ctx, sourcePage);
+    auto key = std::make_pair(source, number);
     if (copies.find(key) == copies.end()) copies.emplace(key, pdf_keep_obj(ctx, page));
   });
   ++pageCount;

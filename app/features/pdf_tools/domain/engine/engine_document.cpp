@@ -8,6 +8,7 @@
 #include <cmath>
 #include <exception>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace zarn::engine {
@@ -62,7 +63,9 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
 // EngineDocument::Impl
 
 EngineDocument::Impl::~Impl() {
-  if (doc) pdf_drop_document(ctx, doc);
+  if (!doc) return;
+  if (pageTreeLoaded) pdf_drop_page_tree(ctx, doc);
+  pdf_drop_document(ctx, doc);
 }
 
 void EngineDocument::Impl::checkIndex(int index) const {
@@ -111,6 +114,52 @@ EngineDocument::~EngineDocument() {
   }
 }
 
+// Replaces a damaged page tree (loops, kids that are not pages, a /Count that lies) by
+// a flat one holding the pages that can be reached, each keeping what it inherited.
+// The engine's own page lookup can loop for ever on such trees; the flat tree is the
+// document as it is drawn and saved from then on (the source bytes are not touched).
+static void rebuildPageTree(fz_context* ctx, pdf_document* doc) {
+  std::vector<pdf_obj*> pending;  // page tree nodes still to visit
+  std::vector<pdf_obj*> pages;    // references of the pages found, in order
+  std::unordered_set<int> seen;
+  guarded(ctx, [&] {
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+    pdf_obj* top = pdf_dict_get(ctx, root, PDF_NAME(Pages));
+    if (!pdf_is_dict(ctx, top)) return;
+    // Depth first with an explicit stack, kids pushed in reverse: pages come out in
+    // document order.
+    // A node or page met again (a loop, or a page listed twice) is left out.
+    pending.push_back(top);
+    int budget = 1 << 20;
+    while (!pending.empty() && budget-- > 0) {
+      pdf_obj* node = pending.back();
+      pending.pop_back();
+      if (pdf_is_indirect(ctx, node) && !seen.insert(pdf_to_num(ctx, node)).second) continue;
+      if (node != top && pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page))) {
+        pages.push_back(node);
+        continue;
+      }
+      pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+      for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || seen.count(pdf_to_num(ctx, kid))) continue;
+        const bool page = pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Page));
+        if (page || pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids)))) pending.push_back(kid);
+      }
+    }
+    for (pdf_obj* page : pages) pdf_flatten_inheritable_page_items(ctx, page);
+    pdf_obj* flat = pdf_add_new_dict(ctx, doc, 3);
+    pdf_dict_put(ctx, flat, PDF_NAME(Type), PDF_NAME(Pages));
+    pdf_dict_put_int(ctx, flat, PDF_NAME(Count), int(pages.size()));
+    pdf_obj* list = pdf_dict_put_array(ctx, flat, PDF_NAME(Kids), int(pages.size()));
+    for (pdf_obj* page : pages) {
+      pdf_array_push(ctx, list, page);
+      pdf_dict_put(ctx, page, PDF_NAME(Parent), flat);
+    }
+    pdf_dict_put_drop(ctx, root, PDF_NAME(Pages), flat);
+  });
+}
+
 // Opens a PDF with the given context; the password callback is asked while the engine
 // needs a password. `impl` receives the document.
 static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const PasswordCallback& askPassword) {
@@ -146,6 +195,16 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
       guarded<EngineFormatError>(ctx, [&] { ok = pdf_authenticate_password(ctx, doc, utf8.constData()); });
       if (ok) break;
     }
+  }
+
+  // A map of the page tree, made once: page lookups then cost nothing, and a damaged
+  // tree (loops, a /Count that lies) is walked only here. Without it the engine walks
+  // the tree again for every page.
+  impl.pageTreeLoaded = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
+  if (!impl.pageTreeLoaded) {
+    rebuildPageTree(ctx, doc);
+    impl.pageTreeLoaded = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
+    if (!impl.pageTreeLoaded) throw EngineFormatError(QStringLiteral("The page tree cannot be read"));
   }
 
   int count = 0;

@@ -14,6 +14,7 @@ struct EngineDocument::Impl {
   QByteArray bytes;
   int pageCount = 0;
   bool neededPassword = false;
+  bool pageTreeLoaded = false;
 
   Impl() = default;
   Impl(const Impl&) = delete;
