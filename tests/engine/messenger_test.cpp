@@ -13,16 +13,11 @@
 #include <stdexcept>
 
 #include "engine/binary_messenger.h"
+#include "linked_messengers.h"
 
 using namespace zarn::engine;
 
 namespace {
-
-struct Link {
-  BinaryMessenger app;
-  BinaryMessenger host;
-  Link() { BinaryMessenger::link(app, host); }
-};
 
 // The reply of one send, once it has come.
 struct Reply {

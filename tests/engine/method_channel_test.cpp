@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/binary_messenger.h"
+#include "linked_messengers.h"
 #include "engine/engine_errors.h"
 #include "engine/method_channel.h"
 #include "engine/standard_message_codec.h"
@@ -15,12 +16,6 @@
 using namespace zarn::engine;
 
 namespace {
-
-struct Link {
-  BinaryMessenger app;
-  BinaryMessenger host;
-  Link() { BinaryMessenger::link(app, host); }
-};
 
 template <class T>
 bool waitFinished(const QFuture<T>& f) {

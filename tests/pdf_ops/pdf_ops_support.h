@@ -9,7 +9,9 @@
 #include <QString>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace zarn::test {
 
@@ -40,6 +42,14 @@ QByteArray makePdf(const QList<FixturePage>& pages, const FixtureOptions& option
 
 // n US-letter pages whose only text is "Page <i>".
 QByteArray makeNumberedPdf(int n);
+
+// The (done, total) calls of a progress callback, in order.
+using Progress = QList<std::pair<int, int>>;
+
+// A progress callback that records its calls into calls.
+inline std::function<void(int, int)> recordInto(Progress& calls) {
+  return [&calls](int done, int total) { calls.append({done, total}); };
+}
 
 // Waits (running the event loop) until the future is finished, at most timeoutMs, then
 // gives its result, rethrowing its failure.

@@ -17,12 +17,6 @@ using namespace zarn::test;
 
 namespace {
 
-using Progress = QList<std::pair<int, int>>;
-
-ProgressCallback recordInto(Progress& calls) {
-  return [&calls](int done, int total) { calls.append({done, total}); };
-}
-
 // Content that makes a page's PDF large but draws nothing inside the page: random
 // rectangles far outside the media box, which do not compress well.
 QByteArray invisibleBulk(int count, quint32 seed) {

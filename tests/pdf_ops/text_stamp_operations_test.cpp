@@ -18,12 +18,6 @@ using namespace zarn::test;
 
 namespace {
 
-using Progress = QList<std::pair<int, int>>;
-
-ProgressCallback recordInto(Progress& calls) {
-  return [&calls](int done, int total) { calls.append({done, total}); };
-}
-
 template <typename E, typename T>
 QString errorOf(QFuture<T> future) {
   try {

@@ -220,12 +220,16 @@ void Router::go(const QString& location, std::any argument) {
   notifyFrames();
 }
 
-QFuture<std::any> Router::push(const QString& location, std::any argument) {
+Router::PageEntry Router::awaitedEntry(const QString& location, const std::any& argument) {
   rootNavigator();
-  const Resolution r = resolveRoute(table_, location, argument);
-  PageEntry entry = makeEntry(r);
+  PageEntry entry = makeEntry(resolveRoute(table_, location, argument));
   entry.completion = std::make_shared<QPromise<std::any>>();
   entry.completion->start();
+  return entry;
+}
+
+QFuture<std::any> Router::push(const QString& location, std::any argument) {
+  PageEntry entry = awaitedEntry(location, argument);
   QFuture<std::any> future = entry.completion->future();
   addOnTop(std::move(entry), animations());
   notifyFrames();
@@ -233,11 +237,7 @@ QFuture<std::any> Router::push(const QString& location, std::any argument) {
 }
 
 QFuture<std::any> Router::pushReplacement(const QString& location, std::any argument) {
-  rootNavigator();
-  const Resolution r = resolveRoute(table_, location, argument);
-  PageEntry entry = makeEntry(r);
-  entry.completion = std::make_shared<QPromise<std::any>>();
-  entry.completion->start();
+  PageEntry entry = awaitedEntry(location, argument);
   QFuture<std::any> future = entry.completion->future();
   const bool newInShell = entry.placement == RoutePlacement::shell;
   if (!stack_.empty()) {

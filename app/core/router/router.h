@@ -143,6 +143,8 @@ private:
   struct PageEntry;
   struct RootEntry;
   PageEntry makeEntry(const Resolution& resolution);
+  // The entry for a pushed location, with the completion its pusher waits on.
+  PageEntry awaitedEntry(const QString& location, const std::any& argument);
   void completeEntry(PageEntry& entry, const std::any& result);
   void completeAll(RootEntry& entry);
   bool animations() const;

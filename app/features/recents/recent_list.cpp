@@ -8,6 +8,7 @@
 #include "core/widgets/material_icons.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/paint_utils.h"
+#include "core/widgets/round_icon_button.h"
 #include "core/widgets/text_style.h"
 #include "core/widgets/text_view.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
@@ -71,43 +72,6 @@ QImage renderFirstPage(const QString& path, int w, int h, double dpr, int maxDpi
   image.setDevicePixelRatio(dpr);
   return image;
 }
-
-// A round icon button drawing one glyph.
-class GlyphButton : public QAbstractButton {
-public:
-  using ColourFn = std::function<QColor(const ZarnColors&)>;
-  explicit GlyphButton(QWidget* parent) : QAbstractButton(parent) {
-    setFixedSize(40, 40);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-  }
-  void setGlyph(MaterialIcon icon, ColourFn colour) {
-    icon_ = icon;
-    colour_ = std::move(colour);
-    update();
-  }
-  MaterialIcon glyph() const { return icon_; }
-  QColor glyphColour() const { return colour_ ? colour_(rc(this)) : QColor(); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const ZarnColors& c = rc(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(c.textSecondary, isDown() ? 0.16 : 0.08));
-      p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    }
-    paintMaterialIcon(p, QRectF(rect()), icon_, 22, glyphColour());
-    if (hasFocus()) paintFocusRing(p, QRectF(rect()).adjusted(2, 2, -2, -2), 18, c.info);
-  }
-
-private:
-  MaterialIcon icon_;
-  ColourFn colour_;
-};
 
 MaterialIcon historyGlyph() {
   static const MaterialIcon icon = [] {
@@ -235,7 +199,7 @@ RecentTile::RecentTile(const RecentFile& file, Scope& scope, QWidget* parent)
   text->addWidget(meta_);
   row->addLayout(text, 1);
 
-  auto* star = new GlyphButton(this);
+  auto* star = new RoundIconButton(40, this);
   if (file.favorite) {
     star->setGlyph(icons::star, [](const ZarnColors&) { return QColor::fromRgba(kFavoriteAmber); });
   } else {
@@ -250,7 +214,7 @@ RecentTile::RecentTile(const RecentFile& file, Scope& scope, QWidget* parent)
   });
   row->addWidget(star_, 0, Qt::AlignVCenter);
 
-  auto* more = new GlyphButton(this);
+  auto* more = new RoundIconButton(40, this);
   more->setGlyph(icons::more_horiz, [](const ZarnColors& c) { return c.textSecondary; });
   menuButton_ = more;
   menu_ = new QMenu(this);

@@ -5,6 +5,7 @@
 #include "core/widgets/material_icons.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/primary_button.h"
+#include "core/widgets/round_icon_button.h"
 #include "core/widgets/text_style.h"
 #include "core/widgets/text_view.h"
 #include "l10n/app_localizations.h"
@@ -36,38 +37,6 @@ protected:
 private:
   MaterialIcon icon_;
   int size_;
-};
-
-// A round icon button: the glyph in the secondary-text colour on a hover tint.
-class IconButton : public QAbstractButton {
-public:
-  explicit IconButton(QWidget* parent) : QAbstractButton(parent) {
-    setFixedSize(36, 36);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-  }
-  void setGlyph(MaterialIcon icon) {
-    icon_ = icon;
-    update();
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const ZarnColors& c = rc(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(c.textSecondary, isDown() ? 0.16 : 0.08));
-      p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    }
-    paintMaterialIcon(p, QRectF(rect()), icon_, 22, c.textSecondary);
-    if (hasFocus()) paintFocusRing(p, QRectF(rect()), 18, c.info);
-  }
-
-private:
-  MaterialIcon icon_;
 };
 
 // A text button in the brand-text colour.
@@ -141,7 +110,7 @@ PdfPasswordDialog::PdfPasswordDialog(QWidget* anyWidgetInWindow, const QString& 
   connect(field_, &QLineEdit::returnPressed, this, &PdfPasswordDialog::submit);
   column->addWidget(field_);
 
-  auto* eye = new IconButton(field_);
+  auto* eye = new RoundIconButton(36, field_);
   eye_ = eye;
   connect(eye_, &QAbstractButton::clicked, this, [this] { setHidingText(!hiding_); });
 
@@ -182,7 +151,7 @@ void PdfPasswordDialog::restyle() {
   error_->setText(t.passwordWrong());
   cancel_->setText(t.passwordCancel());
   if (auto* b = dynamic_cast<FilledButton*>(open_)) b->setLabel(t.passwordOpen());
-  auto* eye = static_cast<IconButton*>(eye_);
+  auto* eye = static_cast<RoundIconButton*>(eye_);
   eye->setGlyph(visibilityGlyph(hiding_));
   eye->setToolTip(hiding_ ? t.passwordShow() : t.passwordHide());
   const QColor outline = retry_ ? c.error : c.border;
