@@ -8,6 +8,7 @@
 #include "core/theme/zarn_colors.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/viewer/pdf_view/pdf_view.h"
+#include "support/pdf_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,12 +25,12 @@ using namespace zarn;
 namespace {
 
 QByteArray makeLargePdf(int pages) {
-  QList<QByteArray> objects;
-  objects.append("<< /Type /Catalog /Pages 2 0 R >>");
+  test::PdfObjects pdf;
+  pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
   QByteArray kids;
-  for (int i = 0; i < pages; ++i) kids += QByteArray::number(4 + 2 * i) + " 0 R ";
-  objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-  objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < pages; ++i) kids += test::pdfRef(4 + 2 * i) + " ";
+  pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   for (int i = 0; i < pages; ++i) {
     QByteArray content = "BT /F1 28 Tf 60 760 Td (Page " + QByteArray::number(i + 1) + ") Tj ET\n";
     for (int line = 0; line < 30; ++line) {
@@ -38,22 +39,11 @@ QByteArray makeLargePdf(int pages) {
                  " of a generated page with enough words to fill the measure.) Tj ET\n";
     }
     content += "0.2 0.4 0.8 RG 2 w 60 100 m 540 100 l S 0.9 0.5 0.1 rg 60 60 120 30 re f\n";
-    objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-                   "/Contents " + QByteArray::number(5 + 2 * i) + " 0 R >>");
-    objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents " + test::pdfRef(5 + 2 * i) + " >>");
+    pdf.addStream({}, content);
   }
-  QByteArray pdf = "%PDF-1.7\n";
-  QList<qsizetype> offsets;
-  for (int i = 0; i < objects.size(); ++i) {
-    offsets.append(pdf.size());
-    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-  }
-  const qsizetype xref = pdf.size();
-  pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-  for (qsizetype o : offsets) pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-  pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         QByteArray::number(xref) + "\n%%EOF\n";
-  return pdf;
+  return pdf.file(1);
 }
 
 // Resident-set peak and current size in MiB, from /proc.

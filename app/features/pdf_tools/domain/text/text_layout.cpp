@@ -9,6 +9,24 @@ namespace zarn::pdf {
 
 namespace {
 
+// The union of the character boxes added to it.
+struct BoxUnion {
+  bool any = false;
+  double left = 0, top = 0, right = 0, bottom = 0;
+
+  void add(const engine::CharBox& b) {
+    if (!any) {
+      left = b.left, top = b.top, right = b.right, bottom = b.bottom;
+      any = true;
+    } else {
+      left = std::min(left, b.left);
+      top = std::min(top, b.top);
+      right = std::max(right, b.right);
+      bottom = std::max(bottom, b.bottom);
+    }
+  }
+};
+
 // A stable merge sort that stays safe with an ordering that is not transitive (the
 // near-equal tops of runs): it never reads outside the list, whatever the comparison says.
 template <typename T, typename Less>
@@ -132,24 +150,14 @@ QList<TextHit> findHitsInPage(const engine::EnginePageText& pageText, const QStr
   for (const QString& term : terms) {
     if (term.isEmpty()) continue;
     for (qsizetype k = text.indexOf(term); k >= 0; k = text.indexOf(term, k + term.size())) {
-      bool any = false;
-      double left = 0, top = 0, right = 0, bottom = 0;
+      BoxUnion box;
       for (qsizetype i = k; i < k + term.size() && i < n; ++i) {
         const engine::CharBox& b = pageText.boxes.at(i);
-        if (b.isEmpty()) continue;
-        if (!any) {
-          left = b.left, top = b.top, right = b.right, bottom = b.bottom;
-          any = true;
-        } else {
-          left = std::min(left, b.left);
-          top = std::min(top, b.top);
-          right = std::max(right, b.right);
-          bottom = std::max(bottom, b.bottom);
-        }
+        if (!b.isEmpty()) box.add(b);
       }
-      if (!any) continue;
-      hits.append(TextHit{page, left / pageWidth, top / pageHeight, right / pageWidth,
-                          bottom / pageHeight});
+      if (!box.any) continue;
+      hits.append(TextHit{page, box.left / pageWidth, box.top / pageHeight, box.right / pageWidth,
+                          box.bottom / pageHeight});
     }
   }
   return hits;
@@ -163,16 +171,15 @@ QList<TextRun> textRunsFromChars(const engine::EnginePageText& pageText, double 
   const qsizetype n = std::min(pageText.text.size(), pageText.boxes.size());
 
   QString buffer;
-  bool hasBox = false;
-  double minLeft = 0, minTop = 0, maxRight = 0, maxBottom = 0;
+  BoxUnion bounds;
   double h = 0, c = 0, r = 0;  // the previous character's height, vertical centre, right edge
 
   auto endRun = [&] {
-    if (hasBox && !buffer.trimmed().isEmpty())
-      runs.append(TextRun{minLeft / pageWidth, minTop / pageHeight, maxRight / pageWidth,
-                          maxBottom / pageHeight, buffer});
+    if (bounds.any && !buffer.trimmed().isEmpty())
+      runs.append(TextRun{bounds.left / pageWidth, bounds.top / pageHeight, bounds.right / pageWidth,
+                          bounds.bottom / pageHeight, buffer});
     buffer.clear();
-    hasBox = false;
+    bounds = BoxUnion();
   };
 
   for (qsizetype i = 0; i < n; ++i) {
@@ -187,20 +194,12 @@ QList<TextRun> textRunsFromChars(const engine::EnginePageText& pageText, double 
       continue;
     }
     const double centre = (box.top + box.bottom) / 2;
-    if (hasBox) {
+    if (bounds.any) {
       const double gap = box.left - r;
       if (std::abs(centre - c) >= 0.6 * h || gap > 1.8 * h || gap < -3.0 * h) endRun();
     }
     buffer.append(ch);
-    if (!hasBox) {
-      minLeft = box.left, minTop = box.top, maxRight = box.right, maxBottom = box.bottom;
-      hasBox = true;
-    } else {
-      minLeft = std::min(minLeft, box.left);
-      minTop = std::min(minTop, box.top);
-      maxRight = std::max(maxRight, box.right);
-      maxBottom = std::max(maxBottom, box.bottom);
-    }
+    bounds.add(box);
     h = box.bottom - box.top;
     c = centre;
     r = box.right;
