@@ -45,6 +45,8 @@ struct Fixture {
     view.setParams(params);
     view.resize(800, 600);
     view.show();
+    // Painting needs an exposed window; on the offscreen platform that takes an event turn.
+    (void)QTest::qWaitForWindowExposed(&view);
   }
   void apply() { view.setParams(params); }
   bool openBytes(const QByteArray& pdf, const QString& key = QStringLiteral("k")) {
