@@ -200,12 +200,10 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
   // A map of the page tree, made once: page lookups then cost nothing, and a damaged
   // tree (loops, a /Count that lies) is walked only here. Without it the engine walks
   // the tree again for every page.
+  // A flat tree needs no map: a lookup reads one array. (A second map after a failed
+  // first one would not be released by the engine.)
   impl.pageTreeLoaded = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
-  if (!impl.pageTreeLoaded) {
-    rebuildPageTree(ctx, doc);
-    impl.pageTreeLoaded = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
-    if (!impl.pageTreeLoaded) throw EngineFormatError(QStringLiteral("The page tree cannot be read"));
-  }
+  if (!impl.pageTreeLoaded) rebuildPageTree(ctx, doc);
 
   int count = 0;
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
