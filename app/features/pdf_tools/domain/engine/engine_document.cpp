@@ -63,9 +63,7 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
 // EngineDocument::Impl
 
 EngineDocument::Impl::~Impl() {
-  if (!doc) return;
-  if (pageTreeLoaded) pdf_drop_page_tree(ctx, doc);
-  pdf_drop_document(ctx, doc);
+  if (doc) pdf_drop_document(ctx, doc);
 }
 
 void EngineDocument::Impl::checkIndex(int index) const {
@@ -197,13 +195,14 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
     }
   }
 
-  // A map of the page tree, made once: page lookups then cost nothing, and a damaged
-  // tree (loops, a /Count that lies) is walked only here. Without it the engine walks
-  // the tree again for every page.
-  // A flat tree needs no map: a lookup reads one array. (A second map after a failed
-  // first one would not be released by the engine.)
-  impl.pageTreeLoaded = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
-  if (!impl.pageTreeLoaded) rebuildPageTree(ctx, doc);
+  // The engine's page-tree map doubles as a check of the tree: it fails on loops, kids
+  // that are not pages and counts that lie, where the engine's own page lookup could
+  // loop for ever. A damaged tree is replaced by a flat one. The map itself is dropped
+  // at once: kept while pages are copied out of the document, it is not released.
+  if (attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); }))
+    pdf_drop_page_tree(ctx, doc);
+  else
+    rebuildPageTree(ctx, doc);
 
   int count = 0;
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });

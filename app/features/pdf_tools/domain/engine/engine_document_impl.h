@@ -14,7 +14,6 @@ struct EngineDocument::Impl {
   QByteArray bytes;
   int pageCount = 0;
   bool neededPassword = false;
-  bool pageTreeLoaded = false;
 
   Impl() = default;
   Impl(const Impl&) = delete;
