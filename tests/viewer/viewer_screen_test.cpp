@@ -249,7 +249,9 @@ TEST_F(ViewerScreenTest, MenuCommandsGoToTheViewerShownLast) {
 
 TEST_F(ViewerScreenTest, ThePageBarFollowsTheCurrentPage) {
   auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
-  EXPECT_EQ(screen->pageLabel()->text(), "");
+  // Until the document is ready the bar names no page (on a fast machine it may be ready
+  // already by the time the screen has been shown).
+  if (screen->state().pageCount == 0) EXPECT_EQ(screen->pageLabel()->text(), "");
   ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
   test::settle(20);
   EXPECT_EQ(screen->pageLabel()->text(), "Page 1 of 2");
