@@ -510,17 +510,24 @@ struct PdfView::Impl {
   void attempt(const std::optional<QString>& password) {
     const quint64 generation = openGeneration;
     PdfViewDocument::open(source, password).then(q, [this, generation](QFuture<PdfViewDocument> f) {
-      if (generation != openGeneration) return;
-      try {
-        becomeReady(f.result());
-      } catch (const engine::EnginePasswordError& e) {
-        askPassword(QString::fromUtf8(e.what()));
-      } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-      } catch (...) {
-        showError(QString());
-      }
+      // The outcome is always reported on a later turn of the event loop, never inside
+      // open() itself, also when the engine finished before this continuation was attached.
+      QMetaObject::invokeMethod(
+          q, [this, generation, f] { finishAttempt(generation, f); }, Qt::QueuedConnection);
     });
+  }
+
+  void finishAttempt(quint64 generation, QFuture<PdfViewDocument> f) {
+    if (generation != openGeneration) return;
+    try {
+      becomeReady(f.result());
+    } catch (const engine::EnginePasswordError& e) {
+      askPassword(QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+      showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+      showError(QString());
+    }
   }
 
   void askPassword(const QString& message) {
