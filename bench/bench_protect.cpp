@@ -8,13 +8,18 @@
 //     beside `qpdf --encrypt pw pw 128 --use-aes=y` over the same document saved
 //     unencrypted (qpdf is a process of its own, so its start-up is included);
 //   - the whole protect operation (render every page at 2.08 pixels per point, JPEG,
-//     encrypt) over the text document.
+//     encrypt) over the text document;
+//   - over a 50-page text document: stamping page numbers on every page, protecting it,
+//     and qpdf's AES encryption of the same document (qpdf only encrypts; our protect
+//     also turns every page into a picture, so that pair is not like for like).
 #include "core/pdf_writer/pdf_layout.h"
 #include "features/pdf_tools/domain/protect/aes_v2_encryption.h"
 #include "features/pdf_tools/domain/protect/protect_operations.h"
+#include "features/pdf_tools/domain/stamp/page_stamps.h"
+#include "features/pdf_tools/domain/stamp/stamping.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -86,7 +91,7 @@ T await(QFuture<T> future) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
   int runs = 3;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i)
@@ -120,6 +125,27 @@ int main(int argc, char** argv) {
     protectedSize = await(pdf::protectPdf(text, "s3cret", {}, 2.08)).size();
   });
 
+  const pdf::PdfSource fifty{"fifty.pdf", textDocument(50)};
+  const QString fiftyPath = dir.filePath("fifty.pdf");
+  {
+    QFile f(fiftyPath);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(fifty.bytes);
+  }
+  const double stamp50 = bestMs(runs, [&] {
+    await(pdf::stampPages(fifty, [](QPainter& canvas, QSizeF size, int page, int count) {
+      pdf::paintPageNumber(canvas, size, pdf::NumberPosition::bottomCenter,
+                           QStringLiteral("%1 / %2").arg(page).arg(count), 0.02);
+    }));
+  });
+  const double protect50 = bestMs(runs, [&] { await(pdf::protectPdf(fifty, "s3cret", {}, 2.08)); });
+  const QString fiftyOut = dir.filePath("fifty-qpdf.pdf");
+  const double peer50 = bestMs(runs, [&] {
+    const int rc = QProcess::execute("qpdf", {"--encrypt", "s3cret", "s3cret", "128", "--use-aes=y", "--",
+                                              fiftyPath, fiftyOut});
+    qpdfOk = qpdfOk && rc == 0;
+  });
+
   std::printf("protect benchmark, best of %d runs\n", runs);
   std::printf("%-58s %10s\n", "measurement", "ms");
   std::printf("%-58s %10.1f\n", qPrintable(QStringLiteral("ours: save 30 photo pages (%1 MB), no encryption").arg(inputMb, 0, 'f', 1)), plain);
@@ -127,6 +153,9 @@ int main(int argc, char** argv) {
   std::printf("%-58s %10.1f%s\n", "qpdf --encrypt ... 128 --use-aes=y over the saved pages", peer,
               qpdfOk ? "" : "  (qpdf failed)");
   std::printf("%-58s %10.1f\n", "ours: protectPdf of 20 text pages at 2.08 px/pt", protect);
+  std::printf("%-58s %10.1f\n", "ours: stampPages, page numbers on 50 text pages", stamp50);
+  std::printf("%-58s %10.1f\n", "ours: protectPdf of 50 text pages at 2.08 px/pt", protect50);
+  std::printf("%-58s %10.1f\n", "qpdf --encrypt ... 128 --use-aes=y over the 50 pages", peer50);
   std::printf("sizes: ours encrypted %lld bytes, qpdf %lld bytes, protected text %lld bytes\n",
               static_cast<long long>(ourSize), static_cast<long long>(QFile(outPath).size()),
               static_cast<long long>(protectedSize));
