@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <atomic>
+#include <utility>
 
 using namespace zarn;
 using namespace zarn::engine;
@@ -352,6 +353,35 @@ TEST(EngineBuilder, BuildsPagesFromSeveralSourcesBlankPagesAndPictures) {
                  builder.addBlankPage(0, 10);
                }),
                ArgumentError);
+}
+
+TEST(EngineBuilder, PagesHoldingEmptyNamesAllReadBackFromTheWrittenFile) {
+  // An empty name written next to a number used to fuse with it, so the page's
+  // dictionary, and with it the page, was lost when the file was read again.
+  const QByteArray pdf = zarn::test::makeEmptyNamePdf();
+  struct Written {
+    QByteArray built;
+    QByteArray saved;
+  };
+  const Written written = onWorker([pdf] {
+    EngineDocument doc = EngineDocument::openBytes(pdf);
+    EXPECT_EQ(doc.pageCount(), 2);
+    EngineDocumentBuilder builder;
+    for (int i = 0; i < doc.pageCount(); ++i) builder.addPage(doc, i);
+    return Written{builder.save(), doc.save(SaveSecurity::remove)};
+  });
+  for (const auto& [what, bytes] : {std::pair{"built", written.built}, std::pair{"saved", written.saved}}) {
+    SCOPED_TRACE(what);
+    const QList<EnginePage> pages = onWorker([b = bytes] { return EngineDocument::openBytes(b).pages(); });
+    EXPECT_EQ(pages, (QList<EnginePage>{{300, 300, 0}, {200, 200, 0}}));
+    EXPECT_EQ(zarn::test::qpdfPageCount(bytes), 2);
+    QString report;
+    EXPECT_TRUE(zarn::test::qpdfCheckClean(bytes, &report)) << report.toStdString();
+    EXPECT_EQ(zarn::test::popplerText(bytes, 1), QStringLiteral("First"));
+    EXPECT_EQ(zarn::test::popplerText(bytes, 2), QStringLiteral("Second"));
+    // An empty name before another name is written correctly and stays.
+    EXPECT_TRUE(bytes.contains("//Kept"));
+  }
 }
 
 TEST(EngineText, ManyPagesAtOnceMatchPageByPageInTheOrderAsked) {

@@ -210,6 +210,26 @@ QByteArray makeTangledPageTreePdf() {
   return pdf.file(catalog);
 }
 
+QByteArray makeEmptyNamePdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const int firstText = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (First) Tj ET"));
+  const int secondText = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (Second) Tj ET"));
+  // Empty names before a number, null, a reference and a boolean, in the page itself,
+  // its resources and an array; and one before another name, which is harmless.
+  const int first = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 300 300] / 7 /Resources << " +
+                            "/Font << /F1 " + ref(font) + " >> / null /ProcSet [/PDF / 1 /Text] >> /Contents " +
+                            ref(firstText) + " >>");
+  const int second = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 200 200] /Resources << / " +
+                             ref(font) + " /Font << /F1 " + ref(font) + " >> /Properties << / /Kept >> >> /Contents " +
+                             ref(secondText) + " /Extra [/ true / /Name] >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(first) + " " + ref(second) + "] /Count 2 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
 QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword) {
   QTemporaryDir dir;
   const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);

@@ -39,6 +39,10 @@ QByteArray makeNumberedPdf(int pages);
 // inherits 300 × 300 from its parent node.
 QByteArray makeTangledPageTreePdf();
 
+// Two pages, "First" (300 × 300) and "Second" (200 × 200), whose dictionaries hold
+// empty names ("/") right before numbers, null, references and booleans.
+QByteArray makeEmptyNamePdf();
+
 // A PDF whose page tree has no pages.
 QByteArray makeEmptyPagesPdf();
 

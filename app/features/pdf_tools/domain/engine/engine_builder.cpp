@@ -362,7 +362,18 @@ int EngineDocumentBuilder::pageCount() const { return impl_->pageCount; }
 QByteArray EngineDocumentBuilder::save() {
   impl_->resolveLinks();
   impl_->writeForm();
-  return writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
+  QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
+  // The written file is read back: a page that would not survive (an object the engine
+  // cannot write so that it reads again) fails the save rather than leaving the user
+  // with a document that quietly has fewer or more pages than were put in.
+  int readBack = -1;
+  try {
+    readBack = EngineDocument::openBytes(bytes).pageCount();
+  } catch (const EngineError&) {
+  }
+  if (readBack != impl_->pageCount)
+    throw EngineError(QStringLiteral("The new document does not read back with its %1 pages").arg(impl_->pageCount));
+  return bytes;
 }
 
 }  // namespace zarn::engine

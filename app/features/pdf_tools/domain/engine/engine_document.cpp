@@ -30,7 +30,71 @@ QByteArray bufferBytes(fz_context* ctx, fz_buffer* buffer) {
   return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+// The engine writes a name without a separator after it, so an empty name ("/") runs
+// into a following number, boolean, null or reference: "/ 5" comes out as "/5", one
+// name, and the dictionary or array that held it no longer reads back (a page whose
+// dictionary is lost this way is lost with it). Such an empty name is taken out before
+// writing: as a dictionary key its entry goes (no reader can ask for that key), inside
+// an array it becomes null so that the other elements keep their places. An empty
+// name followed by a delimiter (another name, a string, an array, a dictionary, the
+// end) is written correctly and stays.
+static bool isEmptyName(fz_context* ctx, pdf_obj* obj) {
+  return !pdf_is_indirect(ctx, obj) && pdf_is_name(ctx, obj) && pdf_to_name(ctx, obj)[0] == '\0';
+}
+
+static bool runsIntoName(fz_context* ctx, pdf_obj* next) {
+  if (pdf_is_indirect(ctx, next)) return true;
+  return !(pdf_is_name(ctx, next) || pdf_is_string(ctx, next) || pdf_is_array(ctx, next) || pdf_is_dict(ctx, next));
+}
+
+// Runs inside the engine's error handling: engine calls only. Walks the direct objects
+// below `top`; references are not followed (every indirect object gets its own turn).
+// `pending` is the caller's, so that an engine error leaves nothing to release here.
+static void separateEmptyNames(fz_context* ctx, pdf_obj* top, std::vector<pdf_obj*>& pending) {
+  pending.clear();
+  pending.push_back(top);
+  while (!pending.empty()) {
+    pdf_obj* obj = pending.back();
+    pending.pop_back();
+    if (!obj || pdf_is_indirect(ctx, obj)) continue;
+    if (pdf_is_dict(ctx, obj)) {
+      for (int k = pdf_dict_len(ctx, obj) - 1; k >= 0; --k) {
+        pdf_obj* key = pdf_dict_get_key(ctx, obj, k);
+        pdf_obj* value = pdf_dict_get_val(ctx, obj, k);
+        if (isEmptyName(ctx, key) && runsIntoName(ctx, value)) {
+          pdf_dict_del(ctx, obj, key);
+          continue;
+        }
+        if (!pdf_is_indirect(ctx, value) && (pdf_is_dict(ctx, value) || pdf_is_array(ctx, value)))
+          pending.push_back(value);
+      }
+    } else if (pdf_is_array(ctx, obj)) {
+      const int n = pdf_array_len(ctx, obj);
+      for (int i = 0; i < n; ++i) {
+        pdf_obj* item = pdf_array_get(ctx, obj, i);
+        if (isEmptyName(ctx, item) && i + 1 < n && runsIntoName(ctx, pdf_array_get(ctx, obj, i + 1)))
+          pdf_array_put(ctx, obj, i, PDF_NULL);
+        else if (!pdf_is_indirect(ctx, item) && (pdf_is_dict(ctx, item) || pdf_is_array(ctx, item)))
+          pending.push_back(item);
+      }
+    }
+  }
+}
+
+static void separateEmptyNames(fz_context* ctx, pdf_document* doc) {
+  std::vector<pdf_obj*> pending;
+  attempt(ctx, [&] { separateEmptyNames(ctx, pdf_trailer(ctx, doc), pending); });
+  for (int num = 1; num < pdf_xref_len(ctx, doc); ++num) {
+    // An object that cannot be read is not written either.
+    pdf_obj* obj = nullptr;
+    if (!attempt(ctx, [&] { obj = pdf_load_object(ctx, doc, num); })) continue;
+    attempt(ctx, [&] { separateEmptyNames(ctx, obj, pending); });
+    pdf_drop_obj(ctx, obj);
+  }
+}
+
 QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
+  separateEmptyNames(ctx, doc);
   fz_buffer* buffer = nullptr;
   fz_output* out = nullptr;
   pdf_write_options options = pdf_default_write_options;

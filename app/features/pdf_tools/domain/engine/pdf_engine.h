@@ -237,7 +237,8 @@ public:
 
   int pageCount() const;
 
-  // Encodes the new document as a full PDF.
+  // Encodes the new document as a full PDF. Throws EngineError when the file would not
+  // read back with exactly the pages that were added.
   QByteArray save();
 
   struct Impl;
