@@ -39,7 +39,7 @@ public:
   PdfArray() = default;
   PdfArray(std::initializer_list<PdfValue> items);
   void append(PdfValue value);
-  int size() const { return int(items_.size()); }
+  int size() const;  // defined below, once PdfValue is complete
   const PdfValue& at(int i) const;
   const std::vector<PdfValue>& items() const { return items_; }
   bool operator==(const PdfArray& other) const;
@@ -96,6 +96,8 @@ public:
 private:
   Storage v_;
 };
+
+inline int PdfArray::size() const { return int(items_.size()); }
 
 // Shorthands for building objects.
 inline PdfName name(const QByteArray& n) { return PdfName{n}; }
