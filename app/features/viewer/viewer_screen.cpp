@@ -345,6 +345,7 @@ void ViewerScreen::build() {
   }
   strip->setFixedSize(8 + 76 * int(entries.size()), 63);
   toolStrip_->setWidget(strip);
+  strip->setAutoFillBackground(false);  // setWidget() turns filling on; the bar paints the strip
   column->addWidget(stripBar);
 
   // The page bar.
