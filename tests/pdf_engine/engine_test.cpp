@@ -176,6 +176,29 @@ TEST(EngineOpen, ADamagedPageTreeGivesThePagesThatCanBeReached) {
   EXPECT_EQ(zarn::test::popplerText(read.copy, 2), QStringLiteral("Second"));
 }
 
+TEST(EngineOpen, APageCountThatLiesGivesThePagesThatCanBeReached) {
+  const QByteArray pdf = zarn::test::makeLyingCountPdf();
+  struct Read {
+    int count = 0;
+    QString text;
+    QByteArray copy;
+  };
+  const Read read = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Read r;
+    r.count = doc.pageCount();
+    r.text = doc.text(0).text;
+    EngineDocumentBuilder builder;
+    for (int i = 0; i < doc.pageCount(); ++i) builder.addPage(doc, i);
+    r.copy = builder.save();
+    return r;
+  });
+  EXPECT_EQ(read.count, 1);
+  EXPECT_EQ(read.text, QStringLiteral("Only"));
+  EXPECT_TRUE(zarn::test::qpdfCheckClean(read.copy));
+  EXPECT_EQ(zarn::test::popplerText(read.copy, 1), QStringLiteral("Only"));
+}
+
 TEST(EngineOpen, OpensFilesByPath) {
   QTemporaryDir dir;
   const QString path = zarn::test::writeFile(dir, "three.pdf", zarn::test::makeNumberedPdf(3));

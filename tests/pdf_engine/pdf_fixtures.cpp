@@ -210,6 +210,21 @@ QByteArray makeTangledPageTreePdf() {
   return pdf.file(catalog);
 }
 
+QByteArray makeLyingCountPdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const int text = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (Only) Tj ET"));
+  const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 200 200] /Resources << /Font << /F1 " +
+                           ref(font) + " >> >> /Contents " + ref(text) + " >>");
+  QByteArray inlineKids;
+  for (int i = 0; i < 6; ++i) inlineKids += " << /Type /Pages /Kids [ << /Type /Page >> ] /Count 10 >>";
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + inlineKids + "] /Count 60 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
 QByteArray makeEmptyNamePdf() {
   PdfText pdf;
   const int catalog = pdf.reserve();

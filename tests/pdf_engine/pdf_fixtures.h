@@ -37,6 +37,9 @@ QByteArray makeNumberedPdf(int pages);
 // A PDF whose page tree loops back on itself, holds a font among its kids and claims
 // 96 pages; the pages that can be reached are "First" (400 × 500) and "Second", which
 // inherits 300 × 300 from its parent node.
+// A page tree the engine's map accepts but whose /Count lies: besides its one real page
+// the top node lists pages written inline (never reachable as pages) and claims 60 pages.
+QByteArray makeLyingCountPdf();
 QByteArray makeTangledPageTreePdf();
 
 // Two pages, "First" (300 × 300) and "Second" (200 × 200), whose dictionaries hold

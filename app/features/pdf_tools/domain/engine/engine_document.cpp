@@ -176,11 +176,10 @@ EngineDocument::~EngineDocument() {
   }
 }
 
-// Replaces a damaged page tree (loops, kids that are not pages, a /Count that lies) by
-// a flat one holding the pages that can be reached, each keeping what it inherited.
-// The engine's own page lookup can loop for ever on such trees; the flat tree is the
-// document as it is drawn and saved from then on (the source bytes are not touched).
-static void rebuildPageTree(fz_context* ctx, pdf_document* doc) {
+// The pages that can be reached from the catalogue's page tree, in document order: depth
+// first with an explicit stack, kids pushed in reverse. A node or page met again (a loop,
+// or a page listed twice) and kids that are not indirect dictionaries are left out.
+static std::vector<pdf_obj*> reachablePages(fz_context* ctx, pdf_document* doc) {
   std::vector<pdf_obj*> pending;  // page tree nodes still to visit
   std::vector<pdf_obj*> pages;    // references of the pages found, in order
   std::unordered_set<int> seen;
@@ -188,16 +187,20 @@ static void rebuildPageTree(fz_context* ctx, pdf_document* doc) {
     pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
     pdf_obj* top = pdf_dict_get(ctx, root, PDF_NAME(Pages));
     if (!pdf_is_dict(ctx, top)) return;
-    // Depth first with an explicit stack, kids pushed in reverse: pages come out in
-    // document order.
-    // A node or page met again (a loop, or a page listed twice) is left out.
     pending.push_back(top);
     int budget = 1 << 20;
     while (!pending.empty() && budget-- > 0) {
       pdf_obj* node = pending.back();
       pending.pop_back();
       if (pdf_is_indirect(ctx, node) && !seen.insert(pdf_to_num(ctx, node)).second) continue;
-      if (node != top && pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page))) {
+      // A page says it is one, or (in files that leave /Type out) has no kids; an object
+      // of another type (a font where a page should be) is left out.
+      auto isPage = [&](pdf_obj* obj) {
+        pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+        return pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
+               (!type && !pdf_is_array(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Kids))));
+      };
+      if (node != top && isPage(node)) {
         pages.push_back(node);
         continue;
       }
@@ -205,10 +208,21 @@ static void rebuildPageTree(fz_context* ctx, pdf_document* doc) {
       for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
         pdf_obj* kid = pdf_array_get(ctx, kids, i);
         if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || seen.count(pdf_to_num(ctx, kid))) continue;
-        const bool page = pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Page));
-        if (page || pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids)))) pending.push_back(kid);
+        if (isPage(kid) || pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids)))) pending.push_back(kid);
       }
     }
+  });
+  return pages;
+}
+
+// Replaces a damaged page tree (loops, kids that are not pages, a /Count that lies) by
+// a flat one holding the pages that can be reached, each keeping what it inherited.
+// The engine's own page lookup can loop for ever, or crawl, on such trees; the flat tree
+// is the document as it is drawn and saved from then on (the source bytes are not touched).
+static void rebuildPageTree(fz_context* ctx, pdf_document* doc, const std::vector<pdf_obj*>& pages) {
+  guarded(ctx, [&] {
+    pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
+    if (!pdf_is_dict(ctx, root)) return;
     for (pdf_obj* page : pages) pdf_flatten_inheritable_page_items(ctx, page);
     pdf_obj* flat = pdf_add_new_dict(ctx, doc, 3);
     pdf_dict_put(ctx, flat, PDF_NAME(Type), PDF_NAME(Pages));
@@ -263,12 +277,18 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
   // that are not pages and counts that lie, where the engine's own page lookup could
   // loop for ever. A damaged tree is replaced by a flat one. The map itself is dropped
   // at once: kept while pages are copied out of the document, it is not released.
-  if (attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); }))
-    pdf_drop_page_tree(ctx, doc);
-  else
-    rebuildPageTree(ctx, doc);
-
+  // A tree the map accepts can still disagree with the pages that can really be reached
+  // (a /Count that lies, kids written inline); the engine's lookup then crawls through it
+  // for every page. Such a tree is made flat too.
   int count = 0;
+  if (attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); })) {
+    pdf_drop_page_tree(ctx, doc);
+    guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
+    const std::vector<pdf_obj*> pages = reachablePages(ctx, doc);
+    if (int(pages.size()) != count) rebuildPageTree(ctx, doc, pages);
+  } else {
+    rebuildPageTree(ctx, doc, reachablePages(ctx, doc));
+  }
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
   impl.pageCount = count;
 }
