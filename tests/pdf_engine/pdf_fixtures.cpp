@@ -220,7 +220,7 @@ QByteArray makeLyingCountPdf() {
                            ref(font) + " >> >> /Contents " + ref(text) + " >>");
   QByteArray inlineKids;
   for (int i = 0; i < 6; ++i) inlineKids += " << /Type /Pages /Kids [ << /Type /Page >> ] /Count 10 >>";
-  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + inlineKids + "] /Count 60 >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + inlineKids + "] /Count 1000000000 >>");
   pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
   return pdf.file(catalog);
 }

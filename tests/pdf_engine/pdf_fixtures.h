@@ -38,7 +38,8 @@ QByteArray makeNumberedPdf(int pages);
 // 96 pages; the pages that can be reached are "First" (400 × 500) and "Second", which
 // inherits 300 × 300 from its parent node.
 // A page tree the engine's map accepts but whose /Count lies: besides its one real page
-// the top node lists pages written inline (never reachable as pages) and claims 60 pages.
+// the top node lists pages written inline (never reachable as pages) and claims a billion
+// pages, which must not size anything.
 QByteArray makeLyingCountPdf();
 QByteArray makeTangledPageTreePdf();
 

@@ -273,22 +273,20 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
     }
   }
 
-  // The engine's page-tree map doubles as a check of the tree: it fails on loops, kids
-  // that are not pages and counts that lie, where the engine's own page lookup could
-  // loop for ever. A damaged tree is replaced by a flat one. The map itself is dropped
-  // at once: kept while pages are copied out of the document, it is not released.
-  // A tree the map accepts can still disagree with the pages that can really be reached
-  // (a /Count that lies, kids written inline); the engine's lookup then crawls through it
-  // for every page. Such a tree is made flat too.
+  // A page tree whose /Count disagrees with the pages that can really be reached (a
+  // count that lies, kids written inline) is replaced by a flat one; the engine's lookup
+  // would crawl through it for every page, and its page-tree map would be sized by the
+  // forged count. Otherwise the map doubles as a check of the tree: it fails on loops and
+  // kids that are not pages, where the engine's own lookup could loop for ever, and such a
+  // tree is made flat too. The map itself is dropped at once: kept while pages are copied
+  // out of the document, it is not released.
   int count = 0;
-  if (attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); })) {
+  guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
+  const std::vector<pdf_obj*> reachable = reachablePages(ctx, doc);
+  if (int(reachable.size()) != count || !attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); }))
+    rebuildPageTree(ctx, doc, reachable);
+  else
     pdf_drop_page_tree(ctx, doc);
-    guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
-    const std::vector<pdf_obj*> pages = reachablePages(ctx, doc);
-    if (int(pages.size()) != count) rebuildPageTree(ctx, doc, pages);
-  } else {
-    rebuildPageTree(ctx, doc, reachablePages(ctx, doc));
-  }
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
   impl.pageCount = count;
 }
