@@ -49,7 +49,6 @@ public:
       promise_.future().cancel();
       promise_.finish();
     }
-    context_->deleteLater();
   }
 
   QFuture<T> future() { return promise_.future(); }
@@ -107,7 +106,15 @@ public:
   }
 
 private:
-  AsyncRun() : context_(new QObject) { promise_.start(); }
+  AsyncRun() : context_(callerContext()) { promise_.start(); }
+
+  // One long-lived object per calling thread receives the continuations. A context made
+  // per run would have to go through deleteLater(), which deadlocks when the last run is
+  // released while the application tears down its pending events.
+  static QObject* callerContext() {
+    thread_local QObject* context = new QObject;
+    return context;
+  }
 
   QPromise<T> promise_;
   QObject* context_;
