@@ -119,7 +119,12 @@ TEST_F(HomeScreenTest, RebuiltSectionsTakeTheHeightTheyNeed) {
     const QString path = writePdf(QStringLiteral("r%1.pdf").arg(i));
     test::settle(read(recentFilesProvider).record(QStringLiteral("r%1.pdf").arg(i), path, 100));
   }
-  test::spin(50);
+  // Layout settles over a few event-loop turns (slower on a loaded machine).
+  QTest::qWaitFor([&] {
+    FadeSlideIn* s = home()->continueSection();
+    return !s->isHidden() && s->height() == s->heightForWidth(s->width()) &&
+           home()->continueCard()->height() >= 84 + 28;
+  }, 5000);
   FadeSlideIn* section = home()->continueSection();
   ASSERT_FALSE(section->isHidden());
   EXPECT_EQ(section->height(), section->heightForWidth(section->width()));
