@@ -5,6 +5,7 @@
 #include "core/widgets/material_icons.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_view.h"
+#include "core/widgets/wash_icon_button.h"
 #include "l10n/app_localizations.h"
 
 #include <QFocusEvent>
@@ -21,38 +22,6 @@ std::function<void(QWidget*)>& signInHandler() {
   static std::function<void(QWidget*)> handler;
   return handler;
 }
-
-// A round button drawing the account glyph in the secondary-text colour.
-class AccountGlyphButton : public QAbstractButton {
-public:
-  explicit AccountGlyphButton(QWidget* parent) : QAbstractButton(parent) {
-    setFixedSize(40, 40);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ZarnColors& c = rc(this);
-    if (underMouse() || isDown()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(c.textPrimary, isDown() ? 0.12 : 0.06));
-      p.drawEllipse(rect().adjusted(1, 1, -1, -1));
-    }
-    paintMaterialIcon(p, rect(), icons::account_circle, 24, c.textSecondary);
-    if (hasFocus() && keyboardFocus_) paintFocusRing(p, rect(), 20, c.info);
-  }
-  void focusInEvent(QFocusEvent* e) override {
-    keyboardFocus_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(e);
-  }
-
-private:
-  bool keyboardFocus_ = false;
-};
 
 }  // namespace
 
@@ -72,7 +41,7 @@ AccountButton::AccountButton(bool compact, QWidget* parent) : QWidget(parent), c
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   if (compact_) {
-    button_ = new AccountGlyphButton(this);
+    button_ = new WashIconButton(icons::account_circle, 24, 40, this);
   } else {
     auto* outlined = new QPushButton(this);
     outlined->setProperty("zarnKind", QStringLiteral("outlined"));

@@ -16,6 +16,7 @@
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_art.h"
 #include "core/widgets/tool_tile.h"
+#include "core/widgets/wash_icon_button.h"
 #include "features/account/account_button.h"
 #include "features/editor/domain/editor_args.h"
 #include "features/home/tool_catalogue.h"
@@ -125,41 +126,6 @@ private:
   MaterialIcon icon_;
   int size_;
   ColourFn colour_;
-};
-
-// A round icon button with a hover wash.
-class IconButton : public QAbstractButton {
-public:
-  IconButton(MaterialIcon icon, int glyphSize, int box, QWidget* parent)
-      : QAbstractButton(parent), icon_(icon), glyph_(glyphSize) {
-    setFixedSize(box, box);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ZarnColors& c = rc(this);
-    if (underMouse() || isDown()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(withOpacity(c.textPrimary, isDown() ? 0.12 : 0.06));
-      p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-    paintMaterialIcon(p, rect(), icon_, glyph_, c.textSecondary);
-    if (hasFocus() && keyboardFocus_) paintFocusRing(p, rect(), width() / 2.0, c.info);
-  }
-  void focusInEvent(QFocusEvent* e) override {
-    keyboardFocus_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(e);
-  }
-
-private:
-  MaterialIcon icon_;
-  int glyph_;
-  bool keyboardFocus_ = false;
 };
 
 // The sidebar's brand header: logo, word mark and tagline; it goes home.
@@ -493,7 +459,7 @@ DocChip::DocChip(ViewerArgs args, QWidget* parent) : QAbstractButton(parent), ar
   name_->setMinimumWidth(24);
   row->addWidget(name_, 1);
   row->addSpacing(6);
-  close_ = new IconButton(icons::close, 16, 20, this);
+  close_ = new WashIconButton(icons::close, 16, 20, this);
   row->addWidget(close_);
   setAccessibleName(args_.name);
   connect(this, &QAbstractButton::clicked, this, [this] { pushTo(kViewerPath, args_); });
@@ -620,7 +586,7 @@ ShellAppBar::ShellAppBar(QWidget* parent) : QWidget(parent) {
   row->addStretch(1);
   account_ = new AccountButton(true, this);
   row->addWidget(account_, 0, Qt::AlignVCenter);
-  auto* settings = new IconButton(icons::settings, 24, 40, this);
+  auto* settings = new WashIconButton(icons::settings, 24, 40, this);
   settings_ = settings;
   settings_->setToolTip(l10n().navSettings());
   settings_->setAccessibleName(l10n().navSettings());
