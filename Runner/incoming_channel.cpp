@@ -2,7 +2,7 @@
 
 namespace zarn::runner {
 
-IncomingChannel::IncomingChannel(engine::BinaryMessenger& hostMessenger, QObject* parent)
+IncomingChannel::IncomingChannel(engine::Messenger& hostMessenger, QObject* parent)
     : QObject(parent), channel_(kChannelName, hostMessenger) {
   channel_.setMethodCallHandler(
       [this](const engine::MethodCall& call, const engine::MethodResult& result) {
@@ -19,7 +19,7 @@ void IncomingChannel::handle(const engine::MethodCall& call, const engine::Metho
   if (call.method == QLatin1String("initial")) {
     // Handed out once, then forgotten.
     std::optional<QString> path = std::exchange(initial_, std::nullopt);
-    result.success(path ? engine::EncodableValue(*path) : engine::EncodableValue());
+    result.success(path ? engine::MessageValue(*path) : engine::MessageValue());
     return;
   }
   // "isDefault", "setDefault" and "fitWindow" come with the desktop integration.

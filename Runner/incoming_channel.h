@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 #include "engine/method_channel.h"
 
 namespace zarn::runner {
@@ -17,7 +17,7 @@ public:
   static inline const QString kChannelName = QStringLiteral("zarn/incoming");
 
   // Serves the channel on the host's end of the messenger for as long as this object lives.
-  explicit IncomingChannel(engine::BinaryMessenger& hostMessenger, QObject* parent = nullptr);
+  explicit IncomingChannel(engine::Messenger& hostMessenger, QObject* parent = nullptr);
   ~IncomingChannel() override;
 
   // The path "initial" answers with, once; a later file replaces an earlier one.

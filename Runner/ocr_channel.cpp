@@ -2,7 +2,7 @@
 
 namespace zarn::runner {
 
-OcrChannel::OcrChannel(engine::BinaryMessenger& hostMessenger, QObject* parent)
+OcrChannel::OcrChannel(engine::Messenger& hostMessenger, QObject* parent)
     : QObject(parent), channel_(kChannelName, hostMessenger) {
   channel_.setMethodCallHandler(
       [](const engine::MethodCall&, const engine::MethodResult& result) {

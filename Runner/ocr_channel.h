@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 #include "engine/method_channel.h"
 
 namespace zarn::runner {
@@ -15,7 +15,7 @@ class OcrChannel : public QObject {
 public:
   static inline const QString kChannelName = QStringLiteral("zarn/ocr");
 
-  explicit OcrChannel(engine::BinaryMessenger& hostMessenger, QObject* parent = nullptr);
+  explicit OcrChannel(engine::Messenger& hostMessenger, QObject* parent = nullptr);
   ~OcrChannel() override;
 
 private:

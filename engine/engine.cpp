@@ -7,11 +7,11 @@
 namespace zarn::engine {
 
 Engine::Engine()
-    : appEnd_(std::make_unique<BinaryMessenger>()),
-      hostEnd_(std::make_unique<BinaryMessenger>()) {
+    : appEnd_(std::make_unique<Messenger>()),
+      hostEnd_(std::make_unique<Messenger>()) {
   appEnd_->setObjectName(QStringLiteral("zarn.messenger.app"));
   hostEnd_->setObjectName(QStringLiteral("zarn.messenger.host"));
-  BinaryMessenger::link(*appEnd_, *hostEnd_);
+  Messenger::link(*appEnd_, *hostEnd_);
 }
 
 // The registry goes first (it is the last member): services may use the messenger.

@@ -3,7 +3,7 @@
 // platform services, and the start of App's entry point.
 #include <memory>
 
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 #include "engine/plugin_registry.h"
 
 namespace zarn::engine {
@@ -18,9 +18,9 @@ public:
   Engine& operator=(const Engine&) = delete;
 
   // App's end of the messenger: App's channels are opened on it.
-  BinaryMessenger& messenger() { return *appEnd_; }
+  Messenger& messenger() { return *appEnd_; }
   // The host's end: what App sends on messenger() arrives at handlers set here, and back.
-  BinaryMessenger& hostMessenger() { return *hostEnd_; }
+  Messenger& hostMessenger() { return *hostEnd_; }
 
   PluginRegistry& registry() { return registry_; }
 
@@ -30,8 +30,8 @@ public:
   bool entryPointRun() const { return entryRun_; }
 
 private:
-  std::unique_ptr<BinaryMessenger> appEnd_;
-  std::unique_ptr<BinaryMessenger> hostEnd_;
+  std::unique_ptr<Messenger> appEnd_;
+  std::unique_ptr<Messenger> hostEnd_;
   PluginRegistry registry_;
   bool entryRun_ = false;
 };

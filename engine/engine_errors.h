@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/encodable_value.h"
+#include "engine/message_value.h"
 
 namespace zarn::engine {
 
@@ -30,7 +30,7 @@ public:
 class MethodCallError : public EngineError {
 public:
   MethodCallError(QString code, std::optional<QString> errorMessage = std::nullopt,
-                  EncodableValue details = {})
+                  MessageValue details = {})
       : EngineError(errorMessage ? code + QStringLiteral(": ") + *errorMessage : code),
         code_(std::move(code)),
         errorMessage_(std::move(errorMessage)),
@@ -38,12 +38,12 @@ public:
 
   const QString& code() const noexcept { return code_; }
   const std::optional<QString>& errorMessage() const noexcept { return errorMessage_; }
-  const EncodableValue& details() const noexcept { return details_; }
+  const MessageValue& details() const noexcept { return details_; }
 
 private:
   QString code_;
   std::optional<QString> errorMessage_;
-  EncodableValue details_;
+  MessageValue details_;
 };
 
 // The other side has no handler for the channel, or its handler does not know the method.

@@ -11,8 +11,8 @@
 namespace zarn::engine {
 
 struct MethodResult::State {
-  BinaryReply reply;
-  const StandardMethodCodec* codec = nullptr;
+  MessageReply reply;
+  const MethodCodec* codec = nullptr;
   QString channel;
   QString method;
   std::atomic<bool> answered{false};
@@ -23,12 +23,12 @@ struct MethodResult::State {
                qPrintable(channel));
       return;
     }
-    BinaryReply r = std::move(reply);
+    MessageReply r = std::move(reply);
     if (r) r(bytes);
   }
 };
 
-void MethodResult::success(const EncodableValue& value) const {
+void MethodResult::success(const MessageValue& value) const {
   QByteArray bytes;
   try {
     bytes = state_->codec->encodeSuccessEnvelope(value);
@@ -39,7 +39,7 @@ void MethodResult::success(const EncodableValue& value) const {
 }
 
 void MethodResult::error(const QString& code, const std::optional<QString>& message,
-                         const EncodableValue& details) const {
+                         const MessageValue& details) const {
   QByteArray bytes;
   try {
     bytes = state_->codec->encodeErrorEnvelope(code, message, details);
@@ -58,14 +58,14 @@ bool MethodResult::answered() const {
   return state_->answered.load();
 }
 
-MethodChannel::MethodChannel(QString name, BinaryMessenger& messenger,
-                             const StandardMethodCodec& codec)
+MethodChannel::MethodChannel(QString name, Messenger& messenger,
+                             const MethodCodec& codec)
     : name_(std::move(name)), messenger_(&messenger), codec_(&codec) {}
 
-QFuture<EncodableValue> MethodChannel::invokeMethod(const QString& method,
-                                                    const EncodableValue& arguments) const {
-  auto promise = std::make_shared<QPromise<EncodableValue>>();
-  QFuture<EncodableValue> future = promise->future();
+QFuture<MessageValue> MethodChannel::invokeMethod(const QString& method,
+                                                    const MessageValue& arguments) const {
+  auto promise = std::make_shared<QPromise<MessageValue>>();
+  QFuture<MessageValue> future = promise->future();
   promise->start();
   const auto fail = [promise](std::exception_ptr e) {
     promise->setException(e);
@@ -78,12 +78,12 @@ QFuture<EncodableValue> MethodChannel::invokeMethod(const QString& method,
     fail(std::current_exception());
     return future;
   }
-  BinaryMessenger* messenger = messenger_.data();
+  Messenger* messenger = messenger_.data();
   if (!messenger) {
     fail(std::make_exception_ptr(MethodNotImplementedError(name_, method)));
     return future;
   }
-  const StandardMethodCodec* codec = codec_;
+  const MethodCodec* codec = codec_;
   const QString channel = name_;
   messenger->send(name_, message, [promise, codec, channel, method](const QByteArray& reply) {
     try {
@@ -109,7 +109,7 @@ QFuture<EncodableValue> MethodChannel::invokeMethod(const QString& method,
   return future;
 }
 
-void MethodChannel::invokeMethod(const QString& method, const EncodableValue& arguments,
+void MethodChannel::invokeMethod(const QString& method, const MessageValue& arguments,
                                  MethodCallbacks callbacks, QObject* context) const {
   const QByteArray message = codec_->encodeMethodCall({method, arguments});
   auto onReply = [callbacks = std::move(callbacks), codec = codec_](const QByteArray& reply) {
@@ -133,7 +133,7 @@ void MethodChannel::invokeMethod(const QString& method, const EncodableValue& ar
         break;
     }
   };
-  BinaryMessenger* messenger = messenger_.data();
+  Messenger* messenger = messenger_.data();
   if (!messenger) {
     // No messenger: nobody can answer. Still answer later, never inside this call.
     if (context) {
@@ -145,18 +145,18 @@ void MethodChannel::invokeMethod(const QString& method, const EncodableValue& ar
 }
 
 void MethodChannel::setMethodCallHandler(MethodCallHandler handler, QObject* context) const {
-  BinaryMessenger* messenger = messenger_.data();
+  Messenger* messenger = messenger_.data();
   if (!messenger) return;
   if (!handler) {
     messenger->setMessageHandler(name_, nullptr);
     return;
   }
-  const StandardMethodCodec* codec = codec_;
+  const MethodCodec* codec = codec_;
   const QString channel = name_;
   messenger->setMessageHandler(
       name_,
       [handler = std::move(handler), codec, channel](const QByteArray& message,
-                                                     BinaryReply reply) {
+                                                     MessageReply reply) {
         auto state = std::make_shared<MethodResult::State>();
         state->reply = std::move(reply);
         state->codec = codec;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-#include "engine/binary_messenger.h"
-#include "engine/encodable_value.h"
-#include "engine/standard_method_codec.h"
+#include "engine/messenger.h"
+#include "engine/message_value.h"
+#include "engine/method_codec.h"
 
 namespace zarn::engine {
 
@@ -20,9 +20,9 @@ namespace zarn::engine {
 // last copy goes away unanswered, the caller is told "not implemented".
 class MethodResult {
 public:
-  void success(const EncodableValue& value = {}) const;
+  void success(const MessageValue& value = {}) const;
   void error(const QString& code, const std::optional<QString>& message = std::nullopt,
-             const EncodableValue& details = {}) const;
+             const MessageValue& details = {}) const;
   void notImplemented() const;
   bool answered() const;
 
@@ -40,9 +40,9 @@ using MethodCallHandler = std::function<void(const MethodCall& call, const Metho
 
 // Receives the answer to an outgoing call; any member may be empty.
 struct MethodCallbacks {
-  std::function<void(const EncodableValue& result)> success;
+  std::function<void(const MessageValue& result)> success;
   std::function<void(const QString& code, const std::optional<QString>& message,
-                     const EncodableValue& details)>
+                     const MessageValue& details)>
       error;
   std::function<void()> notImplemented;
 };
@@ -52,31 +52,31 @@ public:
   // The error code given to callbacks when the reply is not a well-formed envelope.
   static inline const QString kBadReplyCode = QStringLiteral("bad_reply");
 
-  MethodChannel(QString name, BinaryMessenger& messenger,
-                const StandardMethodCodec& codec = StandardMethodCodec::instance());
+  MethodChannel(QString name, Messenger& messenger,
+                const MethodCodec& codec = MethodCodec::instance());
 
   const QString& name() const { return name_; }
 
   // Completes with the result of a success; fails with MethodCallError for an error,
   // MethodNotImplementedError for "not implemented" (also when the messenger is gone) and
   // CodecError when the arguments cannot be encoded or the reply cannot be decoded.
-  QFuture<EncodableValue> invokeMethod(const QString& method,
-                                       const EncodableValue& arguments = {}) const;
+  QFuture<MessageValue> invokeMethod(const QString& method,
+                                       const MessageValue& arguments = {}) const;
 
   // Calls back on context's thread (the messenger's when none is given); nothing is called
   // when context is gone by then. A reply that cannot be decoded reaches the error callback
   // with kBadReplyCode. Throws CodecError when the arguments cannot be encoded.
-  void invokeMethod(const QString& method, const EncodableValue& arguments,
+  void invokeMethod(const QString& method, const MessageValue& arguments,
                     MethodCallbacks callbacks, QObject* context = nullptr) const;
 
   // Installs the handler of calls arriving on this channel (replacing any earlier one); an
-  // empty handler removes it. See BinaryMessenger::setMessageHandler for context.
+  // empty handler removes it. See Messenger::setMessageHandler for context.
   void setMethodCallHandler(MethodCallHandler handler, QObject* context = nullptr) const;
 
 private:
   QString name_;
-  QPointer<BinaryMessenger> messenger_;
-  const StandardMethodCodec* codec_;
+  QPointer<Messenger> messenger_;
+  const MethodCodec* codec_;
 };
 
 }  // namespace zarn::engine

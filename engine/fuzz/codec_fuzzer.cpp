@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/encodable_value.h"
+#include "engine/message_value.h"
 #include "engine/engine_errors.h"
-#include "engine/standard_message_codec.h"
-#include "engine/standard_method_codec.h"
+#include "engine/message_codec.h"
+#include "engine/method_codec.h"
 
 using namespace zarn::engine;
 
@@ -19,15 +19,15 @@ namespace {
 }
 
 void checkValue(const QByteArray& bytes) {
-  const auto& codec = StandardMessageCodec::instance();
-  EncodableValue value;
+  const auto& codec = MessageCodec::instance();
+  MessageValue value;
   try {
     value = codec.decode(bytes);
   } catch (const CodecError&) {
     return;
   }
   const QByteArray again = codec.encode(value);
-  EncodableValue back;
+  MessageValue back;
   try {
     back = codec.decode(again);
   } catch (const CodecError&) {
@@ -38,7 +38,7 @@ void checkValue(const QByteArray& bytes) {
 }
 
 void checkMethod(const QByteArray& bytes) {
-  const auto& codec = StandardMethodCodec::instance();
+  const auto& codec = MethodCodec::instance();
   try {
     const MethodCall call = codec.decodeMethodCall(bytes);
     if (!(codec.decodeMethodCall(codec.encodeMethodCall(call)) == call)) {

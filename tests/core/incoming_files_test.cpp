@@ -14,7 +14,7 @@
 namespace zarn {
 namespace {
 
-using engine::EncodableValue;
+using engine::MessageValue;
 using engine::MethodCall;
 using engine::MethodResult;
 
@@ -39,8 +39,8 @@ protected:
       if (call.method != QLatin1String("initial")) return r.notImplemented();
       ++initialCalls_;
       switch (answer) {
-        case Answer::path: return r.success(EncodableValue(QStringLiteral("/tmp/incoming/launch.pdf")));
-        case Answer::emptyText: return r.success(EncodableValue(QString()));
+        case Answer::path: return r.success(MessageValue(QStringLiteral("/tmp/incoming/launch.pdf")));
+        case Answer::emptyText: return r.success(MessageValue(QString()));
         case Answer::nothing: return r.success();
         case Answer::error: return r.error(QStringLiteral("failed"));
         case Answer::notImplemented: return r.notImplemented();
@@ -103,16 +103,16 @@ TEST_F(IncomingFilesTest, FilesFromTheHostEachGetAViewerPage) {
   test::spin(50);
   const struct {
     const char* method;
-    EncodableValue argument;
+    MessageValue argument;
   } calls[] = {
-      {"file", EncodableValue(QStringLiteral("/tmp/incoming/one.pdf"))},
-      {"file", EncodableValue(std::int32_t(5))},  // not a text: ignored
-      {"file", EncodableValue()},
-      {"bogus", EncodableValue(QStringLiteral("/tmp/x.pdf"))},
-      {"file", EncodableValue(QStringLiteral("/tmp/incoming/two.pdf"))},
+      {"file", MessageValue(QStringLiteral("/tmp/incoming/one.pdf"))},
+      {"file", MessageValue(std::int32_t(5))},  // not a text: ignored
+      {"file", MessageValue()},
+      {"bogus", MessageValue(QStringLiteral("/tmp/x.pdf"))},
+      {"file", MessageValue(QStringLiteral("/tmp/incoming/two.pdf"))},
   };
   for (const auto& c : calls) {
-    QFuture<EncodableValue> answer = host_->invokeMethod(QString::fromLatin1(c.method), c.argument);
+    QFuture<MessageValue> answer = host_->invokeMethod(QString::fromLatin1(c.method), c.argument);
     ASSERT_TRUE(test::waitFor(answer));
     EXPECT_TRUE(answer.result().isNull()) << c.method;  // every call gets an empty answer
   }

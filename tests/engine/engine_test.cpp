@@ -97,9 +97,9 @@ TEST(EngineStart, AppAndHostEndsAreJoined) {
   appSide.setMethodCallHandler([](const MethodCall& call, const MethodResult& r) {
     r.success(QStringLiteral("app got ") + call.method);
   });
-  QFuture<EncodableValue> toHost = appSide.invokeMethod("initial");
-  QFuture<EncodableValue> toApp = hostSide.invokeMethod("file", "/tmp/a.pdf");
+  QFuture<MessageValue> toHost = appSide.invokeMethod("initial");
+  QFuture<MessageValue> toApp = hostSide.invokeMethod("file", "/tmp/a.pdf");
   ASSERT_TRUE(QTest::qWaitFor([&] { return toHost.isFinished() && toApp.isFinished(); }, 3000));
-  EXPECT_EQ(toHost.result(), EncodableValue("host got initial"));
-  EXPECT_EQ(toApp.result(), EncodableValue("app got file"));
+  EXPECT_EQ(toHost.result(), MessageValue("host got initial"));
+  EXPECT_EQ(toApp.result(), MessageValue("app got file"));
 }

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/encodable_value.h"
+#include "engine/message_value.h"
 #include "engine/engine_errors.h"
-#include "engine/standard_message_codec.h"
+#include "engine/message_codec.h"
 
 using namespace zarn::engine;
 
 namespace {
 
-const StandardMessageCodec& codec() { return StandardMessageCodec::instance(); }
+const MessageCodec& codec() { return MessageCodec::instance(); }
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
@@ -22,7 +22,7 @@ QByteArray repeat(const char* hexByte, int n) { return hex(hexByte).repeated(n);
 
 struct BytesCase {
   const char* name;
-  EncodableValue value;
+  MessageValue value;
   QByteArray bytes;
 };
 
@@ -41,7 +41,7 @@ TEST_P(MessageBytes, EncodesToExactBytesAndBack) {
 INSTANTIATE_TEST_SUITE_P(
     EachType, MessageBytes,
     ::testing::Values(
-        BytesCase{"null", EncodableValue(), hex("00")},
+        BytesCase{"null", MessageValue(), hex("00")},
         BytesCase{"true", true, hex("01")},
         BytesCase{"false", false, hex("02")},
         BytesCase{"int32 one", 1, hex("03 01000000")},
@@ -64,34 +64,34 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"uint8 list", QByteArray::fromHex("010203"), hex("08 03 010203")},
         BytesCase{"empty uint8 list", QByteArray(), hex("08 00")},
         // Typed lists align their elements; the padding is present even when empty.
-        BytesCase{"int32 list", Int32List{1, -1}, hex("09 02 0000 01000000 ffffffff")},
-        BytesCase{"empty int32 list", Int32List{}, hex("09 00 0000")},
-        BytesCase{"int64 list", Int64List{1}, hex("0a 01 000000000000 0100000000000000")},
-        BytesCase{"float32 list", Float32List{1.0f}, hex("0e 01 0000 0000803f")},
-        BytesCase{"float64 list", Float64List{0.5},
+        BytesCase{"int32 list", Int32Values{1, -1}, hex("09 02 0000 01000000 ffffffff")},
+        BytesCase{"empty int32 list", Int32Values{}, hex("09 00 0000")},
+        BytesCase{"int64 list", Int64Values{1}, hex("0a 01 000000000000 0100000000000000")},
+        BytesCase{"float32 list", Float32Values{1.0f}, hex("0e 01 0000 0000803f")},
+        BytesCase{"float64 list", Float64Values{0.5},
                   hex("0b 01 000000000000 000000000000e03f")},
-        BytesCase{"empty float64 list", Float64List{}, hex("0b 00 000000000000")},
-        BytesCase{"list", EncodableList{1, "a"}, hex("0c 02 03 01000000 07 01 61")},
-        BytesCase{"empty list", EncodableList{}, hex("0c 00")},
-        BytesCase{"map", EncodableMap{{"a", true}}, hex("0d 01 07 01 61 01")},
-        BytesCase{"map keeps insertion order", EncodableMap{{"b", 1}, {"a", 2}},
+        BytesCase{"empty float64 list", Float64Values{}, hex("0b 00 000000000000")},
+        BytesCase{"list", MessageList{1, "a"}, hex("0c 02 03 01000000 07 01 61")},
+        BytesCase{"empty list", MessageList{}, hex("0c 00")},
+        BytesCase{"map", MessageMap{{"a", true}}, hex("0d 01 07 01 61 01")},
+        BytesCase{"map keeps insertion order", MessageMap{{"b", 1}, {"a", 2}},
                   hex("0d 02 07 01 62 03 01000000 07 01 61 03 02000000")},
-        BytesCase{"map with non-string keys", EncodableMap{{1, EncodableValue()}, {false, "x"}},
+        BytesCase{"map with non-string keys", MessageMap{{1, MessageValue()}, {false, "x"}},
                   hex("0d 02 03 01000000 00 02 07 01 78")},
         // Nested positions: padding counts from the start of the whole message.
-        BytesCase{"float64 inside a list", EncodableList{1.0},
+        BytesCase{"float64 inside a list", MessageList{1.0},
                   hex("0c 01 06 0000000000 000000000000f03f")},
-        BytesCase{"float64 as a map value", EncodableMap{{"k", 2.0}},
+        BytesCase{"float64 as a map value", MessageMap{{"k", 2.0}},
                   hex("0d 01 07 01 6b 06 0000 0000000000000040")},
         BytesCase{"int32 list after a uint8 list",
-                  EncodableList{QByteArray::fromHex("09"), Int32List{7}},
+                  MessageList{QByteArray::fromHex("09"), Int32Values{7}},
                   hex("0c 02 08 01 09 09 01 00 07000000")},
-        BytesCase{"float32 list after a boolean", EncodableList{true, Float32List{1.0f}},
+        BytesCase{"float32 list after a boolean", MessageList{true, Float32Values{1.0f}},
                   hex("0c 02 01 0e 01 000000 0000803f")},
-        BytesCase{"float64 already aligned", EncodableList{true, true, true, true, true, 1.0},
+        BytesCase{"float64 already aligned", MessageList{true, true, true, true, true, 1.0},
                   hex("0c 06 0101010101 06 000000000000f03f")},
         BytesCase{"float64 list in a map padded from offset 9",
-                  EncodableMap{{"abc", Float64List{1.0}}},
+                  MessageMap{{"abc", Float64Values{1.0}}},
                   hex("0d 01 07 03 616263 0b 01 00000000000000 000000000000f03f")}));
 
 TEST(MessageSizes, UseOneByteBelow254ThenTwoThenFourBytes) {
@@ -114,34 +114,34 @@ TEST(MessageSizes, UseOneByteBelow254ThenTwoThenFourBytes) {
     const QByteArray bytes = codec().encode(text);
     EXPECT_EQ(bytes.left(1 + c.sizeBytes.size()).toHex(' ').toStdString(), (hex("07") + c.sizeBytes).toHex(' ').toStdString());
     EXPECT_EQ(bytes.size(), 1 + c.sizeBytes.size() + c.length);
-    EXPECT_EQ(codec().decode(bytes), EncodableValue(text));
+    EXPECT_EQ(codec().decode(bytes), MessageValue(text));
 
     const QByteArray raw(c.length, '\x5a');
     EXPECT_EQ(codec().encode(raw).left(1 + c.sizeBytes.size()), hex("08") + c.sizeBytes);
-    EXPECT_EQ(codec().decode(codec().encode(raw)), EncodableValue(raw));
+    EXPECT_EQ(codec().decode(codec().encode(raw)), MessageValue(raw));
 
-    const EncodableList nulls(static_cast<std::size_t>(c.length));
+    const MessageList nulls(static_cast<std::size_t>(c.length));
     const QByteArray listBytes = codec().encode(nulls);
     EXPECT_EQ(listBytes, hex("0c") + c.sizeBytes + QByteArray(c.length, '\0'));
-    EXPECT_EQ(codec().decode(listBytes), EncodableValue(nulls));
+    EXPECT_EQ(codec().decode(listBytes), MessageValue(nulls));
   }
 }
 
 TEST(MessageSizes, TypedListPaddingDependsOnTheSizeForm) {
   struct Case {
     const char* name;
-    EncodableValue value;
+    MessageValue value;
     int sizeEnd;   // offset after the size
     int padding;   // zero bytes between the size and the first element
     int dataSize;  // bytes of the elements
   };
   const Case cases[] = {
-      {"int32 x253: one-byte size", Int32List(253, 1), 2, 2, 253 * 4},
-      {"int32 x254: three-byte size", Int32List(254, 1), 4, 0, 254 * 4},
-      {"int64 x254: three-byte size", Int64List(254, 1), 4, 4, 254 * 8},
-      {"float64 x65535: three-byte size", Float64List(65535, 1.0), 4, 4, 65535 * 8},
-      {"float64 x65536: five-byte size", Float64List(65536, 1.0), 6, 2, 65536 * 8},
-      {"float32 x65536: five-byte size", Float32List(65536, 1.0f), 6, 2, 65536 * 4},
+      {"int32 x253: one-byte size", Int32Values(253, 1), 2, 2, 253 * 4},
+      {"int32 x254: three-byte size", Int32Values(254, 1), 4, 0, 254 * 4},
+      {"int64 x254: three-byte size", Int64Values(254, 1), 4, 4, 254 * 8},
+      {"float64 x65535: three-byte size", Float64Values(65535, 1.0), 4, 4, 65535 * 8},
+      {"float64 x65536: five-byte size", Float64Values(65536, 1.0), 6, 2, 65536 * 8},
+      {"float32 x65536: five-byte size", Float32Values(65536, 1.0f), 6, 2, 65536 * 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,27 +153,27 @@ TEST(MessageSizes, TypedListPaddingDependsOnTheSizeForm) {
 }
 
 TEST(MessageDecoding, AcceptsSizesWrittenInALongerFormThanNeeded) {
-  EXPECT_EQ(codec().decode(hex("07 fe0100 61")), EncodableValue("a"));
-  EXPECT_EQ(codec().decode(hex("0c ff01000000 00")), EncodableValue(EncodableList{{}}));
+  EXPECT_EQ(codec().decode(hex("07 fe0100 61")), MessageValue("a"));
+  EXPECT_EQ(codec().decode(hex("0c ff01000000 00")), MessageValue(MessageList{{}}));
 }
 
 TEST(MessageDecoding, RepeatedMapKeyKeepsFirstPlaceAndLastValue) {
-  const EncodableValue v =
+  const MessageValue v =
       codec().decode(hex("0d 03 07 01 61 01 07 01 62 00 07 01 61 02"));
-  const EncodableMap* map = v.getIf<EncodableMap>();
+  const MessageMap* map = v.getIf<MessageMap>();
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->size(), 2u);
-  EXPECT_EQ(map->entries()[0].first, EncodableValue("a"));
-  EXPECT_EQ(map->entries()[0].second, EncodableValue(false));
-  EXPECT_EQ(map->entries()[1].first, EncodableValue("b"));
+  EXPECT_EQ(map->entries()[0].first, MessageValue("a"));
+  EXPECT_EQ(map->entries()[0].second, MessageValue(false));
+  EXPECT_EQ(map->entries()[1].first, MessageValue("b"));
 }
 
 TEST(MessageDecoding, ManyDistinctKeysStayDistinct) {
-  EncodableMap big;
+  MessageMap big;
   for (int i = 0; i < 5000; ++i) big.appendUnique(i, QString::number(i));
-  const EncodableValue back = codec().decode(codec().encode(big));
-  ASSERT_EQ(back.getIf<EncodableMap>()->size(), 5000u);
-  EXPECT_EQ(back, EncodableValue(big));
+  const MessageValue back = codec().decode(codec().encode(big));
+  ASSERT_EQ(back.getIf<MessageMap>()->size(), 5000u);
+  EXPECT_EQ(back, MessageValue(big));
 }
 
 TEST(MessageEncoding, UnpairedSurrogateBecomesReplacementCharacter) {
@@ -185,32 +185,32 @@ TEST(MessageEncoding, UnpairedSurrogateBecomesReplacementCharacter) {
 }
 
 TEST(MessageRoundTrip, NestedValuesComeBackEqual) {
-  const EncodableValue values[] = {
-      EncodableList{EncodableList{EncodableList{}}, EncodableMap{}, QByteArray()},
-      EncodableMap{{EncodableList{1, 2}, EncodableMap{{"x", 1.5}}},
-                   {Int64List{1, 2}, Float32List{0.25f, -2.0f}},
+  const MessageValue values[] = {
+      MessageList{MessageList{MessageList{}}, MessageMap{}, QByteArray()},
+      MessageMap{{MessageList{1, 2}, MessageMap{{"x", 1.5}}},
+                   {Int64Values{1, 2}, Float32Values{0.25f, -2.0f}},
                    {std::numeric_limits<std::int64_t>::min(), std::nan("")}},
-      EncodableList{std::numeric_limits<double>::denorm_min(), -1e308, 3.0, true, "z", 4,
-                    Float64List{std::numeric_limits<double>::quiet_NaN(), 1.0}},
+      MessageList{std::numeric_limits<double>::denorm_min(), -1e308, 3.0, true, "z", 4,
+                    Float64Values{std::numeric_limits<double>::quiet_NaN(), 1.0}},
       QByteArray(70000, '\x7f'),
-      EncodableMap{{"bytes", QByteArray("\x89PNG", 4)},
-                   {"languages", EncodableList{"en-US", "es"}}},
+      MessageMap{{"bytes", QByteArray("\x89PNG", 4)},
+                   {"languages", MessageList{"en-US", "es"}}},
   };
-  for (const EncodableValue& v : values) {
+  for (const MessageValue& v : values) {
     SCOPED_TRACE(v.debugString().toStdString());
     EXPECT_EQ(codec().decode(codec().encode(v)), v);
   }
 }
 
 TEST(MessageDecoding, NestingDepthIsLimitedBothWays) {
-  const int limit = StandardMessageCodec::kMaxDepth;
+  const int limit = MessageCodec::kMaxDepth;
   const QByteArray atLimit = repeat("0c01", limit) + hex("00");
   EXPECT_NO_THROW(codec().decode(atLimit));
   EXPECT_THROW(codec().decode(repeat("0c01", limit + 1) + hex("00")), CodecError);
   EXPECT_THROW(codec().decode(repeat("0c01", 100000) + hex("00")), CodecError);
 
-  EncodableValue deep;
-  for (int i = 0; i <= limit; ++i) deep = EncodableList{deep};
+  MessageValue deep;
+  for (int i = 0; i <= limit; ++i) deep = MessageList{deep};
   EXPECT_THROW(codec().encode(deep), CodecError);
 }
 
@@ -275,40 +275,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UTF-8 beyond U+10FFFF", hex("07 04 f4908080")},
         BadCase{"string ends inside a character", hex("07 02 e282")}));
 
-TEST(EncodableValueEquality, FollowsKindAndContent) {
-  EXPECT_NE(EncodableValue(1), EncodableValue(std::int64_t{1}));
-  EXPECT_NE(EncodableValue(1), EncodableValue(1.0));
-  EXPECT_NE(EncodableValue(QString()), EncodableValue());
-  EXPECT_NE(EncodableValue("1"), EncodableValue(QByteArray("1")));
-  EXPECT_EQ(EncodableValue(std::nan("")), EncodableValue(std::nan("")));
-  EXPECT_EQ(EncodableValue(0.0), EncodableValue(-0.0));
+TEST(MessageValueEquality, FollowsKindAndContent) {
+  EXPECT_NE(MessageValue(1), MessageValue(std::int64_t{1}));
+  EXPECT_NE(MessageValue(1), MessageValue(1.0));
+  EXPECT_NE(MessageValue(QString()), MessageValue());
+  EXPECT_NE(MessageValue("1"), MessageValue(QByteArray("1")));
+  EXPECT_EQ(MessageValue(std::nan("")), MessageValue(std::nan("")));
+  EXPECT_EQ(MessageValue(0.0), MessageValue(-0.0));
   EXPECT_EQ(hashValue(0.0), hashValue(-0.0));
-  EXPECT_EQ(EncodableValue(EncodableMap{{"a", 1}, {"b", 2}}),
-            EncodableValue(EncodableMap{{"b", 2}, {"a", 1}}));
-  EXPECT_EQ(hashValue(EncodableMap{{"a", 1}, {"b", 2}}),
-            hashValue(EncodableMap{{"b", 2}, {"a", 1}}));
-  EXPECT_NE(EncodableValue(EncodableMap{{"a", 1}}), EncodableValue(EncodableMap{{"a", 2}}));
-  EXPECT_NE(EncodableValue(EncodableList{1, 2}), EncodableValue(EncodableList{2, 1}));
+  EXPECT_EQ(MessageValue(MessageMap{{"a", 1}, {"b", 2}}),
+            MessageValue(MessageMap{{"b", 2}, {"a", 1}}));
+  EXPECT_EQ(hashValue(MessageMap{{"a", 1}, {"b", 2}}),
+            hashValue(MessageMap{{"b", 2}, {"a", 1}}));
+  EXPECT_NE(MessageValue(MessageMap{{"a", 1}}), MessageValue(MessageMap{{"a", 2}}));
+  EXPECT_NE(MessageValue(MessageList{1, 2}), MessageValue(MessageList{2, 1}));
 }
 
-TEST(EncodableMapEditing, SetReplacesInPlaceAndRemoveDrops) {
-  EncodableMap map{{"a", 1}, {"b", 2}, {"a", 3}};
+TEST(MessageMapEditing, SetReplacesInPlaceAndRemoveDrops) {
+  MessageMap map{{"a", 1}, {"b", 2}, {"a", 3}};
   ASSERT_EQ(map.size(), 2u);
-  EXPECT_EQ(*map.find("a"), EncodableValue(3));
+  EXPECT_EQ(*map.find("a"), MessageValue(3));
   map.set("b", "two");
-  EXPECT_EQ(map.entries()[1].second, EncodableValue("two"));
+  EXPECT_EQ(map.entries()[1].second, MessageValue("two"));
   EXPECT_TRUE(map.remove("a"));
   EXPECT_FALSE(map.remove("a"));
   EXPECT_EQ(map.find("a"), nullptr);
   EXPECT_EQ(map.size(), 1u);
 }
 
-TEST(EncodableValueAccess, IntegerAndStringHelpers) {
-  EXPECT_EQ(EncodableValue(7).integer(), 7);
-  EXPECT_EQ(EncodableValue(std::int64_t{1} << 40).integer(), std::int64_t{1} << 40);
-  EXPECT_FALSE(EncodableValue(7.0).integer().has_value());
-  EXPECT_EQ(EncodableValue("x").string(), QStringLiteral("x"));
-  EXPECT_FALSE(EncodableValue().string().has_value());
-  EXPECT_EQ(EncodableValue(nullptr).type(), EncodableValue::Type::null);
-  EXPECT_EQ(EncodableValue(3LL).type(), EncodableValue::Type::int64);
+TEST(MessageValueAccess, IntegerAndStringHelpers) {
+  EXPECT_EQ(MessageValue(7).integer(), 7);
+  EXPECT_EQ(MessageValue(std::int64_t{1} << 40).integer(), std::int64_t{1} << 40);
+  EXPECT_FALSE(MessageValue(7.0).integer().has_value());
+  EXPECT_EQ(MessageValue("x").string(), QStringLiteral("x"));
+  EXPECT_FALSE(MessageValue().string().has_value());
+  EXPECT_EQ(MessageValue(nullptr).type(), MessageValue::Type::null);
+  EXPECT_EQ(MessageValue(3LL).type(), MessageValue::Type::int64);
 }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 #include "linked_messengers.h"
 
 using namespace zarn::engine;
@@ -23,7 +23,7 @@ namespace {
 struct Reply {
   std::optional<QByteArray> bytes;
   int count = 0;
-  BinaryReply sink() {
+  MessageReply sink() {
     return [this](const QByteArray& b) {
       bytes = b;
       ++count;
@@ -43,7 +43,7 @@ TEST(Messenger, DeliversAndRepliesOnlyThroughTheEventLoop) {
   bool handled = false;
   bool replySeenInsideHandler = false;
   Reply reply;
-  link.host.setMessageHandler("c", [&](const QByteArray& m, BinaryReply r) {
+  link.host.setMessageHandler("c", [&](const QByteArray& m, MessageReply r) {
     handled = true;
     EXPECT_EQ(m, QByteArray("ping"));
     r("pong");
@@ -66,10 +66,10 @@ TEST(Messenger, UnansweredMessagesGetAnEmptyReplyLater) {
   const Case cases[] = {
       {"no handler on the channel", [](Link&) {}},
       {"a handler on another channel",
-       [](Link& l) { l.host.setMessageHandler("other", [](auto, BinaryReply r) { r("x"); }); }},
+       [](Link& l) { l.host.setMessageHandler("other", [](auto, MessageReply r) { r("x"); }); }},
       {"handler removed again",
        [](Link& l) {
-         l.host.setMessageHandler("c", [](auto, BinaryReply r) { r("x"); });
+         l.host.setMessageHandler("c", [](auto, MessageReply r) { r("x"); });
          l.host.setMessageHandler("c", nullptr);
        }},
       {"handler drops the reply", [](Link& l) { l.host.setMessageHandler("c", [](auto, auto) {}); }},
@@ -78,7 +78,7 @@ TEST(Messenger, UnansweredMessagesGetAnEmptyReplyLater) {
          l.host.setMessageHandler("c", [](auto, auto) { throw std::runtime_error("boom"); });
        }},
       {"handler only on the sending end",
-       [](Link& l) { l.app.setMessageHandler("c", [](auto, BinaryReply r) { r("x"); }); }},
+       [](Link& l) { l.app.setMessageHandler("c", [](auto, MessageReply r) { r("x"); }); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,17 +95,17 @@ TEST(Messenger, UnansweredMessagesGetAnEmptyReplyLater) {
 }
 
 TEST(Messenger, UnlinkedOrOrphanedEndRepliesEmpty) {
-  BinaryMessenger alone;
+  Messenger alone;
   Reply r1;
   alone.send("c", "m", r1.sink());
   ASSERT_TRUE(r1.wait());
   EXPECT_TRUE(r1.bytes->isEmpty());
 
-  BinaryMessenger app;
-  auto host = std::make_unique<BinaryMessenger>();
-  BinaryMessenger::link(app, *host);
+  Messenger app;
+  auto host = std::make_unique<Messenger>();
+  Messenger::link(app, *host);
   bool handled = false;
-  host->setMessageHandler("c", [&](auto, BinaryReply r) {
+  host->setMessageHandler("c", [&](auto, MessageReply r) {
     handled = true;
     r("x");
   });
@@ -120,11 +120,11 @@ TEST(Messenger, UnlinkedOrOrphanedEndRepliesEmpty) {
 TEST(Messenger, EachEndReceivesWhatTheOtherSends) {
   Link link;
   QByteArray atApp, atHost;
-  link.app.setMessageHandler("c", [&](const QByteArray& m, BinaryReply r) {
+  link.app.setMessageHandler("c", [&](const QByteArray& m, MessageReply r) {
     atApp = m;
     r("from app");
   });
-  link.host.setMessageHandler("c", [&](const QByteArray& m, BinaryReply r) {
+  link.host.setMessageHandler("c", [&](const QByteArray& m, MessageReply r) {
     atHost = m;
     r("from host");
   });
@@ -142,13 +142,13 @@ TEST(Messenger, EachEndReceivesWhatTheOtherSends) {
 TEST(Messenger, TheHandlerInstalledAtDeliveryGetsTheMessage) {
   Link link;
   QStringList seen;
-  link.host.setMessageHandler("c", [&](auto, BinaryReply r) {
+  link.host.setMessageHandler("c", [&](auto, MessageReply r) {
     seen << "first";
     r("1");
   });
   Reply beforeSwap;
   link.app.send("c", "m", beforeSwap.sink());
-  link.host.setMessageHandler("c", [&](auto, BinaryReply r) {
+  link.host.setMessageHandler("c", [&](auto, MessageReply r) {
     seen << "second";
     r("2");
   });
@@ -163,7 +163,7 @@ TEST(Messenger, TheHandlerInstalledAtDeliveryGetsTheMessage) {
 TEST(Messenger, KeepsTheOrderOfMessagesAndAnswersAtMostOnce) {
   Link link;
   QList<QByteArray> order;
-  link.host.setMessageHandler("c", [&](const QByteArray& m, BinaryReply r) {
+  link.host.setMessageHandler("c", [&](const QByteArray& m, MessageReply r) {
     order << m;
     r(m);
     r("again");  // ignored
@@ -183,7 +183,7 @@ TEST(Messenger, KeepsTheOrderOfMessagesAndAnswersAtMostOnce) {
 TEST(Messenger, LateAnswerArrivesAndGoneContextsAreSkipped) {
   Link link;
   // A handler may keep the reply and answer from a timer.
-  link.host.setMessageHandler("late", [](auto, BinaryReply r) {
+  link.host.setMessageHandler("late", [](auto, MessageReply r) {
     QTimer::singleShot(20, [r] { r("late"); });
   });
   Reply late;
@@ -193,7 +193,7 @@ TEST(Messenger, LateAnswerArrivesAndGoneContextsAreSkipped) {
 
   // A handler whose context object is destroyed is removed.
   auto owner = std::make_unique<QObject>();
-  link.host.setMessageHandler("owned", [](auto, BinaryReply r) { r("x"); }, owner.get());
+  link.host.setMessageHandler("owned", [](auto, MessageReply r) { r("x"); }, owner.get());
   EXPECT_TRUE(link.host.hasMessageHandler("owned"));
   owner.reset();
   EXPECT_FALSE(link.host.hasMessageHandler("owned"));
@@ -203,7 +203,7 @@ TEST(Messenger, LateAnswerArrivesAndGoneContextsAreSkipped) {
   EXPECT_TRUE(orphan.bytes->isEmpty());
 
   // A reply whose context is gone is dropped without harm.
-  link.host.setMessageHandler("c", [](auto, BinaryReply r) { r("x"); });
+  link.host.setMessageHandler("c", [](auto, MessageReply r) { r("x"); });
   bool called = false;
   auto listener = std::make_unique<QObject>();
   link.app.send("c", "m", [&](const QByteArray&) { called = true; }, listener.get());
@@ -224,7 +224,7 @@ TEST(Messenger, HandlerRunsOnItsContextsThreadAndReplyOnTheSenders) {
   std::atomic<QThread*> handlerThread{nullptr};
   link.host.setMessageHandler(
       "c",
-      [&](auto, BinaryReply r) {
+      [&](auto, MessageReply r) {
         handlerThread = QThread::currentThread();
         r("done");
       },

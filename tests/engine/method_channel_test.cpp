@@ -7,11 +7,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 #include "linked_messengers.h"
 #include "engine/engine_errors.h"
 #include "engine/method_channel.h"
-#include "engine/standard_message_codec.h"
+#include "engine/message_codec.h"
 
 using namespace zarn::engine;
 
@@ -25,15 +25,15 @@ bool waitFinished(const QFuture<T>& f) {
 // What a callback-style call received.
 struct Outcome {
   enum Kind { none, success, error, notImplemented } kind = none;
-  EncodableValue value;
+  MessageValue value;
   QString code;
   std::optional<QString> message;
   MethodCallbacks callbacks() {
-    return {[this](const EncodableValue& v) {
+    return {[this](const MessageValue& v) {
               kind = success;
               value = v;
             },
-            [this](const QString& c, const std::optional<QString>& m, const EncodableValue& d) {
+            [this](const QString& c, const std::optional<QString>& m, const MessageValue& d) {
               kind = error;
               code = c;
               message = m;
@@ -56,21 +56,21 @@ TEST(MethodChannelCalls, FutureCarriesEachKindOfAnswer) {
     if (call.method == "echo") {
       result.success(call.arguments);
     } else if (call.method == "fail") {
-      result.error("bad_image", QStringLiteral("cannot read"), EncodableList{1});
+      result.error("bad_image", QStringLiteral("cannot read"), MessageList{1});
     } else {
       result.notImplemented();
     }
   });
 
-  const EncodableValue args = EncodableMap{{"w", 612.0}, {"h", 792.0}};
-  QFuture<EncodableValue> echo = app.invokeMethod("echo", args);
+  const MessageValue args = MessageMap{{"w", 612.0}, {"h", 792.0}};
+  QFuture<MessageValue> echo = app.invokeMethod("echo", args);
   EXPECT_FALSE(echo.isFinished());
   ASSERT_TRUE(waitFinished(echo));
   EXPECT_EQ(received.method, QStringLiteral("echo"));
   EXPECT_EQ(received.arguments, args);
   EXPECT_EQ(echo.result(), args);
 
-  QFuture<EncodableValue> fail = app.invokeMethod("fail");
+  QFuture<MessageValue> fail = app.invokeMethod("fail");
   ASSERT_TRUE(waitFinished(fail));
   try {
     fail.result();
@@ -78,15 +78,15 @@ TEST(MethodChannelCalls, FutureCarriesEachKindOfAnswer) {
   } catch (const MethodCallError& e) {
     EXPECT_EQ(e.code(), QStringLiteral("bad_image"));
     EXPECT_EQ(e.errorMessage(), QStringLiteral("cannot read"));
-    EXPECT_EQ(e.details(), EncodableValue(EncodableList{1}));
+    EXPECT_EQ(e.details(), MessageValue(MessageList{1}));
   }
 
-  QFuture<EncodableValue> unknown = app.invokeMethod("isDefault");
+  QFuture<MessageValue> unknown = app.invokeMethod("isDefault");
   ASSERT_TRUE(waitFinished(unknown));
   EXPECT_THROW(unknown.result(), MethodNotImplementedError);
 
   MethodChannel nobody("zarn/nobody", link.app);
-  QFuture<EncodableValue> none = nobody.invokeMethod("initial");
+  QFuture<MessageValue> none = nobody.invokeMethod("initial");
   ASSERT_TRUE(waitFinished(none));
   EXPECT_THROW(none.result(), MethodNotImplementedError);
 }
@@ -114,7 +114,7 @@ TEST(MethodChannelCalls, CallbacksCarryEachKindOfAnswer) {
     ASSERT_TRUE(out.wait());
     EXPECT_EQ(out.kind, c.kind);
     if (c.kind == Outcome::success) {
-      EXPECT_EQ(out.value, EncodableValue("yes"));
+      EXPECT_EQ(out.value, MessageValue("yes"));
     }
     if (c.kind == Outcome::error) {
       EXPECT_EQ(out.code, QStringLiteral("ocr_failed"));
@@ -146,7 +146,7 @@ TEST(MethodChannelHandlers, ThrowingOrSilentHandlersStillAnswer) {
     const char* method;
     Outcome::Kind kind;
     QString code;
-    EncodableValue value;
+    MessageValue value;
   };
   const Case cases[] = {
       {"throwStd", Outcome::error, "error", {}},
@@ -177,9 +177,9 @@ TEST(MethodChannelHandlers, ThrowingOrSilentHandlersStillAnswer) {
 TEST(MethodChannelHandlers, MalformedTrafficIsAnsweredNotFatal) {
   Link link;
   // A handler that answers with bytes that are no envelope.
-  link.host.setMessageHandler("zarn/raw", [](auto, BinaryReply r) { r(QByteArray("\x07\x05", 2)); });
+  link.host.setMessageHandler("zarn/raw", [](auto, MessageReply r) { r(QByteArray("\x07\x05", 2)); });
   MethodChannel raw("zarn/raw", link.app);
-  QFuture<EncodableValue> f = raw.invokeMethod("x");
+  QFuture<MessageValue> f = raw.invokeMethod("x");
   ASSERT_TRUE(waitFinished(f));
   EXPECT_THROW(f.result(), CodecError);
   Outcome out;
@@ -199,26 +199,26 @@ TEST(MethodChannelHandlers, MalformedTrafficIsAnsweredNotFatal) {
   link.app.send("zarn/calls", QByteArray("\x03\x01", 2), [&](const QByteArray& b) { reply = b; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, 3000));
   EXPECT_FALSE(handlerRan);
-  const MethodResponse decoded = StandardMethodCodec::instance().decodeEnvelope(*reply);
+  const MethodResponse decoded = MethodCodec::instance().decodeEnvelope(*reply);
   EXPECT_EQ(decoded.kind, MethodResponse::Kind::error);
 }
 
 TEST(MethodChannelCalls, ArgumentsThatCannotBeEncodedFailAtOnce) {
   Link link;
   MethodChannel app("zarn/test", link.app);
-  EncodableValue deep;
-  for (int i = 0; i <= StandardMessageCodec::kMaxDepth + 1; ++i) deep = EncodableList{deep};
-  QFuture<EncodableValue> f = app.invokeMethod("x", deep);
+  MessageValue deep;
+  for (int i = 0; i <= MessageCodec::kMaxDepth + 1; ++i) deep = MessageList{deep};
+  QFuture<MessageValue> f = app.invokeMethod("x", deep);
   ASSERT_TRUE(f.isFinished());
   EXPECT_THROW(f.result(), CodecError);
   EXPECT_THROW(app.invokeMethod("x", deep, MethodCallbacks{}), CodecError);
 }
 
 TEST(MethodChannelCalls, GoneMessengerAnswersNotImplemented) {
-  auto messenger = std::make_unique<BinaryMessenger>();
+  auto messenger = std::make_unique<Messenger>();
   MethodChannel app("zarn/test", *messenger);
   messenger.reset();
-  QFuture<EncodableValue> f = app.invokeMethod("initial");
+  QFuture<MessageValue> f = app.invokeMethod("initial");
   ASSERT_TRUE(waitFinished(f));
   EXPECT_THROW(f.result(), MethodNotImplementedError);
   Outcome out;

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_errors.h"
-#include "engine/standard_method_codec.h"
+#include "engine/method_codec.h"
 
 using namespace zarn::engine;
 
 namespace {
 
-const StandardMethodCodec& codec() { return StandardMethodCodec::instance(); }
+const MethodCodec& codec() { return MethodCodec::instance(); }
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 }  // namespace
@@ -17,7 +17,7 @@ TEST(MethodCallBytes, NameThenArgumentsAlignedFromTheCallStart) {
   EXPECT_EQ(codec().encodeMethodCall({"initial", {}}).toHex(' ').toStdString(),
             hex("07 07 696e697469616c 00").toHex(' ').toStdString());
   // "fitWindow" ends at 11; the map's float64 values pad to offsets 24 and 40.
-  const MethodCall fit{"fitWindow", EncodableMap{{"w", 612.0}, {"h", 792.0}}};
+  const MethodCall fit{"fitWindow", MessageMap{{"w", 612.0}, {"h", 792.0}}};
   EXPECT_EQ(codec().encodeMethodCall(fit).toHex(' ').toStdString(),
             hex("07 09 66697457696e646f77 0d 02 07 01 77 06 00000000000000 0000000000208340"
                 " 07 01 68 06 00000000 0000000000c08840")

@@ -40,9 +40,9 @@ QString makeFifo(const QTemporaryDir& dir, const char* name) {
 
 // Calls a method on App's end of the engine and waits for the answer.
 engine::MethodResponse call(engine::Engine& e, const QString& channel, const QString& method,
-                            const engine::EncodableValue& args = {}) {
+                            const engine::MessageValue& args = {}) {
   engine::MethodChannel ch(channel, e.messenger());
-  QFuture<engine::EncodableValue> f = ch.invokeMethod(method, args);
+  QFuture<engine::MessageValue> f = ch.invokeMethod(method, args);
   if (!QTest::qWaitFor([&] { return f.isFinished(); }, 3000)) {
     ADD_FAILURE() << "no answer to " << method.toStdString();
     return {};
@@ -225,17 +225,17 @@ TEST(HostChannels, OtherMethodsAreNotImplemented) {
   struct Case {
     const char* channel;
     const char* method;
-    engine::EncodableValue args;
+    engine::MessageValue args;
   };
   const Case cases[] = {
       {"zarn/incoming", "isDefault", {}},
       {"zarn/incoming", "setDefault", {}},
-      {"zarn/incoming", "fitWindow", engine::EncodableMap{{"w", 612.0}, {"h", 792.0}}},
+      {"zarn/incoming", "fitWindow", engine::MessageMap{{"w", 612.0}, {"h", 792.0}}},
       {"zarn/incoming", "file", "/tmp/x.pdf"},
       {"zarn/incoming", "somethingElse", {}},
       {"zarn/ocr", "recognize",
-       engine::EncodableMap{{"bytes", QByteArray("\x89PNG")},
-                            {"languages", engine::EncodableList{"en-US"}}}},
+       engine::MessageMap{{"bytes", QByteArray("\x89PNG")},
+                            {"languages", engine::MessageList{"en-US"}}}},
       {"zarn/ocr", "initial", {}},
   };
   for (const Case& c : cases) {

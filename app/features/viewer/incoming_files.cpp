@@ -1,7 +1,7 @@
 #include "features/viewer/incoming_files.h"
 
 #include "core/router/router.h"
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 #include "engine/method_channel.h"
 #include "features/viewer/viewer_args.h"
 
@@ -37,7 +37,7 @@ void handleCall(const engine::MethodCall& call, const engine::MethodResult& resu
 
 }  // namespace
 
-void IncomingFiles::start(engine::BinaryMessenger& messenger, Router* target) {
+void IncomingFiles::start(engine::Messenger& messenger, Router* target) {
   ChannelState& s = state();
   if (s.channel) return;
   s.router = target;
@@ -45,7 +45,7 @@ void IncomingFiles::start(engine::BinaryMessenger& messenger, Router* target) {
   s.channel = std::make_unique<engine::MethodChannel>(kChannel, messenger);
   s.channel->setMethodCallHandler(handleCall, s.context);
   engine::MethodCallbacks callbacks;
-  callbacks.success = [](const engine::EncodableValue& value) {
+  callbacks.success = [](const engine::MessageValue& value) {
     const std::optional<QString> path = value.string();
     if (path && !path->isEmpty()) openPath(*path);
   };

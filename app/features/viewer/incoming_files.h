@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace zarn::engine {
-class BinaryMessenger;
+class Messenger;
 }
 
 namespace zarn {
@@ -19,7 +19,7 @@ public:
   // Once per run: installs the handler for the host's calls, then asks the host for
   // "initial", the file the app was launched with. Later calls do nothing. Files open on
   // router (the app's router when none is given).
-  static void start(engine::BinaryMessenger& messenger, Router* router = nullptr);
+  static void start(engine::Messenger& messenger, Router* router = nullptr);
 
   // Opens a path in the viewer 700 ms from now (the file is not tested here).
   static void openPath(const QString& path);

@@ -1,12 +1,12 @@
-#include "engine/standard_method_codec.h"
+#include "engine/method_codec.h"
 
 #include "engine/engine_errors.h"
 #include "engine/message_buffers.h"
-#include "engine/standard_message_codec.h"
+#include "engine/message_codec.h"
 
 namespace zarn::engine {
 
-MethodResponse MethodResponse::success(EncodableValue value) {
+MethodResponse MethodResponse::success(MessageValue value) {
   MethodResponse r;
   r.kind = Kind::success;
   r.value = std::move(value);
@@ -14,7 +14,7 @@ MethodResponse MethodResponse::success(EncodableValue value) {
 }
 
 MethodResponse MethodResponse::error(QString code, std::optional<QString> message,
-                                     EncodableValue details) {
+                                     MessageValue details) {
   MethodResponse r;
   r.kind = Kind::error;
   r.errorCode = std::move(code);
@@ -27,13 +27,13 @@ MethodResponse MethodResponse::notImplemented() {
   return {};
 }
 
-const StandardMethodCodec& StandardMethodCodec::instance() {
-  static const StandardMethodCodec codec;
+const MethodCodec& MethodCodec::instance() {
+  static const MethodCodec codec;
   return codec;
 }
 
-QByteArray StandardMethodCodec::encodeMethodCall(const MethodCall& call) const {
-  const auto& values = StandardMessageCodec::instance();
+QByteArray MethodCodec::encodeMethodCall(const MethodCall& call) const {
+  const auto& values = MessageCodec::instance();
   QByteArray bytes;
   WriteBuffer out(bytes);
   values.writeValue(out, call.method);
@@ -41,49 +41,49 @@ QByteArray StandardMethodCodec::encodeMethodCall(const MethodCall& call) const {
   return bytes;
 }
 
-MethodCall StandardMethodCodec::decodeMethodCall(const QByteArray& message) const {
-  const auto& values = StandardMessageCodec::instance();
+MethodCall MethodCodec::decodeMethodCall(const QByteArray& message) const {
+  const auto& values = MessageCodec::instance();
   ReadBuffer in(message);
-  EncodableValue name = values.readValue(in);
+  MessageValue name = values.readValue(in);
   if (!name.is<QString>()) throw CodecError(QStringLiteral("Method name is not a string"));
-  EncodableValue arguments = values.readValue(in);
+  MessageValue arguments = values.readValue(in);
   if (!in.atEnd()) throw CodecError(QStringLiteral("Unexpected bytes after the method call"));
   return {*name.getIf<QString>(), std::move(arguments)};
 }
 
-QByteArray StandardMethodCodec::encodeSuccessEnvelope(const EncodableValue& result) const {
+QByteArray MethodCodec::encodeSuccessEnvelope(const MessageValue& result) const {
   QByteArray bytes;
   WriteBuffer out(bytes);
   out.putByte(0);
-  StandardMessageCodec::instance().writeValue(out, result);
+  MessageCodec::instance().writeValue(out, result);
   return bytes;
 }
 
-QByteArray StandardMethodCodec::encodeErrorEnvelope(const QString& code,
+QByteArray MethodCodec::encodeErrorEnvelope(const QString& code,
                                                     const std::optional<QString>& message,
-                                                    const EncodableValue& details) const {
-  const auto& values = StandardMessageCodec::instance();
+                                                    const MessageValue& details) const {
+  const auto& values = MessageCodec::instance();
   QByteArray bytes;
   WriteBuffer out(bytes);
   out.putByte(1);
   values.writeValue(out, code);
-  values.writeValue(out, message ? EncodableValue(*message) : EncodableValue());
+  values.writeValue(out, message ? MessageValue(*message) : MessageValue());
   values.writeValue(out, details);
   return bytes;
 }
 
-MethodResponse StandardMethodCodec::decodeEnvelope(const QByteArray& reply) const {
+MethodResponse MethodCodec::decodeEnvelope(const QByteArray& reply) const {
   if (reply.isEmpty()) return MethodResponse::notImplemented();
-  const auto& values = StandardMessageCodec::instance();
+  const auto& values = MessageCodec::instance();
   ReadBuffer in(reply);
   const std::uint8_t flag = in.getByte();
   MethodResponse response;
   if (flag == 0) {
     response = MethodResponse::success(values.readValue(in));
   } else if (flag == 1) {
-    EncodableValue code = values.readValue(in);
-    EncodableValue message = values.readValue(in);
-    EncodableValue details = values.readValue(in);
+    MessageValue code = values.readValue(in);
+    MessageValue message = values.readValue(in);
+    MessageValue details = values.readValue(in);
     if (!code.is<QString>()) throw CodecError(QStringLiteral("Error code is not a string"));
     if (!message.isNull() && !message.is<QString>()) {
       throw CodecError(QStringLiteral("Error message is not a string"));

@@ -7,29 +7,29 @@
 // typed lists are aligned to their own size, counted from the start of the message.
 #include <QByteArray>
 
-#include "engine/encodable_value.h"
+#include "engine/message_value.h"
 #include "engine/message_buffers.h"
 
 namespace zarn::engine {
 
-class StandardMessageCodec {
+class MessageCodec {
 public:
   // Deeper nesting than this is refused both ways.
   static constexpr int kMaxDepth = 512;
 
-  static const StandardMessageCodec& instance();
+  static const MessageCodec& instance();
 
-  QByteArray encode(const EncodableValue& value) const;
+  QByteArray encode(const MessageValue& value) const;
   // Throws CodecError for anything but exactly one well-formed value.
-  EncodableValue decode(const QByteArray& message) const;
+  MessageValue decode(const QByteArray& message) const;
 
   // Building blocks for the method encoding, which puts several values in one message.
-  void writeValue(WriteBuffer& out, const EncodableValue& value) const;
-  EncodableValue readValue(ReadBuffer& in) const;
+  void writeValue(WriteBuffer& out, const MessageValue& value) const;
+  MessageValue readValue(ReadBuffer& in) const;
 
 private:
-  void write(WriteBuffer& out, const EncodableValue& value, int depth) const;
-  EncodableValue read(ReadBuffer& in, int depth) const;
+  void write(WriteBuffer& out, const MessageValue& value, int depth) const;
+  MessageValue read(ReadBuffer& in, int depth) const;
 };
 
 }  // namespace zarn::engine

@@ -1,4 +1,4 @@
-#include "engine/standard_message_codec.h"
+#include "engine/message_codec.h"
 
 #include <QStringDecoder>
 #include <QtEndian>
@@ -86,98 +86,98 @@ QByteArray utf8Of(const QString& text) {
 constexpr std::size_t kReserveLimit = 256;
 
 void depthCheck(int depth) {
-  if (depth > StandardMessageCodec::kMaxDepth) {
+  if (depth > MessageCodec::kMaxDepth) {
     throw CodecError(QStringLiteral("Message nested too deeply"));
   }
 }
 
 }  // namespace
 
-const StandardMessageCodec& StandardMessageCodec::instance() {
-  static const StandardMessageCodec codec;
+const MessageCodec& MessageCodec::instance() {
+  static const MessageCodec codec;
   return codec;
 }
 
-QByteArray StandardMessageCodec::encode(const EncodableValue& value) const {
+QByteArray MessageCodec::encode(const MessageValue& value) const {
   QByteArray bytes;
   WriteBuffer out(bytes);
   write(out, value, 0);
   return bytes;
 }
 
-EncodableValue StandardMessageCodec::decode(const QByteArray& message) const {
+MessageValue MessageCodec::decode(const QByteArray& message) const {
   ReadBuffer in(message);
-  EncodableValue value = read(in, 0);
+  MessageValue value = read(in, 0);
   if (!in.atEnd()) throw CodecError(QStringLiteral("Unexpected bytes after the message"));
   return value;
 }
 
-void StandardMessageCodec::writeValue(WriteBuffer& out, const EncodableValue& value) const {
+void MessageCodec::writeValue(WriteBuffer& out, const MessageValue& value) const {
   write(out, value, 0);
 }
 
-EncodableValue StandardMessageCodec::readValue(ReadBuffer& in) const {
+MessageValue MessageCodec::readValue(ReadBuffer& in) const {
   return read(in, 0);
 }
 
-void StandardMessageCodec::write(WriteBuffer& out, const EncodableValue& value,
+void MessageCodec::write(WriteBuffer& out, const MessageValue& value,
                                  int depth) const {
   depthCheck(depth);
   switch (value.type()) {
-    case EncodableValue::Type::null:
+    case MessageValue::Type::null:
       out.putByte(kNull);
       break;
-    case EncodableValue::Type::boolean:
+    case MessageValue::Type::boolean:
       out.putByte(*value.getIf<bool>() ? kTrue : kFalse);
       break;
-    case EncodableValue::Type::int32:
+    case MessageValue::Type::int32:
       out.putByte(kInt32);
       out.putInt32(*value.getIf<std::int32_t>());
       break;
-    case EncodableValue::Type::int64:
+    case MessageValue::Type::int64:
       out.putByte(kInt64);
       out.putInt64(*value.getIf<std::int64_t>());
       break;
-    case EncodableValue::Type::float64:
+    case MessageValue::Type::float64:
       out.putByte(kFloat64);
       out.align(8);
       out.putFloat64(*value.getIf<double>());
       break;
-    case EncodableValue::Type::string: {
+    case MessageValue::Type::string: {
       const QByteArray utf8 = utf8Of(*value.getIf<QString>());
       out.putByte(kString);
       out.putSize(static_cast<std::size_t>(utf8.size()));
       out.putBytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
       break;
     }
-    case EncodableValue::Type::uint8List: {
+    case MessageValue::Type::bytes: {
       const QByteArray& bytes = *value.getIf<QByteArray>();
       out.putByte(kUint8List);
       out.putSize(static_cast<std::size_t>(bytes.size()));
       out.putBytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
       break;
     }
-    case EncodableValue::Type::int32List:
-      writeTypedList(out, kInt32List, *value.getIf<Int32List>());
+    case MessageValue::Type::int32Values:
+      writeTypedList(out, kInt32List, *value.getIf<Int32Values>());
       break;
-    case EncodableValue::Type::int64List:
-      writeTypedList(out, kInt64List, *value.getIf<Int64List>());
+    case MessageValue::Type::int64Values:
+      writeTypedList(out, kInt64List, *value.getIf<Int64Values>());
       break;
-    case EncodableValue::Type::float32List:
-      writeTypedList(out, kFloat32List, *value.getIf<Float32List>());
+    case MessageValue::Type::float32Values:
+      writeTypedList(out, kFloat32List, *value.getIf<Float32Values>());
       break;
-    case EncodableValue::Type::float64List:
-      writeTypedList(out, kFloat64List, *value.getIf<Float64List>());
+    case MessageValue::Type::float64Values:
+      writeTypedList(out, kFloat64List, *value.getIf<Float64Values>());
       break;
-    case EncodableValue::Type::list: {
-      const EncodableList& list = *value.getIf<EncodableList>();
+    case MessageValue::Type::list: {
+      const MessageList& list = *value.getIf<MessageList>();
       out.putByte(kList);
       out.putSize(list.size());
-      for (const EncodableValue& v : list) write(out, v, depth + 1);
+      for (const MessageValue& v : list) write(out, v, depth + 1);
       break;
     }
-    case EncodableValue::Type::map: {
-      const EncodableMap& map = *value.getIf<EncodableMap>();
+    case MessageValue::Type::map: {
+      const MessageMap& map = *value.getIf<MessageMap>();
       out.putByte(kMap);
       out.putSize(map.size());
       for (const auto& [k, v] : map) {
@@ -189,7 +189,7 @@ void StandardMessageCodec::write(WriteBuffer& out, const EncodableValue& value,
   }
 }
 
-EncodableValue StandardMessageCodec::read(ReadBuffer& in, int depth) const {
+MessageValue MessageCodec::read(ReadBuffer& in, int depth) const {
   depthCheck(depth);
   const std::uint8_t type = in.getByte();
   switch (type) {
@@ -234,7 +234,7 @@ EncodableValue StandardMessageCodec::read(ReadBuffer& in, int depth) const {
       const std::size_t n = in.getSize();
       // Every element takes at least one byte.
       if (n > in.remaining()) throw CodecError(QStringLiteral("Message truncated"));
-      EncodableList list;
+      MessageList list;
       list.reserve(std::min(n, kReserveLimit));
       for (std::size_t i = 0; i < n; ++i) list.push_back(read(in, depth + 1));
       return list;
@@ -243,13 +243,13 @@ EncodableValue StandardMessageCodec::read(ReadBuffer& in, int depth) const {
       const std::size_t n = in.getSize();
       // Every entry takes at least two bytes.
       if (n > in.remaining() / 2) throw CodecError(QStringLiteral("Message truncated"));
-      EncodableMap map;
+      MessageMap map;
       map.reserve(std::min(n, kReserveLimit));
       // A repeated key keeps its first position and takes the last value.
       std::unordered_multimap<std::size_t, std::size_t> index;
       for (std::size_t i = 0; i < n; ++i) {
-        EncodableValue key = read(in, depth + 1);
-        EncodableValue value = read(in, depth + 1);
+        MessageValue key = read(in, depth + 1);
+        MessageValue value = read(in, depth + 1);
         const std::size_t h = hashValue(key);
         bool replaced = false;
         auto [first, last] = index.equal_range(h);

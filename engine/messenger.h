@@ -16,33 +16,33 @@
 namespace zarn::engine {
 
 // Receives the reply; an empty reply means nobody answered.
-using BinaryReply = std::function<void(const QByteArray& reply)>;
+using MessageReply = std::function<void(const QByteArray& reply)>;
 // Handles one message; answers by calling reply once, now or later, from any thread.
-using BinaryMessageHandler = std::function<void(const QByteArray& message, BinaryReply reply)>;
+using MessageHandler = std::function<void(const QByteArray& message, MessageReply reply)>;
 
 namespace detail {
 struct MessengerState;
 }
 
-class BinaryMessenger : public QObject {
+class Messenger : public QObject {
   Q_OBJECT
 
 public:
-  explicit BinaryMessenger(QObject* parent = nullptr);
-  ~BinaryMessenger() override;
+  explicit Messenger(QObject* parent = nullptr);
+  ~Messenger() override;
 
   // Joins two ends; each was unlinked before or is unlinked from its old peer.
-  static void link(BinaryMessenger& a, BinaryMessenger& b);
+  static void link(Messenger& a, Messenger& b);
 
   // Sends to the other end's handler for channel. onReply runs later on replyContext's
   // thread (this messenger when none is given) and not at all when that object is gone.
-  void send(const QString& channel, const QByteArray& message, BinaryReply onReply = {},
+  void send(const QString& channel, const QByteArray& message, MessageReply onReply = {},
             QObject* replyContext = nullptr) const;
 
   // Installs the handler for messages arriving on channel, replacing any earlier one; an
   // empty handler removes it. The handler runs on context's thread (this messenger when
   // none is given) and is removed when context is destroyed.
-  void setMessageHandler(const QString& channel, BinaryMessageHandler handler,
+  void setMessageHandler(const QString& channel, MessageHandler handler,
                          QObject* context = nullptr);
   bool hasMessageHandler(const QString& channel) const;
 

@@ -10,13 +10,13 @@
 
 #include <optional>
 
-#include "engine/encodable_value.h"
+#include "engine/message_value.h"
 
 namespace zarn::engine {
 
 struct MethodCall {
   QString method;
-  EncodableValue arguments;
+  MessageValue arguments;
 
   friend bool operator==(const MethodCall&, const MethodCall&) = default;
 };
@@ -26,31 +26,31 @@ struct MethodResponse {
   enum class Kind { success, error, notImplemented };
 
   Kind kind = Kind::notImplemented;
-  EncodableValue value;                 // the result, for a success
+  MessageValue value;                 // the result, for a success
   QString errorCode;                    // for an error
   std::optional<QString> errorMessage;  // for an error; may be absent
-  EncodableValue errorDetails;          // for an error
+  MessageValue errorDetails;          // for an error
 
-  static MethodResponse success(EncodableValue value);
+  static MethodResponse success(MessageValue value);
   static MethodResponse error(QString code, std::optional<QString> message = std::nullopt,
-                              EncodableValue details = {});
+                              MessageValue details = {});
   static MethodResponse notImplemented();
 
   friend bool operator==(const MethodResponse&, const MethodResponse&) = default;
 };
 
-class StandardMethodCodec {
+class MethodCodec {
 public:
-  static const StandardMethodCodec& instance();
+  static const MethodCodec& instance();
 
   QByteArray encodeMethodCall(const MethodCall& call) const;
   // Throws CodecError unless the bytes are a string followed by exactly one value.
   MethodCall decodeMethodCall(const QByteArray& message) const;
 
-  QByteArray encodeSuccessEnvelope(const EncodableValue& result = {}) const;
+  QByteArray encodeSuccessEnvelope(const MessageValue& result = {}) const;
   QByteArray encodeErrorEnvelope(const QString& code,
                                  const std::optional<QString>& message = std::nullopt,
-                                 const EncodableValue& details = {}) const;
+                                 const MessageValue& details = {}) const;
   QByteArray encodeNotImplemented() const { return {}; }
 
   // An empty reply is "not implemented"; anything else must be a whole envelope, or

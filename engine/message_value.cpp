@@ -1,4 +1,4 @@
-#include "engine/encodable_value.h"
+#include "engine/message_value.h"
 
 #include <QHash>
 
@@ -68,20 +68,20 @@ QString numbers(const char* prefix, const std::vector<V>& v) {
 
 }  // namespace
 
-// --- EncodableMap ------------------------------------------------------------------------
+// --- MessageMap ------------------------------------------------------------------------
 
-EncodableMap::EncodableMap() = default;
-EncodableMap::EncodableMap(std::initializer_list<Entry> entries) {
+MessageMap::MessageMap() = default;
+MessageMap::MessageMap(std::initializer_list<Entry> entries) {
   entries_.reserve(entries.size());
   for (const Entry& e : entries) set(e.first, e.second);
 }
-EncodableMap::EncodableMap(const EncodableMap&) = default;
-EncodableMap::EncodableMap(EncodableMap&&) noexcept = default;
-EncodableMap& EncodableMap::operator=(const EncodableMap&) = default;
-EncodableMap& EncodableMap::operator=(EncodableMap&&) noexcept = default;
-EncodableMap::~EncodableMap() = default;
+MessageMap::MessageMap(const MessageMap&) = default;
+MessageMap::MessageMap(MessageMap&&) noexcept = default;
+MessageMap& MessageMap::operator=(const MessageMap&) = default;
+MessageMap& MessageMap::operator=(MessageMap&&) noexcept = default;
+MessageMap::~MessageMap() = default;
 
-void EncodableMap::set(EncodableValue key, EncodableValue value) {
+void MessageMap::set(MessageValue key, MessageValue value) {
   for (Entry& e : entries_) {
     if (e.first == key) {
       e.second = std::move(value);
@@ -91,14 +91,14 @@ void EncodableMap::set(EncodableValue key, EncodableValue value) {
   entries_.emplace_back(std::move(key), std::move(value));
 }
 
-const EncodableValue* EncodableMap::find(const EncodableValue& key) const {
+const MessageValue* MessageMap::find(const MessageValue& key) const {
   for (const Entry& e : entries_) {
     if (e.first == key) return &e.second;
   }
   return nullptr;
 }
 
-bool EncodableMap::remove(const EncodableValue& key) {
+bool MessageMap::remove(const MessageValue& key) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->first == key) {
       entries_.erase(it);
@@ -108,11 +108,11 @@ bool EncodableMap::remove(const EncodableValue& key) {
   return false;
 }
 
-void EncodableMap::appendUnique(EncodableValue key, EncodableValue value) {
+void MessageMap::appendUnique(MessageValue key, MessageValue value) {
   entries_.emplace_back(std::move(key), std::move(value));
 }
 
-bool operator==(const EncodableMap& a, const EncodableMap& b) {
+bool operator==(const MessageMap& a, const MessageMap& b) {
   if (a.size() != b.size()) return false;
   // Usually both were built in the same order; compare pairwise first.
   bool sameOrder = true;
@@ -124,41 +124,41 @@ bool operator==(const EncodableMap& a, const EncodableMap& b) {
     if (!(a.entries_[i].second == b.entries_[i].second)) return false;
   }
   if (sameOrder) return true;
-  for (const EncodableMap::Entry& e : a.entries_) {
-    const EncodableValue* other = b.find(e.first);
+  for (const MessageMap::Entry& e : a.entries_) {
+    const MessageValue* other = b.find(e.first);
     if (!other || !(*other == e.second)) return false;
   }
   return true;
 }
 
-// --- EncodableValue ----------------------------------------------------------------------
+// --- MessageValue ----------------------------------------------------------------------
 
-std::optional<std::int64_t> EncodableValue::integer() const noexcept {
+std::optional<std::int64_t> MessageValue::integer() const noexcept {
   if (const auto* i = std::get_if<std::int32_t>(&v_)) return *i;
   if (const auto* l = std::get_if<std::int64_t>(&v_)) return *l;
   return std::nullopt;
 }
 
-std::optional<QString> EncodableValue::string() const {
+std::optional<QString> MessageValue::string() const {
   if (const auto* s = std::get_if<QString>(&v_)) return *s;
   return std::nullopt;
 }
 
-bool operator==(const EncodableValue& a, const EncodableValue& b) {
+bool operator==(const MessageValue& a, const MessageValue& b) {
   if (a.v_.index() != b.v_.index()) return false;
   switch (a.type()) {
-    case EncodableValue::Type::float64:
+    case MessageValue::Type::float64:
       return sameDouble(std::get<double>(a.v_), std::get<double>(b.v_));
-    case EncodableValue::Type::float32List:
-      return sameFloats(std::get<Float32List>(a.v_), std::get<Float32List>(b.v_));
-    case EncodableValue::Type::float64List:
-      return sameFloats(std::get<Float64List>(a.v_), std::get<Float64List>(b.v_));
+    case MessageValue::Type::float32Values:
+      return sameFloats(std::get<Float32Values>(a.v_), std::get<Float32Values>(b.v_));
+    case MessageValue::Type::float64Values:
+      return sameFloats(std::get<Float64Values>(a.v_), std::get<Float64Values>(b.v_));
     default:
       return a.v_ == b.v_;
   }
 }
 
-std::size_t hashValue(const EncodableValue& value) {
+std::size_t hashValue(const MessageValue& value) {
   std::uint64_t h = static_cast<std::uint64_t>(value.type()) + 1;
   std::visit(
       [&h](const auto& v) {
@@ -171,13 +171,13 @@ std::size_t hashValue(const EncodableValue& value) {
           h = combine(h, hashDouble(v));
         } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>) {
           h = combine(h, qHash(v, 0));
-        } else if constexpr (std::is_same_v<T, Int32List> || std::is_same_v<T, Int64List>) {
+        } else if constexpr (std::is_same_v<T, Int32Values> || std::is_same_v<T, Int64Values>) {
           for (auto x : v) h = combine(h, mix(static_cast<std::uint64_t>(x)));
-        } else if constexpr (std::is_same_v<T, Float32List> || std::is_same_v<T, Float64List>) {
+        } else if constexpr (std::is_same_v<T, Float32Values> || std::is_same_v<T, Float64Values>) {
           for (auto x : v) h = combine(h, hashDouble(x));
-        } else if constexpr (std::is_same_v<T, EncodableList>) {
+        } else if constexpr (std::is_same_v<T, MessageList>) {
           for (const auto& x : v) h = combine(h, hashValue(x));
-        } else if constexpr (std::is_same_v<T, EncodableMap>) {
+        } else if constexpr (std::is_same_v<T, MessageMap>) {
           // Order-independent, like the map's equality.
           std::uint64_t sum = 0;
           for (const auto& e : v) sum += combine(hashValue(e.first), hashValue(e.second));
@@ -188,7 +188,7 @@ std::size_t hashValue(const EncodableValue& value) {
   return static_cast<std::size_t>(h);
 }
 
-QString EncodableValue::debugString() const {
+QString MessageValue::debugString() const {
   return std::visit(
       [](const auto& v) -> QString {
         using T = std::decay_t<decltype(v)>;
@@ -206,15 +206,15 @@ QString EncodableValue::debugString() const {
           return quoted(v);
         } else if constexpr (std::is_same_v<T, QByteArray>) {
           return QStringLiteral("u8[") + QString::fromLatin1(v.toHex(' ')) + u']';
-        } else if constexpr (std::is_same_v<T, Int32List>) {
+        } else if constexpr (std::is_same_v<T, Int32Values>) {
           return numbers("i32", v);
-        } else if constexpr (std::is_same_v<T, Int64List>) {
+        } else if constexpr (std::is_same_v<T, Int64Values>) {
           return numbers("i64", v);
-        } else if constexpr (std::is_same_v<T, Float32List>) {
+        } else if constexpr (std::is_same_v<T, Float32Values>) {
           return numbers("f32", v);
-        } else if constexpr (std::is_same_v<T, Float64List>) {
+        } else if constexpr (std::is_same_v<T, Float64Values>) {
           return numbers("f64", v);
-        } else if constexpr (std::is_same_v<T, EncodableList>) {
+        } else if constexpr (std::is_same_v<T, MessageList>) {
           QString out = QStringLiteral("[");
           for (std::size_t i = 0; i < v.size(); ++i) {
             if (i) out += QStringLiteral(", ");
@@ -235,7 +235,7 @@ QString EncodableValue::debugString() const {
       v_);
 }
 
-void PrintTo(const EncodableValue& value, std::ostream* os) {
+void PrintTo(const MessageValue& value, std::ostream* os) {
   *os << value.debugString().toStdString();
 }
 

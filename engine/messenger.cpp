@@ -1,4 +1,4 @@
-#include "engine/binary_messenger.h"
+#include "engine/messenger.h"
 
 #include <QHash>
 #include <QMutex>
@@ -15,7 +15,7 @@ namespace detail {
 
 struct Registration {
   quint64 id = 0;
-  BinaryMessageHandler handler;
+  MessageHandler handler;
   QPointer<QObject> context;
   QMetaObject::Connection contextGone;
 };
@@ -39,7 +39,7 @@ using detail::Registration;
 // every holder of the reply has let go without answering.
 class ReplyState {
 public:
-  ReplyState(BinaryReply onReply, QObject* context)
+  ReplyState(MessageReply onReply, QObject* context)
       : onReply_(std::move(onReply)), context_(context) {}
   ~ReplyState() { deliver({}); }
   ReplyState(const ReplyState&) = delete;
@@ -66,7 +66,7 @@ public:
   }
 
 private:
-  BinaryReply onReply_;
+  MessageReply onReply_;
   QPointer<QObject> context_;
   std::atomic<bool> done_{false};
 };
@@ -94,7 +94,7 @@ void deliver(const std::weak_ptr<MessengerState>& receiverWeak, const QString& c
     dispatch(receiverWeak, channel, message, reply);
     return;
   }
-  BinaryReply answer = [reply](const QByteArray& bytes) { reply->deliver(bytes); };
+  MessageReply answer = [reply](const QByteArray& bytes) { reply->deliver(bytes); };
   try {
     reg->handler(message, std::move(answer));
   } catch (const std::exception& e) {
@@ -125,12 +125,12 @@ void dispatch(const std::weak_ptr<MessengerState>& receiverWeak, const QString& 
 
 }  // namespace
 
-BinaryMessenger::BinaryMessenger(QObject* parent)
+Messenger::Messenger(QObject* parent)
     : QObject(parent), state_(std::make_shared<MessengerState>()) {
   state_->owner = this;
 }
 
-BinaryMessenger::~BinaryMessenger() {
+Messenger::~Messenger() {
   QHash<QString, std::shared_ptr<Registration>> handlers;
   {
     QMutexLocker lock(&state_->mutex);
@@ -150,9 +150,9 @@ BinaryMessenger::~BinaryMessenger() {
   }
 }
 
-void BinaryMessenger::link(BinaryMessenger& a, BinaryMessenger& b) {
+void Messenger::link(Messenger& a, Messenger& b) {
   if (&a == &b) return;
-  for (BinaryMessenger* end : {&a, &b}) {
+  for (Messenger* end : {&a, &b}) {
     std::shared_ptr<MessengerState> old;
     {
       QMutexLocker lock(&end->state_->mutex);
@@ -172,10 +172,10 @@ void BinaryMessenger::link(BinaryMessenger& a, BinaryMessenger& b) {
   b.state_->peer = a.state_;
 }
 
-void BinaryMessenger::send(const QString& channel, const QByteArray& message,
-                           BinaryReply onReply, QObject* replyContext) const {
+void Messenger::send(const QString& channel, const QByteArray& message,
+                           MessageReply onReply, QObject* replyContext) const {
   auto reply = std::make_shared<ReplyState>(
-      std::move(onReply), replyContext ? replyContext : const_cast<BinaryMessenger*>(this));
+      std::move(onReply), replyContext ? replyContext : const_cast<Messenger*>(this));
   std::weak_ptr<MessengerState> peer;
   {
     QMutexLocker lock(&state_->mutex);
@@ -185,7 +185,7 @@ void BinaryMessenger::send(const QString& channel, const QByteArray& message,
   dispatch(peer, channel, message, reply);
 }
 
-void BinaryMessenger::setMessageHandler(const QString& channel, BinaryMessageHandler handler,
+void Messenger::setMessageHandler(const QString& channel, MessageHandler handler,
                                         QObject* context) {
   std::shared_ptr<Registration> old;
   std::shared_ptr<Registration> reg;
@@ -214,7 +214,7 @@ void BinaryMessenger::setMessageHandler(const QString& channel, BinaryMessageHan
   }
 }
 
-bool BinaryMessenger::hasMessageHandler(const QString& channel) const {
+bool Messenger::hasMessageHandler(const QString& channel) const {
   QMutexLocker lock(&state_->mutex);
   return state_->handlers.contains(channel);
 }
