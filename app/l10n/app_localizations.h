@@ -246,6 +246,25 @@ public:
   virtual QString toolsProtectTitle() const = 0;
   virtual QString toolsProtectSubtitle() const = 0;
   virtual QString toolsNoMatch() const = 0;
+
+  // --- Mending and data safety ---
+
+  // --- Tool frame and single-document tools ---
+
+  // --- Tools with their own screens ---
+
+  // --- Page editor ---
+
+  // --- Images and scanning ---
+
+  // --- Host and text recognition ---
+
+  // --- Desktop viewer ---
+
+  // --- Settings and first run ---
+
+  // --- Account, and PDFs from Office files and web pages ---
+
 };
 
 class AppLocalizationsEn;

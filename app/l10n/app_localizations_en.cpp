@@ -232,4 +232,23 @@ QString AppLocalizationsEn::toolsProtectTitle() const { return QStringLiteral("P
 QString AppLocalizationsEn::toolsProtectSubtitle() const { return QStringLiteral("Keep your files safe"); }
 QString AppLocalizationsEn::toolsNoMatch() const { return QStringLiteral("No tools match that name."); }
 
+
+// --- Mending and data safety ---
+
+// --- Tool frame and single-document tools ---
+
+// --- Tools with their own screens ---
+
+// --- Page editor ---
+
+// --- Images and scanning ---
+
+// --- Host and text recognition ---
+
+// --- Desktop viewer ---
+
+// --- Settings and first run ---
+
+// --- Account, and PDFs from Office files and web pages ---
+
 }  // namespace zarn

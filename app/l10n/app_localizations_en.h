@@ -236,6 +236,25 @@ public:
   QString toolsProtectTitle() const override;
   QString toolsProtectSubtitle() const override;
   QString toolsNoMatch() const override;
+
+  // --- Mending and data safety ---
+
+  // --- Tool frame and single-document tools ---
+
+  // --- Tools with their own screens ---
+
+  // --- Page editor ---
+
+  // --- Images and scanning ---
+
+  // --- Host and text recognition ---
+
+  // --- Desktop viewer ---
+
+  // --- Settings and first run ---
+
+  // --- Account, and PDFs from Office files and web pages ---
+
 };
 
 }  // namespace zarn

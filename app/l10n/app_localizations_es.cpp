@@ -232,4 +232,23 @@ QString AppLocalizationsEs::toolsProtectTitle() const { return QStringLiteral("P
 QString AppLocalizationsEs::toolsProtectSubtitle() const { return QStringLiteral("Mantén tus archivos seguros"); }
 QString AppLocalizationsEs::toolsNoMatch() const { return QStringLiteral("No hay herramientas con ese nombre."); }
 
+
+// --- Mending and data safety ---
+
+// --- Tool frame and single-document tools ---
+
+// --- Tools with their own screens ---
+
+// --- Page editor ---
+
+// --- Images and scanning ---
+
+// --- Host and text recognition ---
+
+// --- Desktop viewer ---
+
+// --- Settings and first run ---
+
+// --- Account, and PDFs from Office files and web pages ---
+
 }  // namespace zarn
