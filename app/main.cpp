@@ -16,6 +16,8 @@
 #include "l10n/app_localizations.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -67,6 +69,39 @@ ZarnApp::ZarnApp(Options options, QWidget* parent)
 }
 
 ZarnApp::~ZarnApp() = default;
+
+bool ZarnApp::hasUnsavedWork() const { return router_->hasUnsavedWork(); }
+
+void ZarnApp::askToClose(std::function<void(bool)> done) { router_->confirmDiscardAll(std::move(done)); }
+
+bool ZarnApp::event(QEvent* e) {
+  if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) watchWindow();
+  return QWidget::event(e);
+}
+
+void ZarnApp::watchWindow() {
+  QWidget* w = window();
+  if (w == watchedWindow_) return;
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = w;
+  if (w) w->installEventFilter(this);
+}
+
+bool ZarnApp::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Close && watched == watchedWindow_) {
+    if (closeAgreed_ || !hasUnsavedWork()) return false;
+    e->ignore();
+    QPointer<ZarnApp> self(this);
+    askToClose([self](bool mayClose) {
+      if (!self || !mayClose || !self->watchedWindow_) return;
+      self->closeAgreed_ = true;
+      self->watchedWindow_->close();
+      self->closeAgreed_ = false;
+    });
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
 
 bool ZarnApp::isDark() const { return theme_->isDark(); }
 

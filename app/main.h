@@ -36,8 +36,23 @@ public:
   ThemeController& theme() { return *theme_; }
   Router& router() { return *router_; }
 
+  // Whether closing now would lose unsaved work (an edited document in the editor).
+  bool hasUnsavedWork() const;
+  // Asks each screen with unsaved work whether to give it up; done(true) when the window
+  // may close (at once when nothing would be lost).
+  void askToClose(std::function<void(bool mayClose)> done);
+
+protected:
+  // Watches the window that holds the view: a close that would lose unsaved work is
+  // held back and asked about first, then done once the user agrees.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool event(QEvent* event) override;
+
 private:
   void rebuild();
+  void watchWindow();
+  QWidget* watchedWindow_ = nullptr;
+  bool closeAgreed_ = false;
 
   Router* router_;
   std::unique_ptr<SystemAppearance> appearance_;

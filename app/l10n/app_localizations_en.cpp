@@ -240,6 +240,92 @@ QString AppLocalizationsEn::toolsNoMatch() const { return QStringLiteral("No too
 // --- Tools with their own screens ---
 
 // --- Page editor ---
+QString AppLocalizationsEn::editorOpening() const { return QStringLiteral("Opening document…"); }
+QString AppLocalizationsEn::editorOpenFailed() const { return QStringLiteral("This PDF could not be opened. It may be damaged or protected."); }
+QString AppLocalizationsEn::editorPdfUnreadable(const QString& name) const { return QStringLiteral("Could not read \"%1\": the file is damaged or unsupported.").arg(name); }
+QString AppLocalizationsEn::editorPdfProtected(const QString& name) const { return QStringLiteral("\"%1\" is password protected. Remove the password before using it.").arg(name); }
+QString AppLocalizationsEn::editorNothingToSave() const { return QStringLiteral("There are no changes to save yet."); }
+QString AppLocalizationsEn::editorSavedMessage() const { return QStringLiteral("Edited PDF saved."); }
+QString AppLocalizationsEn::editorClose() const { return QStringLiteral("Close"); }
+QString AppLocalizationsEn::editorTitleLead() const { return QStringLiteral("Edit "); }
+QString AppLocalizationsEn::editorToolSelect() const { return QStringLiteral("Select"); }
+QString AppLocalizationsEn::editorToolEditText() const { return QStringLiteral("Edit text"); }
+QString AppLocalizationsEn::editorToolText() const { return QStringLiteral("Add text"); }
+QString AppLocalizationsEn::editorToolHighlight() const { return QStringLiteral("Highlight"); }
+QString AppLocalizationsEn::editorToolInk() const { return QStringLiteral("Draw"); }
+QString AppLocalizationsEn::editorToolRect() const { return QStringLiteral("Rectangle"); }
+QString AppLocalizationsEn::editorToolEllipse() const { return QStringLiteral("Ellipse"); }
+QString AppLocalizationsEn::editorToolLine() const { return QStringLiteral("Line"); }
+QString AppLocalizationsEn::editorToolArrow() const { return QStringLiteral("Arrow"); }
+QString AppLocalizationsEn::editorToolUnderline() const { return QStringLiteral("Underline"); }
+QString AppLocalizationsEn::editorToolStrikeout() const { return QStringLiteral("Strikeout"); }
+QString AppLocalizationsEn::editorToolStamp() const { return QStringLiteral("Stamp"); }
+QString AppLocalizationsEn::editorToolNote() const { return QStringLiteral("Note"); }
+QString AppLocalizationsEn::editorToolEraser() const { return QStringLiteral("Eraser"); }
+QString AppLocalizationsEn::editorToolRedact() const { return QStringLiteral("Cover"); }
+QString AppLocalizationsEn::editorToolSignature() const { return QStringLiteral("Sign"); }
+QString AppLocalizationsEn::editorToolImage() const { return QStringLiteral("Image"); }
+QString AppLocalizationsEn::editorColor() const { return QStringLiteral("Color"); }
+QString AppLocalizationsEn::editorThickness() const { return QStringLiteral("Thickness"); }
+QString AppLocalizationsEn::editorTextSmall() const { return QStringLiteral("Small"); }
+QString AppLocalizationsEn::editorTextMedium() const { return QStringLiteral("Medium"); }
+QString AppLocalizationsEn::editorTextLarge() const { return QStringLiteral("Large"); }
+QString AppLocalizationsEn::editorUploadImage() const { return QStringLiteral("Upload image"); }
+QString AppLocalizationsEn::editorChangeSignature() const { return QStringLiteral("Change signature"); }
+QString AppLocalizationsEn::editorImageWidth() const { return QStringLiteral("Image size"); }
+QString AppLocalizationsEn::editorPreviousPage() const { return QStringLiteral("Previous page"); }
+QString AppLocalizationsEn::editorNextPage() const { return QStringLiteral("Next page"); }
+QString AppLocalizationsEn::editorPageOf(int page, int count) const { return QStringLiteral("Page %1 of %2").arg(page).arg(count); }
+QString AppLocalizationsEn::editorZoomOut() const { return QStringLiteral("Zoom out"); }
+QString AppLocalizationsEn::editorZoomIn() const { return QStringLiteral("Zoom in"); }
+QString AppLocalizationsEn::editorUndo() const { return QStringLiteral("Undo"); }
+QString AppLocalizationsEn::editorRedo() const { return QStringLiteral("Redo"); }
+QString AppLocalizationsEn::editorDelete() const { return QStringLiteral("Delete"); }
+QString AppLocalizationsEn::editorSave() const { return QStringLiteral("Save edited PDF"); }
+QString AppLocalizationsEn::editorSaving() const { return QStringLiteral("Applying changes…"); }
+QString AppLocalizationsEn::editorRedactNotice() const { return QStringLiteral("Whatever you cover with black is really removed from the file."); }
+QString AppLocalizationsEn::editorImageNotice() const { return QStringLiteral("Pages you edit are saved as an image: their text can no longer be selected. The rest of the document is unchanged."); }
+QString AppLocalizationsEn::editorLeaveTitle() const { return QStringLiteral("Leave without saving?"); }
+QString AppLocalizationsEn::editorLeaveText() const { return QStringLiteral("You will lose the changes you have not saved."); }
+QString AppLocalizationsEn::editorCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::editorLeave() const { return QStringLiteral("Leave"); }
+QString AppLocalizationsEn::editorAddTextTitle() const { return QStringLiteral("Add text"); }
+QString AppLocalizationsEn::editorAddTextHint() const { return QStringLiteral("Type the text"); }
+QString AppLocalizationsEn::editorDialogDone() const { return QStringLiteral("Done"); }
+QString AppLocalizationsEn::editorNoteTitle() const { return QStringLiteral("Sticky note"); }
+QString AppLocalizationsEn::editorNoteHint() const { return QStringLiteral("Write your note"); }
+QString AppLocalizationsEn::editorStampApproved() const { return QStringLiteral("APPROVED"); }
+QString AppLocalizationsEn::editorStampDraft() const { return QStringLiteral("DRAFT"); }
+QString AppLocalizationsEn::editorStampConfidential() const { return QStringLiteral("CONFIDENTIAL"); }
+QString AppLocalizationsEn::editorStampPaid() const { return QStringLiteral("PAID"); }
+QString AppLocalizationsEn::editorStampCopy() const { return QStringLiteral("COPY"); }
+QString AppLocalizationsEn::editorStampRejected() const { return QStringLiteral("REJECTED"); }
+QString AppLocalizationsEn::editorSignatureTitle() const { return QStringLiteral("Your signature"); }
+QString AppLocalizationsEn::editorSignatureHint() const { return QStringLiteral("Draw your signature here"); }
+QString AppLocalizationsEn::editorSignatureClear() const { return QStringLiteral("Clear"); }
+QString AppLocalizationsEn::editorSignatureUse() const { return QStringLiteral("Use signature"); }
+QString AppLocalizationsEn::editorPick() const { return QStringLiteral("Pick:"); }
+QString AppLocalizationsEn::editorLevelWord() const { return QStringLiteral("Word"); }
+QString AppLocalizationsEn::editorLevelLine() const { return QStringLiteral("Line"); }
+QString AppLocalizationsEn::editorLevelParagraph() const { return QStringLiteral("Paragraph"); }
+QString AppLocalizationsEn::editorNoEditableText() const { return QStringLiteral("This page has no editable text (it may be a scan). Use Add text or OCR."); }
+QString AppLocalizationsEn::editorTapToEdit() const { return QStringLiteral("Tap a text outlined in blue to change it."); }
+QString AppLocalizationsEn::editorEditTextHint() const { return QStringLiteral("Edit text"); }
+QString AppLocalizationsEn::editorSmallerText() const { return QStringLiteral("Smaller text"); }
+QString AppLocalizationsEn::editorBiggerText() const { return QStringLiteral("Bigger text"); }
+QString AppLocalizationsEn::editorBold() const { return QStringLiteral("Bold"); }
+QString AppLocalizationsEn::editorOriginalColor() const { return QStringLiteral("Original color"); }
+QString AppLocalizationsEn::editorRestore() const { return QStringLiteral("Restore"); }
+QString AppLocalizationsEn::editorEditDone() const { return QStringLiteral("Done"); }
+QString AppLocalizationsEn::editorDragToMove() const { return QStringLiteral("Drag the text over the page to move it."); }
+QString AppLocalizationsEn::editorStartSignTitle() const { return QStringLiteral("Sign PDF"); }
+QString AppLocalizationsEn::editorStartSignSubtitle() const { return QStringLiteral("Digital signature"); }
+QString AppLocalizationsEn::editorStartCoverTitle() const { return QStringLiteral("Cover"); }
+QString AppLocalizationsEn::editorStartCoverSubtitle() const { return QStringLiteral("Remove content for good"); }
+QString AppLocalizationsEn::editorStartEditTitle() const { return QStringLiteral("Edit PDF"); }
+QString AppLocalizationsEn::editorStartEditSubtitle() const { return QStringLiteral("Change text, images and more"); }
+QString AppLocalizationsEn::editorOpenPdf() const { return QStringLiteral("Open PDF"); }
+
 
 // --- Images and scanning ---
 

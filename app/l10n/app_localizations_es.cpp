@@ -240,6 +240,92 @@ QString AppLocalizationsEs::toolsNoMatch() const { return QStringLiteral("No hay
 // --- Tools with their own screens ---
 
 // --- Page editor ---
+QString AppLocalizationsEs::editorOpening() const { return QStringLiteral("Abriendo documento…"); }
+QString AppLocalizationsEs::editorOpenFailed() const { return QStringLiteral("No se pudo abrir este PDF. Puede estar dañado o protegido."); }
+QString AppLocalizationsEs::editorPdfUnreadable(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\": el archivo está dañado o no es compatible.").arg(name); }
+QString AppLocalizationsEs::editorPdfProtected(const QString& name) const { return QStringLiteral("\"%1\" está protegido con contraseña. Quítale la contraseña antes de usarlo.").arg(name); }
+QString AppLocalizationsEs::editorNothingToSave() const { return QStringLiteral("Aún no hay cambios que guardar."); }
+QString AppLocalizationsEs::editorSavedMessage() const { return QStringLiteral("PDF editado guardado."); }
+QString AppLocalizationsEs::editorClose() const { return QStringLiteral("Cerrar"); }
+QString AppLocalizationsEs::editorTitleLead() const { return QStringLiteral("Editar "); }
+QString AppLocalizationsEs::editorToolSelect() const { return QStringLiteral("Seleccionar"); }
+QString AppLocalizationsEs::editorToolEditText() const { return QStringLiteral("Editar texto"); }
+QString AppLocalizationsEs::editorToolText() const { return QStringLiteral("Agregar texto"); }
+QString AppLocalizationsEs::editorToolHighlight() const { return QStringLiteral("Resaltar"); }
+QString AppLocalizationsEs::editorToolInk() const { return QStringLiteral("Dibujar"); }
+QString AppLocalizationsEs::editorToolRect() const { return QStringLiteral("Rectángulo"); }
+QString AppLocalizationsEs::editorToolEllipse() const { return QStringLiteral("Elipse"); }
+QString AppLocalizationsEs::editorToolLine() const { return QStringLiteral("Línea"); }
+QString AppLocalizationsEs::editorToolArrow() const { return QStringLiteral("Flecha"); }
+QString AppLocalizationsEs::editorToolUnderline() const { return QStringLiteral("Subrayar"); }
+QString AppLocalizationsEs::editorToolStrikeout() const { return QStringLiteral("Tachar"); }
+QString AppLocalizationsEs::editorToolStamp() const { return QStringLiteral("Sello"); }
+QString AppLocalizationsEs::editorToolNote() const { return QStringLiteral("Nota"); }
+QString AppLocalizationsEs::editorToolEraser() const { return QStringLiteral("Borrador"); }
+QString AppLocalizationsEs::editorToolRedact() const { return QStringLiteral("Tapar"); }
+QString AppLocalizationsEs::editorToolSignature() const { return QStringLiteral("Firma"); }
+QString AppLocalizationsEs::editorToolImage() const { return QStringLiteral("Imagen"); }
+QString AppLocalizationsEs::editorColor() const { return QStringLiteral("Color"); }
+QString AppLocalizationsEs::editorThickness() const { return QStringLiteral("Grosor"); }
+QString AppLocalizationsEs::editorTextSmall() const { return QStringLiteral("Pequeño"); }
+QString AppLocalizationsEs::editorTextMedium() const { return QStringLiteral("Mediano"); }
+QString AppLocalizationsEs::editorTextLarge() const { return QStringLiteral("Grande"); }
+QString AppLocalizationsEs::editorUploadImage() const { return QStringLiteral("Subir imagen"); }
+QString AppLocalizationsEs::editorChangeSignature() const { return QStringLiteral("Cambiar firma"); }
+QString AppLocalizationsEs::editorImageWidth() const { return QStringLiteral("Tamaño de la imagen"); }
+QString AppLocalizationsEs::editorPreviousPage() const { return QStringLiteral("Página anterior"); }
+QString AppLocalizationsEs::editorNextPage() const { return QStringLiteral("Página siguiente"); }
+QString AppLocalizationsEs::editorPageOf(int page, int count) const { return QStringLiteral("Página %1 de %2").arg(page).arg(count); }
+QString AppLocalizationsEs::editorZoomOut() const { return QStringLiteral("Alejar"); }
+QString AppLocalizationsEs::editorZoomIn() const { return QStringLiteral("Acercar"); }
+QString AppLocalizationsEs::editorUndo() const { return QStringLiteral("Deshacer"); }
+QString AppLocalizationsEs::editorRedo() const { return QStringLiteral("Rehacer"); }
+QString AppLocalizationsEs::editorDelete() const { return QStringLiteral("Eliminar"); }
+QString AppLocalizationsEs::editorSave() const { return QStringLiteral("Guardar PDF editado"); }
+QString AppLocalizationsEs::editorSaving() const { return QStringLiteral("Aplicando cambios…"); }
+QString AppLocalizationsEs::editorRedactNotice() const { return QStringLiteral("Lo que tapes con negro se elimina de verdad del archivo."); }
+QString AppLocalizationsEs::editorImageNotice() const { return QStringLiteral("Las páginas que edites se guardan como imagen: dejan de tener texto seleccionable. El resto del documento no cambia."); }
+QString AppLocalizationsEs::editorLeaveTitle() const { return QStringLiteral("¿Salir sin guardar?"); }
+QString AppLocalizationsEs::editorLeaveText() const { return QStringLiteral("Perderás los cambios que no hayas guardado."); }
+QString AppLocalizationsEs::editorCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::editorLeave() const { return QStringLiteral("Salir"); }
+QString AppLocalizationsEs::editorAddTextTitle() const { return QStringLiteral("Agregar texto"); }
+QString AppLocalizationsEs::editorAddTextHint() const { return QStringLiteral("Escribe el texto"); }
+QString AppLocalizationsEs::editorDialogDone() const { return QStringLiteral("Listo"); }
+QString AppLocalizationsEs::editorNoteTitle() const { return QStringLiteral("Nota adhesiva"); }
+QString AppLocalizationsEs::editorNoteHint() const { return QStringLiteral("Escribe tu nota"); }
+QString AppLocalizationsEs::editorStampApproved() const { return QStringLiteral("APROBADO"); }
+QString AppLocalizationsEs::editorStampDraft() const { return QStringLiteral("BORRADOR"); }
+QString AppLocalizationsEs::editorStampConfidential() const { return QStringLiteral("CONFIDENCIAL"); }
+QString AppLocalizationsEs::editorStampPaid() const { return QStringLiteral("PAGADO"); }
+QString AppLocalizationsEs::editorStampCopy() const { return QStringLiteral("COPIA"); }
+QString AppLocalizationsEs::editorStampRejected() const { return QStringLiteral("RECHAZADO"); }
+QString AppLocalizationsEs::editorSignatureTitle() const { return QStringLiteral("Tu firma"); }
+QString AppLocalizationsEs::editorSignatureHint() const { return QStringLiteral("Dibuja tu firma aquí"); }
+QString AppLocalizationsEs::editorSignatureClear() const { return QStringLiteral("Borrar"); }
+QString AppLocalizationsEs::editorSignatureUse() const { return QStringLiteral("Usar firma"); }
+QString AppLocalizationsEs::editorPick() const { return QStringLiteral("Elegir:"); }
+QString AppLocalizationsEs::editorLevelWord() const { return QStringLiteral("Palabra"); }
+QString AppLocalizationsEs::editorLevelLine() const { return QStringLiteral("Línea"); }
+QString AppLocalizationsEs::editorLevelParagraph() const { return QStringLiteral("Párrafo"); }
+QString AppLocalizationsEs::editorNoEditableText() const { return QStringLiteral("Esta página no tiene texto editable (puede ser un escaneo). Usa Agregar texto o OCR."); }
+QString AppLocalizationsEs::editorTapToEdit() const { return QStringLiteral("Toca un texto marcado en azul para cambiarlo."); }
+QString AppLocalizationsEs::editorEditTextHint() const { return QStringLiteral("Editar texto"); }
+QString AppLocalizationsEs::editorSmallerText() const { return QStringLiteral("Letra más pequeña"); }
+QString AppLocalizationsEs::editorBiggerText() const { return QStringLiteral("Letra más grande"); }
+QString AppLocalizationsEs::editorBold() const { return QStringLiteral("Negrita"); }
+QString AppLocalizationsEs::editorOriginalColor() const { return QStringLiteral("Color original"); }
+QString AppLocalizationsEs::editorRestore() const { return QStringLiteral("Restaurar"); }
+QString AppLocalizationsEs::editorEditDone() const { return QStringLiteral("Hecho"); }
+QString AppLocalizationsEs::editorDragToMove() const { return QStringLiteral("Arrastra el texto sobre la página para moverlo."); }
+QString AppLocalizationsEs::editorStartSignTitle() const { return QStringLiteral("Firmar PDF"); }
+QString AppLocalizationsEs::editorStartSignSubtitle() const { return QStringLiteral("Firma digital"); }
+QString AppLocalizationsEs::editorStartCoverTitle() const { return QStringLiteral("Tapar"); }
+QString AppLocalizationsEs::editorStartCoverSubtitle() const { return QStringLiteral("Elimina contenido para siempre"); }
+QString AppLocalizationsEs::editorStartEditTitle() const { return QStringLiteral("Editar PDF"); }
+QString AppLocalizationsEs::editorStartEditSubtitle() const { return QStringLiteral("Modifica texto, imágenes y más"); }
+QString AppLocalizationsEs::editorOpenPdf() const { return QStringLiteral("Abrir PDF"); }
+
 
 // --- Images and scanning ---
 

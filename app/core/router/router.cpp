@@ -271,6 +271,9 @@ bool Router::canPop() const {
 
 void Router::pop(std::any result) {
   if (!canPop()) return;
+  if (RoutePage* page = topPage()) {
+    if (auto* guard = dynamic_cast<LeaveGuard*>(page->screen()); guard && !guard->mayLeave()) return;
+  }
   RootEntry& top = stack_.back();
   const bool animate = animations();
   if (top.shell && top.pages.size() > 1) {
@@ -286,6 +289,49 @@ void Router::pop(std::any result) {
     root_->exitTop(leaving.kind, animate);
   }
   notifyFrames();
+}
+
+namespace {
+
+// The guards of the pages on the stack, top first.
+QList<QPointer<QWidget>> guardedScreens(const QWidget* root) {
+  QList<QPointer<QWidget>> found;
+  if (!root) return found;
+  const QList<RoutePage*> pages = root->findChildren<RoutePage*>();
+  for (auto it = pages.crbegin(); it != pages.crend(); ++it) {
+    if (dynamic_cast<LeaveGuard*>((*it)->screen())) found.append((*it)->screen());
+  }
+  return found;
+}
+
+void confirmEach(QList<QPointer<QWidget>> screens, std::function<void(bool)> done) {
+  while (!screens.isEmpty()) {
+    QPointer<QWidget> screen = screens.takeFirst();
+    auto* guard = screen ? dynamic_cast<LeaveGuard*>(screen.data()) : nullptr;
+    if (!guard || !guard->hasUnsavedWork()) continue;
+    guard->confirmLeave([screens, done](bool agreed) {
+      if (!agreed) {
+        if (done) done(false);
+        return;
+      }
+      confirmEach(screens, done);
+    });
+    return;
+  }
+  if (done) done(true);
+}
+
+}  // namespace
+
+bool Router::hasUnsavedWork() const {
+  for (const QPointer<QWidget>& screen : guardedScreens(root_)) {
+    if (auto* guard = dynamic_cast<LeaveGuard*>(screen.data()); guard && guard->hasUnsavedWork()) return true;
+  }
+  return false;
+}
+
+void Router::confirmDiscardAll(std::function<void(bool)> done) {
+  confirmEach(guardedScreens(root_), std::move(done));
 }
 
 QString Router::topLocation() const {

@@ -51,6 +51,19 @@ struct RouteDef {
   Redirect redirect;  // may be empty
 };
 
+// A screen that may refuse to be left. While mayLeave() answers false, a pop of its page
+// is refused; the screen then asks the user itself and pops again when they agree.
+class LeaveGuard {
+public:
+  virtual ~LeaveGuard() = default;
+  virtual bool mayLeave() = 0;
+  // True while leaving would lose the user's work.
+  virtual bool hasUnsavedWork() const = 0;
+  // Asks the user whether to give up that work; done(true) when leaving may go ahead (at
+  // once when there is nothing to lose).
+  virtual void confirmLeave(std::function<void(bool)> done) = 0;
+};
+
 // The frame around the pages of shell routes. It shows the shell's navigator as its
 // content and is told the path of the top-most page inside it.
 class ShellFrame : public QWidget {
@@ -114,8 +127,15 @@ public:
   QFuture<std::any> push(const QString& location, std::any argument = {});
   QFuture<std::any> pushReplacement(const QString& location, std::any argument = {});
   bool canPop() const;
-  // Removes the top page; its push completes with the result.
+  // Removes the top page; its push completes with the result. A page whose screen is a
+  // LeaveGuard that refuses is kept, and the pop does nothing.
   void pop(std::any result = {});
+
+  // Whether any page on the stack guards unsaved work.
+  bool hasUnsavedWork() const;
+  // Asks each page that guards unsaved work, top first, whether to give it up; done(true)
+  // when every one agreed (at once when none has any). Closing the window asks this.
+  void confirmDiscardAll(std::function<void(bool)> done);
 
   // The path of the page on screen: a root page's own path, else the path of the
   // top-most page inside the shell frame.

@@ -1,5 +1,7 @@
 #include "features/shell/app_routes.h"
 
+#include "features/editor/editor_screen.h"
+#include "features/editor/editor_start_screen.h"
 #include "features/placeholder/placeholder_page.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
@@ -73,9 +75,7 @@ std::vector<Entry> shellScreens() {
       {"/image-pixelate", stacked, screen("ImageToolScreen", QStringLiteral("pixelate"))},
       {"/photo-editor", stacked, screen("ImageToolScreen", QStringLiteral("edit"))},
       {"/open-editor", stacked,
-       [](const RouteState& s) {
-         return placeholder("EditorStartScreen", s, name(editorToolFromQuery(s.query)));
-       }},
+       [](const RouteState& s) { return new EditorStartScreen(editorToolFromQuery(s.query)); }},
       {"/settings", stacked, screen("SettingsScreen")},
   };
 }
@@ -86,10 +86,8 @@ std::vector<RouteDef> rootRoutes() {
       {QStringLiteral("/preferences"), PageKind::stacked, RoutePlacement::root,
        screen("SettingsScreen"), {}},
       {QStringLiteral("/edit"), PageKind::stacked, RoutePlacement::root,
-       [](const RouteState& s) {
-         const auto& args = std::any_cast<const EditorArgs&>(s.argument);
-         return placeholder("EditorScreen", s, args.document.name + QStringLiteral(" · ") +
-                                                   name(args.tool));
+       [](const RouteState& s) -> QWidget* {
+         return new EditorScreen(std::any_cast<const EditorArgs&>(s.argument));
        },
        redirectWithoutEditorArgs},
       {QStringLiteral("/viewer"), PageKind::stacked, RoutePlacement::root,

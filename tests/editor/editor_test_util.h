@@ -1,0 +1,44 @@
+#pragma once
+// Helpers of the editor tests: documents made here, the screen shown and driven with the
+// pointer, and independent readings of what it saved.
+#include "features/editor/editor_canvas.h"
+#include "features/editor/editor_screen.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace zarn::test {
+
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
+  return QTest::qWaitFor(done, timeoutMs);
+}
+
+// Five US-letter pages, each with its own line of text; page 4 also holds the total.
+QByteArray makeFivePagePdf();
+
+// Shows the editor on the document and waits until its first page is on the canvas.
+std::unique_ptr<EditorScreen> showEditor(const QString& name, const QByteArray& bytes,
+                                         EditorTool tool = EditorTool::select, QSize size = {1100, 900});
+
+// A point of the canvas at page fractions.
+QPoint at(EditorScreen& screen, double fx, double fy);
+
+// Presses, moves in steps and releases the left button on the canvas.
+void dragOnCanvas(EditorScreen& screen, QPointF from, QPointF to);
+void tapOnCanvas(EditorScreen& screen, QPointF fractions);
+
+// Waits until the saved file is written and the save is over; the written bytes.
+QByteArray waitForSave(EditorScreen& screen, const QString& path);
+
+// pdfimages -list of one page: (width, height) of each picture.
+QList<QSize> popplerImages(const QByteArray& pdf, int page);
+
+// The page rendered with pdftoppm and read by tesseract (empty when it is not installed).
+QString recognizedText(const QByteArray& pdf, int page);
+
+}  // namespace zarn::test
