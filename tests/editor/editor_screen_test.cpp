@@ -105,7 +105,9 @@ TEST_F(EditorScreenTest, ShapesAndTextOnPageTwoAreSavedAsOnePictureAndTheOtherPa
   // One picture at 2.5 pixels per point of the 612 x 792 page.
   EXPECT_EQ(test::popplerImages(saved, 2), (QList<QSize>{QSize(1530, 1980)}));
   const QString seen = test::recognizedText(saved, 2);
-  if (test::hasTool("tesseract")) EXPECT_TRUE(seen.contains("Hello Zarn")) << seen.toStdString();
+  if (test::hasTool("tesseract")) {
+    EXPECT_TRUE(seen.contains("Hello Zarn")) << seen.toStdString();
+  }
 }
 
 TEST_F(EditorScreenTest, EditingTheTotalShowsTheNewFigureAndCoveringAPhraseRemovesItsText) {
