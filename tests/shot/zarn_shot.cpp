@@ -11,6 +11,7 @@
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
+#include "features/viewer/open/open_documents.h"
 #include "main.h"
 
 #include "l10n/app_localizations.h"
@@ -129,7 +130,10 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
-  parser.addOptions({route, theme, lang, size, out, systemDark});
+  const QCommandLineOption docs(QStringLiteral("docs"),
+                                QStringLiteral("Comma-separated names of documents shown as open."),
+                                QStringLiteral("names"));
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -159,6 +163,10 @@ int main(int argc, char** argv) {
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
   options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
+  for (const QString& doc : parser.value(docs).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    zarn::read(zarn::openDocumentsProvider)
+        .add(zarn::ViewerArgs{doc, QStringLiteral("/shots/") + doc, std::nullopt});
+  }
   view.resize(area);
   view.show();
   if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
