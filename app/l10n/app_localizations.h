@@ -403,8 +403,6 @@ public:
   // --- Page editor ---
   virtual QString editorOpening() const = 0;
   virtual QString editorOpenFailed() const = 0;
-  virtual QString editorPdfUnreadable(const QString& name) const = 0;
-  virtual QString editorPdfProtected(const QString& name) const = 0;
   virtual QString editorNothingToSave() const = 0;
   virtual QString editorSavedMessage() const = 0;
   virtual QString editorClose() const = 0;

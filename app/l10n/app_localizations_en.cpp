@@ -388,8 +388,6 @@ QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 QString AppLocalizationsEn::editorOpening() const { return QStringLiteral("Opening document…"); }
 QString AppLocalizationsEn::editorOpenFailed() const { return QStringLiteral("This PDF could not be opened. It may be damaged or protected."); }
-QString AppLocalizationsEn::editorPdfUnreadable(const QString& name) const { return QStringLiteral("Could not read \"%1\": the file is damaged or unsupported.").arg(name); }
-QString AppLocalizationsEn::editorPdfProtected(const QString& name) const { return QStringLiteral("\"%1\" is password protected. Remove the password before using it.").arg(name); }
 QString AppLocalizationsEn::editorNothingToSave() const { return QStringLiteral("There are no changes to save yet."); }
 QString AppLocalizationsEn::editorSavedMessage() const { return QStringLiteral("Edited PDF saved."); }
 QString AppLocalizationsEn::editorClose() const { return QStringLiteral("Close"); }

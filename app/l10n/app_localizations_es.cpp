@@ -388,8 +388,6 @@ QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 QString AppLocalizationsEs::editorOpening() const { return QStringLiteral("Abriendo documento…"); }
 QString AppLocalizationsEs::editorOpenFailed() const { return QStringLiteral("No se pudo abrir este PDF. Puede estar dañado o protegido."); }
-QString AppLocalizationsEs::editorPdfUnreadable(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\": el archivo está dañado o no es compatible.").arg(name); }
-QString AppLocalizationsEs::editorPdfProtected(const QString& name) const { return QStringLiteral("\"%1\" está protegido con contraseña. Quítale la contraseña antes de usarlo.").arg(name); }
 QString AppLocalizationsEs::editorNothingToSave() const { return QStringLiteral("Aún no hay cambios que guardar."); }
 QString AppLocalizationsEs::editorSavedMessage() const { return QStringLiteral("PDF editado guardado."); }
 QString AppLocalizationsEs::editorClose() const { return QStringLiteral("Cerrar"); }

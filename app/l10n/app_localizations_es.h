@@ -392,8 +392,6 @@ public:
   // --- Page editor ---
   QString editorOpening() const override;
   QString editorOpenFailed() const override;
-  QString editorPdfUnreadable(const QString& name) const override;
-  QString editorPdfProtected(const QString& name) const override;
   QString editorNothingToSave() const override;
   QString editorSavedMessage() const override;
   QString editorClose() const override;

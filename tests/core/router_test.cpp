@@ -4,6 +4,8 @@
 #include "core/theme/zarn_colors.h"
 #include "core_test_util.h"
 #include "features/editor/domain/editor_args.h"
+#include "features/editor/editor_screen.h"
+#include "features/editor/editor_start_screen.h"
 #include "features/placeholder/placeholder_page.h"
 #include "core/widgets/round_icon_button.h"
 #include "features/shell/app_routes.h"
@@ -76,6 +78,12 @@ protected:
     }
     if (auto* viewer = page ? qobject_cast<const ViewerScreen*>(page->screen()) : nullptr) {
       return viewer->routeArgs().name;
+    }
+    if (auto* start = page ? qobject_cast<const EditorStartScreen*>(page->screen()) : nullptr) {
+      return name(start->tool());
+    }
+    if (auto* editor = page ? qobject_cast<const EditorScreen*>(page->screen()) : nullptr) {
+      return editor->args().document.name + QStringLiteral(" · ") + name(editor->args().tool);
     }
     return std::nullopt;
   }
@@ -530,7 +538,7 @@ TEST_F(RouterTest, PushedPagesAreLeftWithTheBackKeysAndTheirBackArrow) {
 }
 
 TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
-  router_->push("/edit", EditorArgs{viewerArgs(), EditorTool::signature});
+  router_->push("/preferences");
   test::spin(20);
   ASSERT_NE(placeholder(), nullptr);
   RoundIconButton* back = placeholder()->backButton();

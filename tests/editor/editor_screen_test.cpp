@@ -13,6 +13,7 @@
 #include "features/editor/editor_dialogs.h"
 #include "features/editor/editor_widgets.h"
 #include "features/editor/signature_store.h"
+#include "features/pdf_tools/tool_messages.h"
 #include "l10n/app_localizations.h"
 #include "support/test_support.h"
 
@@ -290,7 +291,7 @@ TEST_F(EditorScreenTest, BadDocumentsShowWhyInPlaceOfTheCanvas) {
   };
   const QList<Case> cases = {
       {"damaged bytes", ViewerArgs{"broken.pdf", std::nullopt, QByteArray("%PDF-1.4\nnot really")},
-       l10n().editorPdfUnreadable("broken.pdf")},
+       pdfToolErrorMessage(l10n(), pdf::PdfToolException(pdf::PdfToolFailure::unreadable, "broken.pdf"))},
       {"a path that is gone", ViewerArgs{"gone.pdf", dir_.filePath("gone.pdf"), std::nullopt},
        l10n().editorOpenFailed()},
   };

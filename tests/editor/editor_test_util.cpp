@@ -72,10 +72,15 @@ QString recognizedText(const QByteArray& pdf, int page) {
   QTemporaryDir dir;
   const QString path = writeFile(dir, QStringLiteral("in.pdf"), pdf);
   const QString base = dir.filePath(QStringLiteral("page"));
-  runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                       QString::number(page), QStringLiteral("-r"), QStringLiteral("150"),
-                                       QStringLiteral("-png"), QStringLiteral("-singlefile"), path, base});
-  const ToolRun run = runTool(QStringLiteral("tesseract"), {base + QStringLiteral(".png"), QStringLiteral("stdout")});
+  // Generous time limits and one thread: the machine may be busy with other work.
+  qputenv("OMP_THREAD_LIMIT", "1");
+  runTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+           QStringLiteral("-r"), QStringLiteral("120"), QStringLiteral("-gray"), QStringLiteral("-png"),
+           QStringLiteral("-singlefile"), path, base},
+          {}, 300000);
+  const ToolRun run = runTool(QStringLiteral("tesseract"), {base + QStringLiteral(".png"), QStringLiteral("stdout")},
+                              {}, 300000);
   return QString::fromUtf8(run.out);
 }
 

@@ -15,6 +15,8 @@
 #include "features/editor/editor_dialogs.h"
 #include "features/editor/editor_widgets.h"
 #include "features/editor/signature_store.h"
+#include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "features/pdf_tools/domain/text/text_extraction.h"
@@ -280,9 +282,7 @@ void EditorScreen::load() {
       .unwrap()
       .onFailed(this,
                 [this](const pdf::PdfToolException& e) {
-                  loadError_ = e.failure() == pdf::PdfToolFailure::protectedByPassword
-                                   ? l10n().editorPdfProtected(e.name())
-                                   : l10n().editorPdfUnreadable(e.name());
+                  loadError_ = pdfToolErrorMessage(l10n(), e);
                   redraw();
                 })
       .onFailed(this, [this] {
@@ -1146,12 +1146,11 @@ void EditorScreen::uploadImage() { pickImageAndPlace(QPointF(0.5, 0.45), 0.4); }
 
 void EditorScreen::pickImageAndPlace(QPointF p, double width) {
   QPointer<EditorScreen> self(this);
-  platform::fileDialogs()
-      .pickFiles(platform::FileType::image, {}, false)
+  ToolFilePicker::pickFile(platform::FileType::image, {})
       .then(this,
-            [self, p, width](const QList<platform::PickedFile>& picked) {
-              if (!self || !self->isVisible() || picked.isEmpty()) return;
-              auto read = picked.first().readBytes;
+            [self, p, width](const std::optional<platform::PickedFile>& picked) {
+              if (!self || !self->isVisible() || !picked) return;
+              auto read = picked->readBytes;
               QtConcurrent::run([read] { return read ? read() : QByteArray(); })
                   .then(self.data(),
                         [self, p, width](const QByteArray& bytes) {
@@ -1262,8 +1261,7 @@ void EditorScreen::save() {
       try {
         std::rethrow_exception(error);
       } catch (const pdf::PdfToolException& e) {
-        self->snack(e.failure() == pdf::PdfToolFailure::protectedByPassword ? l10n().editorPdfProtected(e.name())
-                                                                          : l10n().editorPdfUnreadable(e.name()));
+        self->snack(pdfToolErrorMessage(l10n(), e));
       } catch (...) {
       }
     }
