@@ -74,7 +74,8 @@ struct EngineDocumentBuilder::Impl {
     return map;
   }
 
-  void addCopiedPage(pdf_document* source, int index, int rotation);
+  void addCopiedPage(const EngineDocument::Impl& source, int index, int rotation);
+  void appendPage(pdf_obj* page);
   void copyAnnotations(pdf_document* source, pdf_graft_map* map, pdf_obj* sourcePage, pdf_obj* page);
   void copyAnnotation(pdf_document* source, pdf_graft_map* map, pdf_obj* annot, pdf_obj* page,
                       pdf_obj* copiedList);
@@ -190,21 +191,53 @@ void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, pdf_graft
   }
 }
 
-void EngineDocumentBuilder::Impl::addCopiedPage(pdf_document* source, int index, int rotation) {
-  pdf_graft_map* map = mapFor(source);
-  guarded(ctx, [&] {
-    pdf_graft_mapped_page(ctx, map, -1, source, index);
-    pdf_obj* sourcePage = pdf_lookup_page_obj(ctx, source, index);
-    pdf_obj* page = pdf_lookup_page_obj(ctx, out, pageCount);
-    pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), rotation);
-    copyAnnotations(source, map, sourcePage, page);
-    // With the page tree mapped, the engine hands out the page dictionary itself rather
-    // than a reference to it; either way the key is the page's object number.
-    const int number =
-        pdf_is_indirect(ctx, sourcePage) ? pdf_to_num(ctx, sourcePage) : pdf_obj_parent_num(ctx, sourcePage);
-    auto key = std::make_pair(source, number);
+// Runs inside the engine's error handling: engine calls only. The new document's page
+// tree stays one flat node; each page is put at its end directly, so that adding a page
+// costs the same whatever the number of pages before it (the engine's own insertion
+// walks the tree to find its end).
+void EngineDocumentBuilder::Impl::appendPage(pdf_obj* page) {
+  pdf_obj* node = pdf_dict_getp(ctx, pdf_trailer(ctx, out), "Root/Pages");
+  pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+  if (!pdf_is_array(ctx, kids)) kids = pdf_dict_put_array(ctx, node, PDF_NAME(Kids), 8);
+  pdf_array_push(ctx, kids, page);
+  pdf_dict_put(ctx, page, PDF_NAME(Parent), node);
+  pdf_dict_put_int(ctx, node, PDF_NAME(Count), pdf_array_len(ctx, kids));
+}
+
+// What a copied page takes of its source page, inherited values included: the keys that
+// make it look as it does. Its annotations follow separately; its rotation is set.
+static pdf_obj* const kCopiedPageKeys[] = {PDF_NAME(Contents), PDF_NAME(Resources), PDF_NAME(MediaBox),
+                                           PDF_NAME(CropBox),  PDF_NAME(BleedBox),  PDF_NAME(TrimBox),
+                                           PDF_NAME(ArtBox),   PDF_NAME(UserUnit)};
+
+void EngineDocumentBuilder::Impl::addCopiedPage(const EngineDocument::Impl& source, int index, int rotation) {
+  pdf_graft_map* map = mapFor(source.doc);
+  pdf_obj* sourcePage = source.pageObject(index);
+  pdf_obj* dict = nullptr;
+  pdf_obj* page = nullptr;
+  bool failed = false;
+  fz_var(dict);
+  fz_var(page);
+  fz_try(ctx) {
+    dict = pdf_new_dict(ctx, out, 12);
+    pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Page));
+    for (pdf_obj* key : kCopiedPageKeys) {
+      pdf_obj* value = pdf_dict_get_inheritable(ctx, sourcePage, key);
+      if (value) pdf_dict_put_drop(ctx, dict, key, pdf_graft_mapped_object(ctx, map, value));
+    }
+    pdf_dict_put_int(ctx, dict, PDF_NAME(Rotate), rotation);
+    page = pdf_add_object(ctx, out, dict);
+    appendPage(page);
+    copyAnnotations(source.doc, map, sourcePage, page);
+    auto key = std::make_pair(source.doc, pdf_to_num(ctx, sourcePage));
     if (copies.find(key) == copies.end()) copies.emplace(key, pdf_keep_obj(ctx, page));
-  });
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, page);
+    pdf_drop_obj(ctx, dict);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) throw EngineError(engineErrorMessage(ctx));
   ++pageCount;
 }
 
@@ -282,7 +315,7 @@ void EngineDocumentBuilder::addPage(const EngineDocument& source, int index, int
 
 void EngineDocumentBuilder::addPageWithRotation(const EngineDocument& source, int index, int rotationDegrees) {
   source.impl()->checkIndex(index);
-  impl_->addCopiedPage(source.impl()->doc, index, normalizedRotation(rotationDegrees));
+  impl_->addCopiedPage(*source.impl(), index, normalizedRotation(rotationDegrees));
 }
 
 void EngineDocumentBuilder::addBlankPage(double width, double height) {
@@ -300,7 +333,7 @@ void EngineDocumentBuilder::addBlankPage(double width, double height) {
     resources = pdf_new_dict(ctx, out, 1);
     contents = fz_new_buffer(ctx, 1);
     page = pdf_add_page(ctx, out, fz_make_rect(0, 0, float(width), float(height)), 0, resources, contents);
-    pdf_insert_page(ctx, out, -1, page);
+    impl_->appendPage(page);
   }
   fz_always(ctx) {
     pdf_drop_obj(ctx, page);
@@ -342,7 +375,7 @@ void EngineDocumentBuilder::addJpegPage(const QByteArray& jpeg, double width, do
     contents = fz_new_buffer(ctx, 64);
     fz_append_printf(ctx, contents, "q %g 0 0 %g 0 0 cm /Im0 Do Q\n", width, height);
     page = pdf_add_page(ctx, out, fz_make_rect(0, 0, float(width), float(height)), 0, resources, contents);
-    pdf_insert_page(ctx, out, -1, page);
+    impl_->appendPage(page);
   }
   fz_always(ctx) {
     pdf_drop_obj(ctx, page);

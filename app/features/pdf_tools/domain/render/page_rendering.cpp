@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -25,12 +26,19 @@ QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int
   });
 }
 
-// Renders entry `index` of a listed page on the engine worker, at the listed-page size.
+// Renders entry `index` of a listed page on the engine worker, at the listed-page size. A
+// page whose drawing was interrupted (the run was cancelled) gives a null image.
 QFuture<QImage> renderListed(const OpenedSource& opened, int page, double scale,
                              const QString& sourceName) {
   return engine::engineWorker().run([document = opened.document, page, scale, sourceName]() {
+    if (document->isInterrupted()) return QImage();
     const engine::EnginePage p = document->page(page - 1);
-    return renderPageImage(*document, page - 1, listedPageSize(p.width, p.height, scale), sourceName);
+    try {
+      return renderPageImage(*document, page - 1, listedPageSize(p.width, p.height, scale), sourceName);
+    } catch (const PdfToolException&) {
+      if (document->isInterrupted()) return QImage();
+      throw;
+    }
   });
 }
 
@@ -53,6 +61,21 @@ struct ListedState {
 };
 
 int maxPagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+
+// While pages are drawn, the cancel test is asked every few tens of milliseconds on the
+// caller's thread; a cancel interrupts the page being drawn instead of waiting for it.
+void watchCancel(std::weak_ptr<ListedState> weak) {
+  QTimer::singleShot(40, [weak] {
+    const auto s = weak.lock();
+    if (!s || s->stopped || !s->opened.document) return;
+    if (s->options.isCancelled()) {
+      s->stopped = true;
+      s->opened.document->interrupt();
+      return;
+    }
+    watchCancel(weak);
+  });
+}
 
 template <typename Run>
 void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
@@ -79,6 +102,13 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
   s->rendering = true;
   run->await(renderListed(s->opened, page, s->scale, s->source.name), [=](QImage image) {
     s->rendering = false;
+    if (image.isNull()) {
+      // Interrupted by a cancel: the entry is not delivered.
+      s->stopped = true;
+      s->pictures.removeLast();
+      pumpListed(run, s);
+      return;
+    }
     ++s->encoding;
     run->await(encodeInBackground(image, s->format, s->options.jpgQuality), [=](QByteArray bytes) {
       --s->encoding;
@@ -119,6 +149,7 @@ QFuture<QList<QByteArray>> renderPdfPages(const PdfSource& source, const QList<i
   state->whenDone = [run](QList<QByteArray> pictures) { run->finish(pictures); };
   run->await(openOnEngine(source), [=](OpenedSource opened) {
     state->opened = opened;
+    if (state->options.isCancelled) watchCancel(state);
     pumpListed(run, state);
   });
   return run->future();
