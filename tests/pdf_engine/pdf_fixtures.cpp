@@ -291,6 +291,46 @@ QByteArray makeFlatTreePdf(int pages) {
   return pdf.file(catalog);
 }
 
+QByteArray makeLigaturePdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const QByteArray cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+      "/CMapName /Ligatures def\n1 begincodespacerange <00> <FF> endcodespacerange\n"
+      "2 beginbfchar <01> <00660069> <02> <00660066006C> endbfchar\n"
+      "1 beginbfrange <20> <7E> <0020> endbfrange\n"
+      "endcmap CMapName currentdict /CMap defineresource pop end end";
+  const int toUnicode = pdf.add(PdfText::stream("", cmap));
+  QByteArray widths;
+  for (int i = 0; i < 256; ++i) widths += "600 ";
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 0 /LastChar 255 /Widths [" +
+                           widths + "] /Encoding << /Differences [1 /fi 2 /ffl] >> /ToUnicode " + ref(toUnicode) + " >>");
+  const int text = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (speci\\001c a\\002uent) Tj ET"));
+  const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 300 200] /Resources << /Font << /F1 " +
+                           ref(font) + " >> >> /Contents " + ref(text) + " >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
+QByteArray makeLayersPdf(bool baseStateOff) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int hidden = pdf.add("<< /Type /OCG /Name (Hidden) >>");
+  const int shown = pdf.add("<< /Type /OCG /Name (Shown) >>");
+  const int content = pdf.add(PdfText::stream(
+      "", "/OC /H BDC 0 0 0 rg 0 0 100 200 re f EMC /OC /S BDC 0 0 0 rg 100 0 100 200 re f EMC"));
+  const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 200 200] /Resources << /Properties << /H " +
+                           ref(hidden) + " /S " + ref(shown) + " >> >> /Contents " + ref(content) + " >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+  const QByteArray config = baseStateOff ? "/BaseState /OFF /ON [" + ref(shown) + "]" : "/OFF [" + ref(hidden) + "]";
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " /OCProperties << /OCGs [" + ref(hidden) + " " + ref(shown) +
+                       "] /D << " + config + " /Order [" + ref(hidden) + " " + ref(shown) + "] >> >> >>");
+  return pdf.file(catalog);
+}
+
 QByteArray makeEmptyNamePdf() {
   PdfText pdf;
   const int catalog = pdf.reserve();

@@ -62,6 +62,16 @@ QByteArray makeFormFanOutPdf(int levels = 9, int fanOut = 8);
 // points and shows "Page <i + 1>".
 QByteArray makeFlatTreePdf(int pages);
 
+// One page whose only line reads "specific affluent", written with a font that draws
+// "fi" and "ffl" as one glyph each (codes 1 and 2, mapped by a ToUnicode map of ours).
+QByteArray makeLigaturePdf();
+
+// One 200 × 200 page in two layers: the left half is filled black in a layer that is off
+// by default, the right half in one that is on. With `baseStateOff` the default config says
+// /BaseState /OFF and lists the shown layer under /ON; otherwise the base state is on and
+// the hidden layer is listed under /OFF.
+QByteArray makeLayersPdf(bool baseStateOff);
+
 // Encrypts with qpdf (AES-128); an empty user password leaves only an owner password.
 QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword);
 

@@ -81,6 +81,7 @@ struct EngineDocumentBuilder::Impl {
                       pdf_obj* copiedList);
   void resolveLinks();
   void writeForm();
+  void writeOptionalContent();
 };
 
 // Runs inside the engine's error handling (see addCopiedPage): engine calls only.
@@ -288,6 +289,67 @@ void EngineDocumentBuilder::Impl::writeForm() {
   fields.clear();
 }
 
+// The optional content (layers) of the sources: their groups are listed in the new
+// document, and each group keeps the default state its source gave it (a source whose
+// base state is off keeps its groups off unless it lists them as on), so that every
+// copied page shows what its source page showed. The lists of several sources are
+// joined; the display order, radio-button groups and locked groups come along.
+void EngineDocumentBuilder::Impl::writeOptionalContent() {
+  guarded(ctx, [&] {
+    pdf_obj* on = nullptr;
+    pdf_obj* off = nullptr;
+    pdf_obj* all = nullptr;
+    pdf_obj* config = nullptr;
+    for (const Source& source : sources) {
+      pdf_obj* props = pdf_dict_getp(ctx, pdf_trailer(ctx, source.doc), "Root/OCProperties");
+      pdf_obj* groups = pdf_dict_get(ctx, props, PDF_NAME(OCGs));
+      if (!pdf_is_array(ctx, groups) || pdf_array_len(ctx, groups) == 0) continue;
+      if (!all) {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, out), PDF_NAME(Root));
+        pdf_obj* outProps = pdf_dict_put_dict(ctx, root, PDF_NAME(OCProperties), 2);
+        all = pdf_dict_put_array(ctx, outProps, PDF_NAME(OCGs), pdf_array_len(ctx, groups));
+        config = pdf_dict_put_dict(ctx, outProps, PDF_NAME(D), 4);
+        pdf_dict_put(ctx, config, PDF_NAME(BaseState), PDF_NAME(ON));
+        on = pdf_dict_put_array(ctx, config, PDF_NAME(ON), 4);
+        off = pdf_dict_put_array(ctx, config, PDF_NAME(OFF), 4);
+      }
+      pdf_obj* defaults = pdf_dict_get(ctx, props, PDF_NAME(D));
+      const bool baseOff = pdf_name_eq(ctx, pdf_dict_get(ctx, defaults, PDF_NAME(BaseState)), PDF_NAME(OFF));
+      pdf_obj* sourceOn = pdf_dict_get(ctx, defaults, PDF_NAME(ON));
+      pdf_obj* sourceOff = pdf_dict_get(ctx, defaults, PDF_NAME(OFF));
+      for (int i = 0; i < pdf_array_len(ctx, groups); ++i) {
+        pdf_obj* group = pdf_array_get(ctx, groups, i);
+        if (!pdf_is_indirect(ctx, group) || !pdf_is_dict(ctx, group)) continue;
+        pdf_obj* copy = pdf_graft_mapped_object(ctx, source.map, group);
+        if (pdf_array_contains(ctx, all, copy)) {
+          pdf_drop_obj(ctx, copy);
+          continue;
+        }
+        // The engine tells groups apart by their contents: two sources' groups that read
+        // alike ("Layer 1" in both) would share one state. A copy that reads like a group
+        // listed before gets a key of its own that readers ignore.
+        for (int k = 0; k < pdf_array_len(ctx, all); ++k) {
+          if (pdf_objcmp_resolve(ctx, pdf_array_get(ctx, all, k), copy) == 0) {
+            pdf_dict_puts_drop(ctx, copy, "ZarnCopy", pdf_new_int(ctx, pdf_array_len(ctx, all)));
+            break;
+          }
+        }
+        const bool hidden = baseOff ? !pdf_array_contains(ctx, sourceOn, group) : pdf_array_contains(ctx, sourceOff, group);
+        pdf_array_push(ctx, all, copy);
+        pdf_array_push_drop(ctx, hidden ? off : on, copy);
+      }
+      for (pdf_obj* key : {PDF_NAME(Order), PDF_NAME(RBGroups), PDF_NAME(Locked)}) {
+        pdf_obj* list = pdf_dict_get(ctx, defaults, key);
+        if (!pdf_is_array(ctx, list)) continue;
+        pdf_obj* joined = pdf_dict_get(ctx, config, key);
+        if (!joined) joined = pdf_dict_put_array(ctx, config, key, pdf_array_len(ctx, list));
+        for (int i = 0; i < pdf_array_len(ctx, list); ++i)
+          pdf_array_push_drop(ctx, joined, pdf_graft_mapped_object(ctx, source.map, pdf_array_get(ctx, list, i)));
+      }
+    }
+  });
+}
+
 // ---------------------------------------------------------------------------
 
 EngineDocumentBuilder::EngineDocumentBuilder() : impl_(std::make_unique<Impl>()) {
@@ -395,6 +457,7 @@ int EngineDocumentBuilder::pageCount() const { return impl_->pageCount; }
 QByteArray EngineDocumentBuilder::save() {
   impl_->resolveLinks();
   impl_->writeForm();
+  impl_->writeOptionalContent();
   QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
   // The written file is read back: a page that would not survive (an object the engine
   // cannot write so that it reads again) fails the save rather than leaving the user

@@ -394,6 +394,42 @@ QImage EngineDocument::render(int index, int width, int height) const {
   return image;
 }
 
+// The engine gives the letters of a ligature glyph ("fi", "ffl") one character each, the
+// first with the glyph's box and the others with an empty one. Every letter is part of
+// the text, so the letters of one ligature split its box between them, left to right in
+// equal parts, from `from` (the line's first unit) on. Spaces and the second unit of a
+// character outside the BMP (which shares its box already) are left as they are.
+static void shareLigatureBoxes(EnginePageText& text, qsizetype from) {
+  qsizetype i = from;
+  const qsizetype end = text.boxes.size();
+  while (i < end) {
+    if (text.boxes[i].isEmpty()) {
+      ++i;
+      continue;
+    }
+    qsizetype last = i;  // the last unit of the glyph (its surrogate partner included)
+    if (text.text[i].isHighSurrogate() && last + 1 < end) ++last;
+    qsizetype next = last + 1;
+    while (next < end && text.boxes[next].isEmpty() && !text.text[next].isSpace()) ++next;
+    const qsizetype letters = next - i - (last - i);  // glyph counts once
+    if (letters > 1) {
+      const CharBox whole = text.boxes[i];
+      const double step = (whole.right - whole.left) / double(letters);
+      qsizetype part = 0;
+      for (qsizetype k = i; k < next; ++k) {
+        if (k > i && text.text[k].isLowSurrogate() && text.text[k - 1].isHighSurrogate()) {
+          text.boxes[k] = text.boxes[k - 1];
+          continue;
+        }
+        text.boxes[k] = CharBox{whole.left + step * double(part), whole.top, whole.left + step * double(part + 1),
+                                whole.bottom};
+        ++part;
+      }
+    }
+    i = next;
+  }
+}
+
 static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, const std::shared_ptr<RunStop>& stop) {
   PageRun run(stop);
   if (run.aborted()) throw EngineError(QStringLiteral("Reading the page's text was stopped"));
@@ -442,6 +478,7 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, co
         result.boxes.append(CharBox{});
       }
       firstLine = false;
+      const qsizetype lineStart = result.boxes.size();
       for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
         const fz_rect r = fz_rect_from_quad(ch->quad);
         const CharBox box{r.x0 - bounds.x0, r.y0 - bounds.y0, r.x1 - bounds.x0, r.y1 - bounds.y0};
@@ -457,6 +494,7 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, co
           result.boxes.append(box);
         }
       }
+      shareLigatureBoxes(result, lineStart);
     }
   }
   fz_drop_stext_page(ctx, stext);

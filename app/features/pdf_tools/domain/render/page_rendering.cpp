@@ -6,6 +6,7 @@
 #include "features/pdf_tools/domain/render/pixel_diff.h"
 #include "features/pdf_tools/domain/render/render_sizes.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
 #include <QTimer>
@@ -56,19 +57,21 @@ struct ListedState {
   qsizetype delivered = 0;                     // the leading slots filled and reported
   int encoding = 0;                            // pictures being encoded
   bool rendering = false;
+  QElapsedTimer renderClock;                   // since the page being drawn started
   bool stopped = false;                        // cancelled: start no more pages
   std::function<void(QList<QByteArray>)> whenDone;
 };
 
 int maxPagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
 
-// While pages are drawn, the cancel test is asked every few tens of milliseconds on the
-// caller's thread; a cancel interrupts the page being drawn instead of waiting for it.
+// The cancel test is asked before every page; besides, while one page has been drawing for
+// more than a second, it is asked again every tenth of a second on the caller's thread, and
+// a cancel then interrupts that page instead of waiting for it.
 void watchCancel(std::weak_ptr<ListedState> weak) {
-  QTimer::singleShot(40, [weak] {
+  QTimer::singleShot(100, [weak] {
     const auto s = weak.lock();
     if (!s || s->stopped || !s->opened.document) return;
-    if (s->options.isCancelled()) {
+    if (s->rendering && s->renderClock.elapsed() >= 1000 && s->options.isCancelled()) {
       s->stopped = true;
       s->opened.document->interrupt();
       return;
@@ -100,6 +103,7 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
   checkPage(page, int(s->opened.pages.size()));
   s->pictures.append(std::nullopt);
   s->rendering = true;
+  s->renderClock.start();
   run->await(renderListed(s->opened, page, s->scale, s->source.name), [=](QImage image) {
     s->rendering = false;
     if (image.isNull()) {
