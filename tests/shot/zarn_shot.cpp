@@ -11,7 +11,11 @@
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
+#include "features/pdf_tools/tool_input.h"
 #include "main.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include "l10n/app_localizations.h"
 
@@ -129,7 +133,13 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
-  parser.addOptions({route, theme, lang, size, out, systemDark});
+  const QCommandLineOption pdf(QStringLiteral("pdf"),
+                               QStringLiteral("A PDF handed over to the tool shown."),
+                               QStringLiteral("file"));
+  const QCommandLineOption wait(QStringLiteral("settle"),
+                                QStringLiteral("Milliseconds to let the screen settle."),
+                                QStringLiteral("ms"), QStringLiteral("150"));
+  parser.addOptions({route, theme, lang, size, out, systemDark, pdf, wait});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -161,8 +171,13 @@ int main(int argc, char** argv) {
   zarn::ZarnApp view(std::move(options));
   view.resize(area);
   view.show();
+  if (parser.isSet(pdf)) {
+    QFile file(parser.value(pdf));
+    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(parser.value(pdf)));
+    zarn::read(zarn::toolInputProvider).set(zarn::NamedBytes{QFileInfo(file).fileName(), file.readAll()});
+  }
   if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
-  settle(150);
+  settle(parser.value(wait).toInt());
 
   const QPixmap picture = view.grab();
   if (!picture.save(parser.value(out), "PNG")) {
