@@ -23,6 +23,8 @@
 #include "features/viewer/file_actions/file_action_dialogs.h"
 #include "features/viewer/file_actions/file_rules.h"
 #include "features/viewer/file_menu/file_menu_overlay.h"
+#include "features/home/tool_catalogue.h"
+#include "features/pdf_tools/tool_input.h"
 #include "features/viewer/forms/form_field_views.h"
 #include "features/viewer/layout/bookmarks_dialog.h"
 #include "features/viewer/forms/form_view_rules.h"
@@ -40,6 +42,7 @@
 #include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -362,6 +365,9 @@ void ViewerScreen::build() {
   view_ = new PdfView(state_.viewerController, viewerArea_);
   view_->setPasswordProvider([this] { return askPassword(); });
   area->addWidget(view_);
+  // The keys of the page (Page Down, End, zoom) reach the view whenever the screen has
+  // the focus.
+  setFocusProxy(view_);
   indicator_ = new PageIndicator(viewerArea_);
   box->addWidget(viewerArea_, 1);
 
@@ -634,6 +640,9 @@ void ViewerScreen::buildShortcuts() {
       redraw();
     } else if (state_.searchOpen) {
       toggleSearch();
+    } else if (router().canPop()) {
+      // Like every pushed page, the viewer is left with Escape.
+      router().pop();
     }
   });
 }
@@ -706,6 +715,9 @@ void ViewerScreen::retry() {
 
 void ViewerScreen::onReady(const PdfViewDocument& document) {
   if (disposing_) return;
+  // A document that has just opened takes the keys, unless the user is typing elsewhere.
+  QWidget* focused = window()->focusWidget();
+  if (!focused || focused == this || focused == view_ || !isAncestorOf(focused)) view_->setFocus(Qt::OtherFocusReason);
   loadForm();
   state_.document = document;
   state_.pageCount = document.pageCount();
@@ -1024,8 +1036,15 @@ void ViewerScreen::share(QWidget* anchor) {
 }
 
 void ViewerScreen::openToolWithDocument(const QString& route) {
-  // Handing the document to a tool waits for the tool-input holder; until then nothing happens.
-  Q_UNUSED(route);
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self, route]() -> QFuture<void> {
+    const QString name = state_.args.name;
+    return readBytes().then(this, [self, name, route](const QByteArray& bytes) {
+      read(toolInputProvider).set(NamedBytes{name, bytes});
+      // The tool takes the document when it opens; the viewer closes.
+      if (self && !self->disposing_) router().go(route);
+    });
+  });
 }
 
 void ViewerScreen::openEditor(EditorTool tool) {
