@@ -3,6 +3,10 @@
 #include "features/viewer/viewer_screen.h"
 
 #include "core/platform/file_dialogs_fake.h"
+#include "core/platform/printing_fake.h"
+#include "core/platform/sharing_fake.h"
+#include "core/router/router.h"
+#include "features/pdf_tools/tool_input.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/saved_dialog.h"
 #include "core/widgets/snack_bar.h"
@@ -18,7 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,11 +144,15 @@ TEST_F(ViewerScreenTest, ADamagedFileShowsTheErrorViewWithRetry) {
 }
 
 TEST_F(ViewerScreenTest, FormsWithoutFillableFieldsShowNoBanner) {
-  auto plain = showViewer(bytesArgs("plain.pdf", test::makePlainPdf()));
-  ASSERT_TRUE(spinUntil([&] { return plain->state().pageCount == 1; }));
-  test::settle(300);
-  EXPECT_EQ(plain->state().formSession, nullptr);
-  EXPECT_FALSE(plain->formBanner()->isVisible());
+  // No form at all, and a form of push buttons only (one of them without its flag).
+  for (const QByteArray& pdf : {test::makePlainPdf(), test::makeButtonsPdf(false)}) {
+    auto plain = showViewer(bytesArgs("plain.pdf", pdf));
+    ASSERT_TRUE(spinUntil([&] { return plain->state().pageCount == 1 && plain->pdfView()->hasCurrentImage(0); }));
+    test::settle(300);
+    EXPECT_EQ(plain->state().formSession, nullptr);
+    EXPECT_FALSE(plain->formBanner()->isVisible());
+    EXPECT_TRUE(plain->findChildren<FormButtonView*>().isEmpty());
+  }
 
   auto form = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
   ASSERT_TRUE(spinUntil([&] { return form->state().formSession != nullptr; }));
@@ -288,6 +299,121 @@ TEST_F(ViewerScreenTest, SwitchingToTheDocumentShownDoesNothing) {
   EXPECT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
   test::settle(300);
   EXPECT_EQ(screen->state().formSession, nullptr);
+}
+
+TEST_F(ViewerScreenTest, PictureBoxesShowTheDocumentsOwnLookOfTheirStateInsideAnOutline) {
+  auto screen = showViewer(bytesArgs("buttons.pdf", test::makeButtonsPdf(true)));
+  FormButtonView* photo = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (auto* b : screen->findChildren<FormButtonView*>())
+      if (b->accessibleName() == "photo" && b->isVisible() && b->width() > 10) photo = b;
+    return photo != nullptr;
+  }));
+  test::settle(50);
+  auto centre = [](QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+  };
+  auto edge = [](QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    return shot.pixelColor(0, shot.height() / 2);
+  };
+  EXPECT_EQ(centre(photo), QColor(Qt::green));  // the document's unchecked picture, not our fill
+  EXPECT_NE(edge(photo), QColor(Qt::green));    // inside our outline
+  QTest::mouseClick(photo, Qt::LeftButton);
+  EXPECT_TRUE(photo->isShownChecked());
+  EXPECT_EQ(centre(photo), QColor(Qt::red));  // its checked picture
+  EXPECT_TRUE(screen->state().formSession->dirty());
+}
+
+// A key as a user presses it: it lands where the window's focus is.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  QTest::keyClick(target, key, modifiers);
+}
+
+TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  PdfViewController* controller = screen->state().viewerController;
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2 && screen->pdfView()->hasCurrentImage(0); }));
+  test::settle(100);
+
+  QScrollBar* bar = screen->pdfView()->verticalScrollBar();
+  const int top = bar->value();
+  press(screen.get(), Qt::Key_PageDown);
+  EXPECT_TRUE(spinUntil([&] { return bar->value() > top; }, 3000)) << "Page Down did not scroll";
+  press(screen.get(), Qt::Key_End);
+  EXPECT_TRUE(spinUntil([&] { return screen->state().currentPage == 2; }, 3000)) << "End did not go to the last page";
+  press(screen.get(), Qt::Key_Home);
+  EXPECT_TRUE(spinUntil([&] { return screen->state().currentPage == 1; }, 3000));
+
+  // "+" is typed with Shift on most layouts, "=" without; the keypad's "+" has its own flag.
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int direction;
+  } zooms[] = {
+      {Qt::Key_Equal, Qt::ControlModifier, +1},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, +1},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, +1},
+      {Qt::Key_Minus, Qt::ControlModifier, -1},
+  };
+  for (const auto& z : zooms) {
+    const double before = controller->currentZoom();
+    press(screen.get(), z.key, z.modifiers);
+    EXPECT_TRUE(spinUntil([&] { return (controller->currentZoom() - before) * z.direction > 1e-6; }, 3000))
+        << "key " << z.key << " did not zoom " << (z.direction > 0 ? "in" : "out");
+  }
+}
+
+TEST_F(ViewerScreenTest, PrintShareAndTheToolStripHandOverTheDocumentItself) {
+  platform::FakePrinting printing;
+  platform::FakeSharing sharing;
+  const QByteArray pdf = test::makeFormPdf();
+  auto screen = showViewer(bytesArgs("form.pdf", pdf));
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
+
+  press(screen.get(), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(spinUntil([&] { return printing.requests.size() == 1; }, 3000));
+  EXPECT_EQ(printing.requests[0].pdf, pdf);  // the document, not pictures of it
+  EXPECT_EQ(printing.requests[0].jobName, "form.pdf");
+  EXPECT_EQ(printing.requests[0].pageCount, 2);
+  ASSERT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
+
+  screen->share();
+  ASSERT_TRUE(spinUntil([&] { return sharing.offers.size() == 1; }, 3000));
+  EXPECT_EQ(sharing.offers[0].mimeType, "application/pdf");
+  EXPECT_EQ(QFileInfo(sharing.offers[0].path).fileName(), "form.pdf");
+  EXPECT_EQ(test::readFile(sharing.offers[0].path), pdf);
+  // The default anchor: 120 × 40 near the window's top right corner.
+  EXPECT_EQ(sharing.offers[0].anchor, QRect(QPoint(screen->width() - 140, 56), QPoint(screen->width() - 20, 96)));
+  ASSERT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
+
+  // A failing printer is reported, and the busy flag is cleared.
+  printing.fail = true;
+  screen->print();
+  EXPECT_TRUE(spinUntil([&] {
+    SnackBar* bar = currentSnackBar(screen.get());
+    return bar && bar->text() == l10n().viewerActionFailed();
+  }, 3000));
+  EXPECT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
+
+  for (const auto& [label, route] : QList<std::pair<const char*, const char*>>{
+           {"Compress PDF", "/compress"}, {"Organize pages", "/organize"}}) {
+    QAbstractButton* entry = nullptr;
+    for (auto* b : screen->toolStrip()->findChildren<QAbstractButton*>())
+      if (b->accessibleName() == QLatin1String(label)) entry = b;
+    ASSERT_NE(entry, nullptr) << label;
+    if (auto* strip = qobject_cast<QScrollArea*>(screen->toolStrip())) strip->ensureWidgetVisible(entry);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return appRouter().topLocation() == QLatin1String(route); }, 3000)) << label;
+    std::optional<NamedBytes> handed = read(toolInputProvider).take();
+    ASSERT_TRUE(handed.has_value()) << label;
+    EXPECT_EQ(handed->name, "form.pdf");
+    EXPECT_EQ(handed->bytes, pdf);
+    spinUntil([&] { return !screen->state().busy; }, 3000);
+  }
+  appRouter().go(QStringLiteral("/"));
 }
 
 TEST(ViewerRules, FilledCopyNames) {
