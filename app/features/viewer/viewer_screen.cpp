@@ -9,6 +9,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_style.h"
 #include "core/widgets/text_view.h"
+#include "features/pdf_tools/tool_input.h"
 #include "features/viewer/forms/form_field_views.h"
 #include "features/viewer/forms/form_view_rules.h"
 #include "features/viewer/layout/page_layouts.h"
@@ -875,8 +876,15 @@ void ViewerScreen::share() {
 }
 
 void ViewerScreen::openToolWithDocument(const QString& route) {
-  // Handing the document to a tool waits for the tool-input holder; until then nothing happens.
-  Q_UNUSED(route);
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self, route]() -> QFuture<void> {
+    const QString name = state_.args.name;
+    return readBytes().then(this, [self, name, route](const QByteArray& bytes) {
+      // The tool takes the document once, when it opens; the viewer closes.
+      read(toolInputProvider).set(NamedBytes{name, bytes});
+      if (self && !self->disposing_) router().go(route);
+    });
+  });
 }
 
 void ViewerScreen::openEditor(EditorTool tool) {
