@@ -179,8 +179,5 @@ Router* routerOf(const QWidget* widget);
 // both are defined with the screens (features/shell/app_routes.cpp).
 Router& appRouter();
 RouteTable appRouteTable();
-// True when the app's route for the path still shows a placeholder page (its screen has not
-// joined the app yet).
-bool routeIsPlaceholder(const QString& path);
 
 }  // namespace zarn

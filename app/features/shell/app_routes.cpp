@@ -17,14 +17,9 @@ QWidget* placeholder(const char* screen, const RouteState& state, const QString&
   return new PlaceholderPage(QString::fromLatin1(screen), state.path, detail);
 }
 
-// The page factory of a screen still to come; told apart from real screens by its type.
-struct PlaceholderFactory {
-  const char* name;
-  QString detail;
-  QWidget* operator()(const RouteState& state) const { return placeholder(name, state, detail); }
-};
-
-PageFactory screen(const char* name, const QString& detail = {}) { return PlaceholderFactory{name, detail}; }
+PageFactory screen(const char* name, const QString& detail = {}) {
+  return [name, detail](const RouteState& state) { return placeholder(name, state, detail); };
+}
 
 struct Entry {
   const char* path;
@@ -122,13 +117,6 @@ std::optional<QString> redirectWithoutViewerArgs(const RouteState& state) {
 std::optional<QString> redirectWithoutEditorArgs(const RouteState& state) {
   if (std::any_cast<EditorArgs>(&state.argument)) return std::nullopt;
   return QStringLiteral("/");
-}
-
-bool routeIsPlaceholder(const QString& path) {
-  for (const Entry& e : shellScreens()) {
-    if (path == QLatin1String(e.path)) return e.build.target<PlaceholderFactory>() != nullptr;
-  }
-  return false;
 }
 
 QStringList shellRoutePaths() {
