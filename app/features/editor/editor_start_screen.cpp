@@ -6,6 +6,7 @@
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_art.h"
 #include "features/editor/editor_widgets.h"
+#include "features/pdf_tools/tool_views.h"
 #include "features/viewer/open/pdf_openers.h"
 #include "l10n/app_localizations.h"
 
@@ -54,14 +55,9 @@ EditorStartScreen::EditorStartScreen(EditorTool tool, QWidget* parent) : QWidget
   centre->addWidget(body, 100);
   centre->addStretch(1);
 
-  title_ = new TextView(QString(), 28, 800, [accent](const ZarnColors&) { return accent; }, body);
-  title_->setObjectName(QStringLiteral("editor-start-title"));
-  title_->setWordWrap(true);
-  column->addWidget(title_);
-  column->addSpacing(6);
-  subtitle_ = new TextView(QString(), 15, 400, [](const ZarnColors& c) { return c.textSecondary; }, body);
-  subtitle_->setWordWrap(true);
-  column->addWidget(subtitle_);
+  header_ = new ToolHeader(QString(), variant.title, variant.subtitle, nullptr, body);
+  header_->setObjectName(QStringLiteral("editor-start-header"));
+  column->addWidget(header_);
   column->addSpacing(24);
 
   auto* card = new EditorPanel(16, body);
@@ -86,8 +82,7 @@ EditorStartScreen::EditorStartScreen(EditorTool tool, QWidget* parent) : QWidget
 
 void EditorStartScreen::retext() {
   const EditorStartVariant variant = editorStartVariant(tool_);
-  title_->setText(variant.title);
-  subtitle_->setText(variant.subtitle);
+  header_->setTexts(QString(), variant.title, variant.subtitle);
   if (auto* b = static_cast<PrimaryButton*>(open_)) b->setLabel(l10n().editorOpenPdf());
 }
 

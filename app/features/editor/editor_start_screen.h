@@ -9,7 +9,7 @@ class QAbstractButton;
 
 namespace zarn {
 
-class TextView;
+class ToolHeader;
 
 // The start screen's title, subtitle, colour and glyph name for a tool.
 struct EditorStartVariant {
@@ -26,13 +26,12 @@ public:
   explicit EditorStartScreen(EditorTool tool, QWidget* parent = nullptr);
   EditorTool tool() const { return tool_; }
   QAbstractButton* openButton() const { return open_; }
-  TextView* titleView() const { return title_; }
+  ToolHeader* header() const { return header_; }
 
 private:
   void retext();
   EditorTool tool_;
-  TextView* title_ = nullptr;
-  TextView* subtitle_ = nullptr;
+  ToolHeader* header_ = nullptr;
   QAbstractButton* open_ = nullptr;
 };
 

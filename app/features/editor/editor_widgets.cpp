@@ -32,13 +32,14 @@ EditorToolButton::EditorToolButton(MaterialIcon glyph, QWidget* parent)
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
-  setCheckable(false);
+  // Checkable, so assistive technology reads the active tool as selected.
+  setCheckable(true);
 }
 
 void EditorToolButton::setSelectedTool(bool selected) {
+  setChecked(selected);
   if (selected == selected_) return;
   selected_ = selected;
-  setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
   auto* anim = new QVariantAnimation(this);
   anim->setDuration(200);
   anim->setStartValue(wash_);
