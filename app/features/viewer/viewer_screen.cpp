@@ -734,6 +734,11 @@ void ViewerScreen::onReady(const PdfViewDocument& document) {
     QPointer<ViewerScreen> self(this);
     auto fitFirstWidth = [self] {
       if (!self || self->disposing_ || !self->state_.viewerController->isReady()) return;
+      const QString key = viewerKey(self->state_.args);
+      if (self->savedPositions_.contains(key)) {
+        self->state_.viewerController->goTo(self->savedPositions_.take(key));
+        return;
+      }
       if (auto position = self->state_.viewerController->fitWidthPosition(1))
         self->state_.viewerController->goTo(*position);
     };
@@ -818,6 +823,10 @@ void ViewerScreen::loadFileInfo() {
 
 void ViewerScreen::switchTo(const ViewerArgs& other) {
   if (viewerKey(other) == viewerKey(state_.args)) return;
+  // Each tab comes back at the page and zoom it was left at.
+  if (state_.viewerController->isReady())
+    savedPositions_.insert(viewerKey(state_.args), PdfViewPosition{state_.viewerController->currentZoom(),
+                                                                   state_.viewerController->visibleRect().topLeft()});
   if (state_.searcher) state_.searcher->resetTextSearch();
   state_.searchText.clear();
   state_.args = other;

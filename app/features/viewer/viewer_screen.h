@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -277,6 +278,8 @@ private:
   FileMenuOverlay* fileMenu_ = nullptr;
   QPointer<QWidget> searchDialog_;
   int fileMenuPane_ = 0;
+  // Where each document shown in a tab was left (zoom and top-left point).
+  QHash<QString, PdfViewPosition> savedPositions_;
 };
 
 }  // namespace zarn
