@@ -1219,8 +1219,10 @@ void ViewerScreen::openFileMenu(bool propertiesPane) {
   redrawNow();
 }
 
+QWidget* ViewerScreen::searchDialog() const { return searchDialog_ && searchDialog_->isOpen() ? searchDialog_.data() : nullptr; }
+
 void ViewerScreen::openSearchDialog() {
-  if (searchDialog_) return;
+  if (searchDialog()) return;
   auto* dialog = new DeskSearchDialog(*this);
   searchDialog_ = dialog;
   QPointer<ViewerScreen> self(this);
