@@ -45,7 +45,8 @@ inline bool waitReady(ViewerScreen& screen) {
 
 inline void clearOpenDocuments() {
   auto& docs = read(openDocumentsProvider);
-  for (const ViewerArgs& doc : docs.state()) docs.remove(doc);
+  const QList<ViewerArgs> listed = docs.state();  // a copy: removing changes the list
+  for (const ViewerArgs& doc : listed) docs.remove(doc);
 }
 
 // The root scope's preferences, held in memory for the whole run.
