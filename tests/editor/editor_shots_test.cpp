@@ -6,6 +6,7 @@
 #include "core/platform/preferences_memory.h"
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "editor_test_util.h"
@@ -22,6 +23,7 @@ namespace zarn {
 namespace {
 
 void useLook(bool dark, const QString& language) {
+  installTheme(appTheme(dark));
   setCurrentColors(dark ? ZarnColors::dark() : ZarnColors::light());
   setActiveLanguage(language);
   uiChanges()->notify();

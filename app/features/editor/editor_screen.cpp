@@ -189,6 +189,29 @@ protected:
   }
 };
 
+// Rows that scroll sideways: no scroll bar; the wheel moves them left and right.
+class SidewaysWheel : public QObject {
+public:
+  explicit SidewaysWheel(QScrollArea* area) : QObject(area), area_(area) {
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    auto* wheel = static_cast<QWheelEvent*>(e);
+    const QPoint d = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 3 : wheel->pixelDelta();
+    const int step = d.x() != 0 ? d.x() : d.y();
+    QScrollBar* bar = area_->horizontalScrollBar();
+    if (bar->maximum() <= 0) return false;
+    bar->setValue(bar->value() - step);
+    return true;
+  }
+
+private:
+  QScrollArea* area_;
+};
+
 bool isTextField(const QWidget* w) {
   for (; w; w = w->parentWidget()) {
     if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
@@ -375,8 +398,7 @@ QWidget* EditorScreen::buildToolbar() {
 
   auto* rowScroll = new QScrollArea(toolbar_);
   rowScroll->setFrameShape(QFrame::NoFrame);
-  rowScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  rowScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  new SidewaysWheel(rowScroll);
   rowScroll->setWidgetResizable(true);
   rowScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   rowScroll->viewport()->setAutoFillBackground(false);
@@ -395,7 +417,7 @@ QWidget* EditorScreen::buildToolbar() {
   }
   row->addStretch(1);
   rowScroll->setWidget(rowWidget);
-  rowScroll->setFixedHeight(rowWidget->sizeHint().height() + 14);
+  rowScroll->setFixedHeight(rowWidget->sizeHint().height() + 4);
   toolbarColumn_->addWidget(rowScroll);
   return box;
 }
@@ -528,13 +550,16 @@ void EditorScreen::redraw() {
   save_->setEnabled(!state_.saving);
   bottomRows_->removeWidget(save_);
   bottomRow_->removeWidget(save_);
+  for (EditorIconButton* b : {prevPage_, nextPage_, zoomOut_, zoomIn_, undo_, redo_, delete_}) b->setSide(wide ? 40 : 32);
+  pageLabel_->setPixelSize(wide ? 13 : 12, 500);
   if (wide) {
-    bottomRow_->addSpacing(0);
+    bottomRow_->addSpacing(8);
     bottomRow_->addWidget(save_, 0, Qt::AlignVCenter);
-    save_->setMinimumWidth(0);
+    save_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     save_->setFixedHeight(44);
   } else {
     bottomRows_->insertWidget(1, save_);
+    save_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     save_->setFixedHeight(48);
   }
   notice_->setText(state_.tool == EditorTool::redact ? t.editorRedactNotice() : t.editorImageNotice());
@@ -628,7 +653,7 @@ void EditorScreen::rebuildOptions() {
   auto* scroll = new QScrollArea(toolbar_);
   scroll->setObjectName(QStringLiteral("editor-options"));
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  new SidewaysWheel(scroll);
   scroll->setWidgetResizable(true);
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   scroll->viewport()->setAutoFillBackground(false);
@@ -655,6 +680,7 @@ void EditorScreen::rebuildOptions() {
   if (showsThickness(tool)) {
     row->addSpacing(8);
     auto* label = new TextView(t.editorThickness(), 12, 400, [](const ZarnColors& c) { return c.textSecondary; }, content);
+    label->setMinimumWidth(label->sizeHint().width());
     row->addWidget(label);
     row->addSpacing(6);
     auto* s = slider(0.002, 0.014, state_.strokeWidth, 140, content);
@@ -732,7 +758,7 @@ void EditorScreen::rebuildOptions() {
   }
   row->addStretch(1);
   scroll->setWidget(content);
-  scroll->setFixedHeight(content->sizeHint().height() + (content->sizeHint().width() > toolbar_->width() ? 12 : 0));
+  scroll->setFixedHeight(content->sizeHint().height());
   options_ = scroll;
   toolbarColumn_->addWidget(options_);
   options_->show();
@@ -820,7 +846,15 @@ void EditorScreen::rebuildInspector() {
     inspectorField_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; padding: 4px 6px; }")
                                        .arg(c.surface.name(), c.textPrimary.name(), c.border.name()));
     if (const PageOverlay* o = state_.editOverlay()) inspectorField_->setPlainText(o->text);
-    connect(inspectorField_, &QPlainTextEdit::textChanged, this, [this] {
+    // The field grows from one to five lines.
+    auto fit = [field = inspectorField_] {
+      const QFontMetricsF m(field->font());
+      const int lines = std::clamp(int(field->document()->lineCount()), 1, 5);
+      field->setFixedHeight(int(std::ceil(lines * m.lineSpacing())) + 18);
+    };
+    fit();
+    connect(inspectorField_, &QPlainTextEdit::textChanged, this, [this, fit] {
+      fit();
       if (PageOverlay* o = state_.editOverlay()) {
         o->text = inspectorField_->toPlainText();
         redraw();
@@ -1367,6 +1401,11 @@ void EditorScreen::showEvent(QShowEvent* e) {
 void EditorScreen::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   redraw();
+}
+
+void EditorScreen::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), rc(this).background);
 }
 
 bool EditorScreen::ownsShortcut(const QKeyEvent& key) const {

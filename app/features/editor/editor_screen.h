@@ -101,6 +101,7 @@ public:
 protected:
   void showEvent(QShowEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  void paintEvent(QPaintEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -40,7 +40,9 @@ void EditorToolButton::setSelectedTool(bool selected) {
   setChecked(selected);
   if (selected == selected_) return;
   selected_ = selected;
+  if (fade_) fade_->stop();  // a newer change takes over from where the last one was
   auto* anim = new QVariantAnimation(this);
+  fade_ = anim;
   anim->setDuration(200);
   anim->setStartValue(wash_);
   anim->setEndValue(selected ? 1.0 : 0.0);
@@ -115,6 +117,8 @@ EditorIconButton::EditorIconButton(MaterialIcon glyph, QWidget* parent)
   setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
 }
+
+void EditorIconButton::setSide(int side) { setFixedSize(side, side); }
 
 void EditorIconButton::setGlyphColour(ColourFn colour) {
   colour_ = std::move(colour);

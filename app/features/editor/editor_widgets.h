@@ -4,6 +4,8 @@
 #include "core/widgets/material_icons.h"
 
 #include <QAbstractButton>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -43,6 +45,7 @@ private:
   MaterialIcon glyph_;
   bool selected_ = false;
   double wash_ = 0;  // 0..1, the tint's share while it animates
+  QPointer<QVariantAnimation> fade_;
 };
 
 // A 26-pixel colour circle, framed 3 pixels in the info colour when chosen.
@@ -70,6 +73,8 @@ class EditorIconButton : public QAbstractButton {
 public:
   using ColourFn = std::function<QColor(const ZarnColors&)>;
   EditorIconButton(MaterialIcon glyph, QWidget* parent = nullptr);
+  // The square's side (40 in the wide layout, smaller where the bar is narrow).
+  void setSide(int side);
   void setGlyphColour(ColourFn colour);
   QColor glyphColour() const;
 
