@@ -401,6 +401,23 @@ public:
   // --- Page editor ---
 
   // --- Images and scanning ---
+  virtual QString scanTitleA() const = 0;
+  virtual QString scanTitleB() const = 0;
+  virtual QString scanSubtitle() const = 0;
+  virtual QString scanChooseImages() const = 0;
+  virtual QString scanEmptyTitle() const = 0;
+  virtual QString scanEmptyText() const = 0;
+  virtual QString scanFilter() const = 0;
+  virtual QString scanFilterColor() const = 0;
+  virtual QString scanFilterGrayscale() const = 0;
+  virtual QString scanFilterBlackWhite() const = 0;
+  virtual QString scanCreate() const = 0;
+  virtual QString scanCreatePages(int n) const = 0;
+  virtual QString scanNote() const = 0;
+  virtual QString scanRotate() const = 0;
+  virtual QString scanRemove() const = 0;
+  virtual QString scanUnreadable() const = 0;
+  virtual QString scanSaved() const = 0;
 
   // --- Host and text recognition ---
 

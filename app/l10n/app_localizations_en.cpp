@@ -387,6 +387,23 @@ QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEn::scanTitleA() const { return QStringLiteral("Scan "); }
+QString AppLocalizationsEn::scanTitleB() const { return QStringLiteral("document"); }
+QString AppLocalizationsEn::scanSubtitle() const { return QStringLiteral("Take photos or pick images and create a clean PDF, ready to share."); }
+QString AppLocalizationsEn::scanChooseImages() const { return QStringLiteral("Choose images"); }
+QString AppLocalizationsEn::scanEmptyTitle() const { return QStringLiteral("No pages yet"); }
+QString AppLocalizationsEn::scanEmptyText() const { return QStringLiteral("Add photos of your document, one per page."); }
+QString AppLocalizationsEn::scanFilter() const { return QStringLiteral("Filter"); }
+QString AppLocalizationsEn::scanFilterColor() const { return QStringLiteral("Color"); }
+QString AppLocalizationsEn::scanFilterGrayscale() const { return QStringLiteral("Grayscale"); }
+QString AppLocalizationsEn::scanFilterBlackWhite() const { return QStringLiteral("Black and white"); }
+QString AppLocalizationsEn::scanCreate() const { return QStringLiteral("Create PDF"); }
+QString AppLocalizationsEn::scanCreatePages(int n) const { return QStringLiteral("Create %1-page PDF").arg(n); }
+QString AppLocalizationsEn::scanNote() const { return QStringLiteral("Everything is processed on your device. Automatic edge cropping is not available yet."); }
+QString AppLocalizationsEn::scanRotate() const { return QStringLiteral("Rotate"); }
+QString AppLocalizationsEn::scanRemove() const { return QStringLiteral("Remove"); }
+QString AppLocalizationsEn::scanUnreadable() const { return QStringLiteral("One of the images could not be read."); }
+QString AppLocalizationsEn::scanSaved() const { return QStringLiteral("PDF saved."); }
 
 // --- Host and text recognition ---
 

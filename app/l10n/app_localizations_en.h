@@ -391,6 +391,23 @@ public:
   // --- Page editor ---
 
   // --- Images and scanning ---
+  QString scanTitleA() const override;
+  QString scanTitleB() const override;
+  QString scanSubtitle() const override;
+  QString scanChooseImages() const override;
+  QString scanEmptyTitle() const override;
+  QString scanEmptyText() const override;
+  QString scanFilter() const override;
+  QString scanFilterColor() const override;
+  QString scanFilterGrayscale() const override;
+  QString scanFilterBlackWhite() const override;
+  QString scanCreate() const override;
+  QString scanCreatePages(int n) const override;
+  QString scanNote() const override;
+  QString scanRotate() const override;
+  QString scanRemove() const override;
+  QString scanUnreadable() const override;
+  QString scanSaved() const override;
 
   // --- Host and text recognition ---
 

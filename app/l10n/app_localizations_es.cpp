@@ -387,6 +387,23 @@ QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEs::scanTitleA() const { return QStringLiteral("Escanear "); }
+QString AppLocalizationsEs::scanTitleB() const { return QStringLiteral("documento"); }
+QString AppLocalizationsEs::scanSubtitle() const { return QStringLiteral("Toma fotos o elige imágenes y crea un PDF limpio, listo para compartir."); }
+QString AppLocalizationsEs::scanChooseImages() const { return QStringLiteral("Elegir imágenes"); }
+QString AppLocalizationsEs::scanEmptyTitle() const { return QStringLiteral("Aún no hay páginas"); }
+QString AppLocalizationsEs::scanEmptyText() const { return QStringLiteral("Agrega fotos de tu documento, una por página."); }
+QString AppLocalizationsEs::scanFilter() const { return QStringLiteral("Filtro"); }
+QString AppLocalizationsEs::scanFilterColor() const { return QStringLiteral("Color"); }
+QString AppLocalizationsEs::scanFilterGrayscale() const { return QStringLiteral("Grises"); }
+QString AppLocalizationsEs::scanFilterBlackWhite() const { return QStringLiteral("Blanco y negro"); }
+QString AppLocalizationsEs::scanCreate() const { return QStringLiteral("Crear PDF"); }
+QString AppLocalizationsEs::scanCreatePages(int n) const { return QStringLiteral("Crear PDF de %1 páginas").arg(n); }
+QString AppLocalizationsEs::scanNote() const { return QStringLiteral("Todo se procesa en tu dispositivo. El recorte automático de bordes aún no está disponible."); }
+QString AppLocalizationsEs::scanRotate() const { return QStringLiteral("Girar"); }
+QString AppLocalizationsEs::scanRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::scanUnreadable() const { return QStringLiteral("No se pudo leer una de las imágenes."); }
+QString AppLocalizationsEs::scanSaved() const { return QStringLiteral("PDF guardado."); }
 
 // --- Host and text recognition ---
 

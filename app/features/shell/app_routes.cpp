@@ -4,6 +4,7 @@
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "features/scan/scan_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
@@ -46,7 +47,7 @@ std::vector<Entry> shellScreens() {
       {"/protect", stacked, screen("ProtectScreen")},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, screen("OcrScreen")},
-      {"/scan", stacked, screen("ScanScreen")},
+      {"/scan", stacked, [](const RouteState&) { return new ScanScreen(); }},
       {"/page-numbers", stacked, screen("PageNumbersScreen")},
       {"/watermark", stacked, screen("WatermarkScreen")},
       {"/crop", stacked, screen("CropPdfScreen")},
