@@ -12,6 +12,7 @@
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
 #include "features/pdf_tools/tool_input.h"
+#include "features/viewer/open/open_documents.h"
 #include "main.h"
 
 #include <QFile>
@@ -133,13 +134,16 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
+  const QCommandLineOption docs(QStringLiteral("docs"),
+                                QStringLiteral("Comma-separated names of documents shown as open."),
+                                QStringLiteral("names"));
   const QCommandLineOption pdf(QStringLiteral("pdf"),
                                QStringLiteral("A PDF handed over to the tool shown."),
                                QStringLiteral("file"));
   const QCommandLineOption wait(QStringLiteral("settle"),
                                 QStringLiteral("Milliseconds to let the screen settle."),
                                 QStringLiteral("ms"), QStringLiteral("150"));
-  parser.addOptions({route, theme, lang, size, out, systemDark, pdf, wait});
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -169,6 +173,10 @@ int main(int argc, char** argv) {
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
   options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
+  for (const QString& doc : parser.value(docs).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    zarn::read(zarn::openDocumentsProvider)
+        .add(zarn::ViewerArgs{doc, QStringLiteral("/shots/") + doc, std::nullopt});
+  }
   view.resize(area);
   view.show();
   if (parser.isSet(pdf)) {

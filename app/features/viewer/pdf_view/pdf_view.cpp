@@ -478,9 +478,16 @@ struct PdfView::Impl {
   }
 
   // --- open -------------------------------------------------------------------
+  // Stops the engine's work on the document being let go: a page that takes long to draw
+  // does not hold up the worker for the next document or screen.
+  void interruptDocument() {
+    if (document.data() && document.data()->engine) document.data()->engine->interrupt();
+  }
+
   void reset() {
     ++openGeneration;
     ready = false;
+    interruptDocument();
     document = PdfViewDocument();
     layout = PageLayout();
     zoom = 1;
@@ -619,6 +626,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
 
 PdfView::~PdfView() {
   d_->gate->setWanted({});
+  d_->interruptDocument();
   if (controller_) controller_->detach(this);
 }
 
@@ -735,6 +743,11 @@ void PdfView::wheelEvent(QWheelEvent* event) {
 }
 
 void PdfView::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::AltModifier) && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    // Alt with an arrow is back and forward for the page around the view, not scrolling.
+    event->ignore();
+    return;
+  }
   if (d_->ready) {
     if (event->matches(QKeySequence::Copy)) {
       controller_->copySelection();
@@ -744,12 +757,11 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
       controller_->selectAll();
       return;
     }
-    if (event->matches(QKeySequence::ZoomIn)) {
-      controller_->zoomUp();
-      return;
-    }
-    if (event->matches(QKeySequence::ZoomOut)) {
-      controller_->zoomDown();
+    if (const std::optional<int> step = zoomKeyStep(event->key(), event->modifiers())) {
+      if (*step > 0)
+        controller_->zoomUp();
+      else
+        controller_->zoomDown();
       return;
     }
     if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {
