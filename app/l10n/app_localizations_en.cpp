@@ -1,4 +1,5 @@
 #include "l10n/app_localizations_en.h"
+#include <QStringList>
 
 namespace zarn {
 
@@ -388,6 +389,50 @@ QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEn::imageToolTitle(int mode) const { const QStringList texts{QStringLiteral("Compress image"), QStringLiteral("Resize image"), QStringLiteral("Crop image"), QStringLiteral("Rotate and flip"), QStringLiteral("Image watermark"), QStringLiteral("Make a meme"), QStringLiteral("Pixelate areas"), QStringLiteral("Photo editor")}; return texts.value(mode); }
+QString AppLocalizationsEn::imageToolSubtitle(int mode) const { const QStringList texts{QStringLiteral("Shrink your photos without visible quality loss."), QStringLiteral("Change the size by percentage or by width in pixels."), QStringLiteral("Pick a ratio or adjust the margins by hand."), QStringLiteral("Turn 90°, flip or straighten with a free angle."), QStringLiteral("Put your text over the image, in a corner or tiled."), QStringLiteral("Top and bottom text in the classic style."), QStringLiteral("Hide faces, plates or data by dragging over the image."), QStringLiteral("Brightness, contrast, saturation, blur and filters.")}; return texts.value(mode); }
+QString AppLocalizationsEn::imageToolDropPrompt() const { return QStringLiteral("Drop an image here or tap to choose it"); }
+QString AppLocalizationsEn::imageToolChange() const { return QStringLiteral("Change image"); }
+QString AppLocalizationsEn::imageToolNoImage() const { return QStringLiteral("No image chosen yet"); }
+QString AppLocalizationsEn::imageToolSave() const { return QStringLiteral("Save image"); }
+QString AppLocalizationsEn::imageToolCouldNotRead(const QString& name) const { return QStringLiteral("Could not read \"%1\": unsupported format or damaged file.").arg(name); }
+QString AppLocalizationsEn::imageToolWebpFallback() const { return QStringLiteral("This device cannot save WebP; it was saved as PNG."); }
+QString AppLocalizationsEn::imageToolOneSaved() const { return QStringLiteral("1 file saved"); }
+QString AppLocalizationsEn::imageToolPercentage() const { return QStringLiteral("Percentage"); }
+QString AppLocalizationsEn::imageToolWidth() const { return QStringLiteral("Width"); }
+QString AppLocalizationsEn::imageToolRatio() const { return QStringLiteral("Ratio"); }
+QString AppLocalizationsEn::imageToolFree() const { return QStringLiteral("Free"); }
+QString AppLocalizationsEn::imageToolMarginLeft() const { return QStringLiteral("Left margin"); }
+QString AppLocalizationsEn::imageToolMarginTop() const { return QStringLiteral("Top margin"); }
+QString AppLocalizationsEn::imageToolMarginRight() const { return QStringLiteral("Right margin"); }
+QString AppLocalizationsEn::imageToolMarginBottom() const { return QStringLiteral("Bottom margin"); }
+QString AppLocalizationsEn::imageToolTurnLeft() const { return QStringLiteral("Turn left"); }
+QString AppLocalizationsEn::imageToolTurnRight() const { return QStringLiteral("Turn right"); }
+QString AppLocalizationsEn::imageToolFlipH() const { return QStringLiteral("Flip horizontal"); }
+QString AppLocalizationsEn::imageToolFlipV() const { return QStringLiteral("Flip vertical"); }
+QString AppLocalizationsEn::imageToolAngle() const { return QStringLiteral("Angle"); }
+QString AppLocalizationsEn::imageToolText() const { return QStringLiteral("Text"); }
+QString AppLocalizationsEn::imageToolSize() const { return QStringLiteral("Size"); }
+QString AppLocalizationsEn::imageToolOpacity() const { return QStringLiteral("Opacity"); }
+QString AppLocalizationsEn::imageToolWhite() const { return QStringLiteral("White"); }
+QString AppLocalizationsEn::imageToolBlack() const { return QStringLiteral("Black"); }
+QString AppLocalizationsEn::imageToolRed() const { return QStringLiteral("Red"); }
+QString AppLocalizationsEn::imageToolTiled() const { return QStringLiteral("Tiled"); }
+QString AppLocalizationsEn::imageToolPosition(int pos) const { const QStringList texts{QStringLiteral("Center"), QStringLiteral("Top left"), QStringLiteral("Top right"), QStringLiteral("Bottom left"), QStringLiteral("Bottom right")}; return texts.value(pos); }
+QString AppLocalizationsEn::imageToolTopText() const { return QStringLiteral("Top text"); }
+QString AppLocalizationsEn::imageToolBottomText() const { return QStringLiteral("Bottom text"); }
+QString AppLocalizationsEn::imageToolPixelateNote() const { return QStringLiteral("Drag over the image to mark the areas you want to hide."); }
+QString AppLocalizationsEn::imageToolPixelSize() const { return QStringLiteral("Pixel size"); }
+QString AppLocalizationsEn::imageToolClearAreas() const { return QStringLiteral("Clear areas"); }
+QString AppLocalizationsEn::imageToolFilter() const { return QStringLiteral("Filter"); }
+QString AppLocalizationsEn::imageToolFilterName(int filter) const { const QStringList texts{QStringLiteral("None"), QStringLiteral("Black and white"), QStringLiteral("Sepia"), QStringLiteral("Vivid")}; return texts.value(filter); }
+QString AppLocalizationsEn::imageToolBrightness() const { return QStringLiteral("Brightness"); }
+QString AppLocalizationsEn::imageToolContrast() const { return QStringLiteral("Contrast"); }
+QString AppLocalizationsEn::imageToolSaturation() const { return QStringLiteral("Saturation"); }
+QString AppLocalizationsEn::imageToolBlur() const { return QStringLiteral("Blur"); }
+QString AppLocalizationsEn::imageToolFormatQuality() const { return QStringLiteral("Format and quality"); }
+QString AppLocalizationsEn::imageToolQuality() const { return QStringLiteral("Quality"); }
+QString AppLocalizationsEn::imageToolResultLine(const QString& original, const QString& result) const { return QStringLiteral("Original: %1  →  Result: %2").arg(original, result); }
 QString AppLocalizationsEn::scanTitleA() const { return QStringLiteral("Scan "); }
 QString AppLocalizationsEn::scanTitleB() const { return QStringLiteral("document"); }
 QString AppLocalizationsEn::scanSubtitle() const { return QStringLiteral("Take photos or pick images and create a clean PDF, ready to share."); }

@@ -1,4 +1,5 @@
 #include "l10n/app_localizations_es.h"
+#include <QStringList>
 
 namespace zarn {
 
@@ -388,6 +389,50 @@ QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEs::imageToolTitle(int mode) const { const QStringList texts{QStringLiteral("Comprimir imagen"), QStringLiteral("Redimensionar imagen"), QStringLiteral("Recortar imagen"), QStringLiteral("Girar y voltear"), QStringLiteral("Marca de agua en imagen"), QStringLiteral("Crear meme"), QStringLiteral("Pixelar zonas"), QStringLiteral("Editor de fotos")}; return texts.value(mode); }
+QString AppLocalizationsEs::imageToolSubtitle(int mode) const { const QStringList texts{QStringLiteral("Reduce el peso de tus fotos sin perder calidad visible."), QStringLiteral("Cambia el tamaño por porcentaje o por ancho en píxeles."), QStringLiteral("Elige una proporción o ajusta los márgenes a mano."), QStringLiteral("Gira 90°, voltea o endereza con un ángulo libre."), QStringLiteral("Pon tu texto sobre la imagen, en una esquina o en mosaico."), QStringLiteral("Texto arriba y abajo con el estilo clásico."), QStringLiteral("Oculta rostros, placas o datos arrastrando sobre la imagen."), QStringLiteral("Brillo, contraste, saturación, desenfoque y filtros.")}; return texts.value(mode); }
+QString AppLocalizationsEs::imageToolDropPrompt() const { return QStringLiteral("Arrastra una imagen aquí o toca para elegirla"); }
+QString AppLocalizationsEs::imageToolChange() const { return QStringLiteral("Cambiar imagen"); }
+QString AppLocalizationsEs::imageToolNoImage() const { return QStringLiteral("Aún no has elegido una imagen"); }
+QString AppLocalizationsEs::imageToolSave() const { return QStringLiteral("Guardar imagen"); }
+QString AppLocalizationsEs::imageToolCouldNotRead(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\": formato no compatible o archivo dañado.").arg(name); }
+QString AppLocalizationsEs::imageToolWebpFallback() const { return QStringLiteral("Este dispositivo no puede guardar en WebP; se guardó como PNG."); }
+QString AppLocalizationsEs::imageToolOneSaved() const { return QStringLiteral("1 archivo guardado"); }
+QString AppLocalizationsEs::imageToolPercentage() const { return QStringLiteral("Porcentaje"); }
+QString AppLocalizationsEs::imageToolWidth() const { return QStringLiteral("Ancho"); }
+QString AppLocalizationsEs::imageToolRatio() const { return QStringLiteral("Proporción"); }
+QString AppLocalizationsEs::imageToolFree() const { return QStringLiteral("Libre"); }
+QString AppLocalizationsEs::imageToolMarginLeft() const { return QStringLiteral("Margen izquierdo"); }
+QString AppLocalizationsEs::imageToolMarginTop() const { return QStringLiteral("Margen superior"); }
+QString AppLocalizationsEs::imageToolMarginRight() const { return QStringLiteral("Margen derecho"); }
+QString AppLocalizationsEs::imageToolMarginBottom() const { return QStringLiteral("Margen inferior"); }
+QString AppLocalizationsEs::imageToolTurnLeft() const { return QStringLiteral("Girar izquierda"); }
+QString AppLocalizationsEs::imageToolTurnRight() const { return QStringLiteral("Girar derecha"); }
+QString AppLocalizationsEs::imageToolFlipH() const { return QStringLiteral("Voltear horizontal"); }
+QString AppLocalizationsEs::imageToolFlipV() const { return QStringLiteral("Voltear vertical"); }
+QString AppLocalizationsEs::imageToolAngle() const { return QStringLiteral("Ángulo"); }
+QString AppLocalizationsEs::imageToolText() const { return QStringLiteral("Texto"); }
+QString AppLocalizationsEs::imageToolSize() const { return QStringLiteral("Tamaño"); }
+QString AppLocalizationsEs::imageToolOpacity() const { return QStringLiteral("Opacidad"); }
+QString AppLocalizationsEs::imageToolWhite() const { return QStringLiteral("Blanco"); }
+QString AppLocalizationsEs::imageToolBlack() const { return QStringLiteral("Negro"); }
+QString AppLocalizationsEs::imageToolRed() const { return QStringLiteral("Rojo"); }
+QString AppLocalizationsEs::imageToolTiled() const { return QStringLiteral("En mosaico"); }
+QString AppLocalizationsEs::imageToolPosition(int pos) const { const QStringList texts{QStringLiteral("Centro"), QStringLiteral("Arriba izq."), QStringLiteral("Arriba der."), QStringLiteral("Abajo izq."), QStringLiteral("Abajo der.")}; return texts.value(pos); }
+QString AppLocalizationsEs::imageToolTopText() const { return QStringLiteral("Texto superior"); }
+QString AppLocalizationsEs::imageToolBottomText() const { return QStringLiteral("Texto inferior"); }
+QString AppLocalizationsEs::imageToolPixelateNote() const { return QStringLiteral("Arrastra sobre la imagen para marcar las zonas que quieres ocultar."); }
+QString AppLocalizationsEs::imageToolPixelSize() const { return QStringLiteral("Tamaño del pixelado"); }
+QString AppLocalizationsEs::imageToolClearAreas() const { return QStringLiteral("Borrar zonas"); }
+QString AppLocalizationsEs::imageToolFilter() const { return QStringLiteral("Filtro"); }
+QString AppLocalizationsEs::imageToolFilterName(int filter) const { const QStringList texts{QStringLiteral("Ninguno"), QStringLiteral("Blanco y negro"), QStringLiteral("Sepia"), QStringLiteral("Vivo")}; return texts.value(filter); }
+QString AppLocalizationsEs::imageToolBrightness() const { return QStringLiteral("Brillo"); }
+QString AppLocalizationsEs::imageToolContrast() const { return QStringLiteral("Contraste"); }
+QString AppLocalizationsEs::imageToolSaturation() const { return QStringLiteral("Saturación"); }
+QString AppLocalizationsEs::imageToolBlur() const { return QStringLiteral("Desenfoque"); }
+QString AppLocalizationsEs::imageToolFormatQuality() const { return QStringLiteral("Formato y calidad"); }
+QString AppLocalizationsEs::imageToolQuality() const { return QStringLiteral("Calidad"); }
+QString AppLocalizationsEs::imageToolResultLine(const QString& original, const QString& result) const { return QStringLiteral("Original: %1  →  Resultado: %2").arg(original, result); }
 QString AppLocalizationsEs::scanTitleA() const { return QStringLiteral("Escanear "); }
 QString AppLocalizationsEs::scanTitleB() const { return QStringLiteral("documento"); }
 QString AppLocalizationsEs::scanSubtitle() const { return QStringLiteral("Toma fotos o elige imágenes y crea un PDF limpio, listo para compartir."); }

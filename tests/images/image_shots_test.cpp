@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
+#include "features/image_tools/image_tool_screen.h"
 #include "features/scan/scan_screen.h"
 #include "image_fixtures.h"
 #include "l10n/app_localizations.h"
@@ -60,6 +61,36 @@ TEST(ImageShots, DISABLED_ScanScreen) {
           save(&screen, QStringLiteral("scan-%1-%2-%3-%4")
                             .arg(dark ? "dark" : "light", language, size.width() < 900 ? "narrow" : "wide",
                                  withPages ? "pages" : "empty"));
+        }
+      }
+    }
+  }
+  useLook(false, QStringLiteral("en"));
+}
+
+TEST(ImageShots, DISABLED_ImageToolScreen) {
+  const QByteArray picture = paperPhoto(1200, 800, QColor(70, 110, 160));
+  for (bool dark : {false, true}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("es")}) {
+      for (const QSize size : {QSize(420, 900), QSize(1280, 820)}) {
+        useLook(dark, language);
+        for (ImageToolMode mode : {ImageToolMode::watermark, ImageToolMode::pixelate, ImageToolMode::edit,
+                                   ImageToolMode::compress, ImageToolMode::rotate, ImageToolMode::resize}) {
+          ImageToolScreen screen(mode);
+          screen.resize(size);
+          screen.show();
+          if (mode != ImageToolMode::resize) {
+            screen.load(QStringLiteral("harbour.jpg"), picture);
+            test::waitFor([&] { return screen.processedPreview().has_value(); }, 5000);
+            if (mode == ImageToolMode::pixelate) {
+              screen.addZoneFromBox(QPointF(40, 40), QPointF(200, 140), QSizeF(600, 400));
+              test::waitFor([&] { return screen.generation() > 1; }, 5000);
+            }
+            if (mode == ImageToolMode::edit) screen.change([](ImageToolScreen::Options& o) { o.filter = PhotoFilter::sepia; });
+          }
+          QTest::qWait(400);
+          save(&screen, QStringLiteral("imagetool-%1-%2-%3-%4")
+                            .arg(name(mode), dark ? "dark" : "light", language, size.width() < 900 ? "narrow" : "wide"));
         }
       }
     }

@@ -4,6 +4,7 @@
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "features/image_tools/image_tool_screen.h"
 #include "features/scan/scan_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
@@ -66,14 +67,14 @@ std::vector<Entry> shellScreens() {
       {"/extract-text", stacked, screen("ExtractTextScreen")},
       {"/clean-metadata", stacked, [](const RouteState&) { return new CleanMetadataScreen(); }},
       {"/find-redact", stacked, screen("FindRedactScreen")},
-      {"/image-compress", stacked, screen("ImageToolScreen", QStringLiteral("compress"))},
-      {"/image-resize", stacked, screen("ImageToolScreen", QStringLiteral("resize"))},
-      {"/image-crop", stacked, screen("ImageToolScreen", QStringLiteral("crop"))},
-      {"/image-rotate", stacked, screen("ImageToolScreen", QStringLiteral("rotate"))},
-      {"/image-watermark", stacked, screen("ImageToolScreen", QStringLiteral("watermark"))},
-      {"/image-meme", stacked, screen("ImageToolScreen", QStringLiteral("meme"))},
-      {"/image-pixelate", stacked, screen("ImageToolScreen", QStringLiteral("pixelate"))},
-      {"/photo-editor", stacked, screen("ImageToolScreen", QStringLiteral("edit"))},
+      {"/image-compress", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::compress); }},
+      {"/image-resize", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::resize); }},
+      {"/image-crop", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::crop); }},
+      {"/image-rotate", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::rotate); }},
+      {"/image-watermark", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::watermark); }},
+      {"/image-meme", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::meme); }},
+      {"/image-pixelate", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::pixelate); }},
+      {"/photo-editor", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::edit); }},
       {"/open-editor", stacked,
        [](const RouteState& s) {
          return placeholder("EditorStartScreen", s, name(editorToolFromQuery(s.query)));
