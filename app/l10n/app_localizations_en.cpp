@@ -389,6 +389,50 @@ QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEn::convTitleA() const { return QStringLiteral("Image "); }
+QString AppLocalizationsEn::convTitleB() const { return QStringLiteral("Converter"); }
+QString AppLocalizationsEn::convSubtitle() const { return QStringLiteral("Convert, optimize and transform your images into multiple formats quickly and professionally."); }
+QString AppLocalizationsEn::convAddMore() const { return QStringLiteral("Add more"); }
+QString AppLocalizationsEn::convModeTitle(int i) const { return [&] { const QStringList texts{QStringLiteral("Convert"), QStringLiteral("Resize"), QStringLiteral("Compress"), QStringLiteral("Edit")}; return texts.value(i); }(); }
+QString AppLocalizationsEn::convModeSubtitle(int i) const { return [&] { const QStringList texts{QStringLiteral("To multiple formats"), QStringLiteral("Adjust the size"), QStringLiteral("Reduce the weight"), QStringLiteral("Crop and adjust")}; return texts.value(i); }(); }
+QString AppLocalizationsEn::convDropTitle() const { return QStringLiteral("Drag your images here or tap to choose them"); }
+QString AppLocalizationsEn::convDropSubtitle() const { return QStringLiteral("You haven't chosen any images yet."); }
+QString AppLocalizationsEn::convChooseImages() const { return QStringLiteral("Choose images"); }
+QString AppLocalizationsEn::convSelected(int n) const { return n == 1 ? QStringLiteral("1 image selected") : QStringLiteral("%1 images selected").arg(n); }
+QString AppLocalizationsEn::convClearAll() const { return QStringLiteral("Clear all"); }
+QString AppLocalizationsEn::convResult() const { return QStringLiteral("Result"); }
+QString AppLocalizationsEn::convSmaller(int d) const { return QStringLiteral("%1% smaller").arg(d); }
+QString AppLocalizationsEn::convLarger(int d) const { return QStringLiteral("%1% larger").arg(d); }
+QString AppLocalizationsEn::convEdit() const { return QStringLiteral("Edit"); }
+QString AppLocalizationsEn::convCrop() const { return QStringLiteral("Crop"); }
+QString AppLocalizationsEn::convRemove() const { return QStringLiteral("Remove"); }
+QString AppLocalizationsEn::convEditImage() const { return QStringLiteral("Edit image"); }
+QString AppLocalizationsEn::convCropTitle() const { return QStringLiteral("Crop from the center"); }
+QString AppLocalizationsEn::convRotateLeft() const { return QStringLiteral("90° left"); }
+QString AppLocalizationsEn::convRotateRight() const { return QStringLiteral("90° right"); }
+QString AppLocalizationsEn::convFlipH() const { return QStringLiteral("Flip horizontally"); }
+QString AppLocalizationsEn::convFlipV() const { return QStringLiteral("Flip vertically"); }
+QString AppLocalizationsEn::convSquare() const { return QStringLiteral("Square 1:1"); }
+QString AppLocalizationsEn::convPresets() const { return QStringLiteral("Presets"); }
+QString AppLocalizationsEn::convPreset(int i) const { return [&] { const QStringList texts{QStringLiteral("Maximum quality"), QStringLiteral("Balanced"), QStringLiteral("Smallest size")}; return texts.value(i); }(); }
+QString AppLocalizationsEn::convOutputFormat() const { return QStringLiteral("Output format"); }
+QString AppLocalizationsEn::convHeicSvgSoon() const { return QStringLiteral("HEIC and SVG as output are coming soon."); }
+QString AppLocalizationsEn::convNoTransparency(const QString& format) const { return QStringLiteral("%1 has no transparency: it is filled with white.").arg(format); }
+QString AppLocalizationsEn::convImageQuality() const { return QStringLiteral("Image quality"); }
+QString AppLocalizationsEn::convOutputSize() const { return QStringLiteral("Output size"); }
+QString AppLocalizationsEn::convKeepSize() const { return QStringLiteral("Keep original size"); }
+QString AppLocalizationsEn::convPercentOfSize(int p) const { return QStringLiteral("%1% of the size").arg(p); }
+QString AppLocalizationsEn::convMoreOptions() const { return QStringLiteral("More options"); }
+QString AppLocalizationsEn::convKeepExif() const { return QStringLiteral("Keep metadata (EXIF)"); }
+QString AppLocalizationsEn::convRename() const { return QStringLiteral("Rename files"); }
+QString AppLocalizationsEn::convConverting() const { return QStringLiteral("Converting..."); }
+QString AppLocalizationsEn::convConvertingCount(int done, int total) const { return QStringLiteral("Converting %1 of %2…").arg(done).arg(total); }
+QString AppLocalizationsEn::convConvertN(int n) const { return n == 1 ? QStringLiteral("Convert 1 image") : QStringLiteral("Convert %1 images").arg(n); }
+QString AppLocalizationsEn::convCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::convPrivacy() const { return QStringLiteral("Everything is processed on your device. Your files are never uploaded to a server."); }
+QString AppLocalizationsEn::convHeic(const QString& name) const { return QStringLiteral("\"%1\" is a HEIC/HEIF image and cannot be read yet. Convert it to JPG with your photo app and try again.").arg(name); }
+QString AppLocalizationsEn::convCancelled() const { return QStringLiteral("Operation cancelled."); }
+QString AppLocalizationsEn::convFilesSaved(int n) const { return n == 1 ? QStringLiteral("1 file saved") : QStringLiteral("%1 files saved").arg(n); }
 QString AppLocalizationsEn::imageToolTitle(int mode) const { const QStringList texts{QStringLiteral("Compress image"), QStringLiteral("Resize image"), QStringLiteral("Crop image"), QStringLiteral("Rotate and flip"), QStringLiteral("Image watermark"), QStringLiteral("Make a meme"), QStringLiteral("Pixelate areas"), QStringLiteral("Photo editor")}; return texts.value(mode); }
 QString AppLocalizationsEn::imageToolSubtitle(int mode) const { const QStringList texts{QStringLiteral("Shrink your photos without visible quality loss."), QStringLiteral("Change the size by percentage or by width in pixels."), QStringLiteral("Pick a ratio or adjust the margins by hand."), QStringLiteral("Turn 90°, flip or straighten with a free angle."), QStringLiteral("Put your text over the image, in a corner or tiled."), QStringLiteral("Top and bottom text in the classic style."), QStringLiteral("Hide faces, plates or data by dragging over the image."), QStringLiteral("Brightness, contrast, saturation, blur and filters.")}; return texts.value(mode); }
 QString AppLocalizationsEn::imageToolDropPrompt() const { return QStringLiteral("Drop an image here or tap to choose it"); }

@@ -389,6 +389,50 @@ QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEs::convTitleA() const { return QStringLiteral("Convertidor de "); }
+QString AppLocalizationsEs::convTitleB() const { return QStringLiteral("Imágenes"); }
+QString AppLocalizationsEs::convSubtitle() const { return QStringLiteral("Convierte, optimiza y transforma tus imágenes en múltiples formatos de forma rápida y profesional."); }
+QString AppLocalizationsEs::convAddMore() const { return QStringLiteral("Agregar más"); }
+QString AppLocalizationsEs::convModeTitle(int i) const { return [&] { const QStringList texts{QStringLiteral("Convertir"), QStringLiteral("Redimensionar"), QStringLiteral("Comprimir"), QStringLiteral("Editar")}; return texts.value(i); }(); }
+QString AppLocalizationsEs::convModeSubtitle(int i) const { return [&] { const QStringList texts{QStringLiteral("A múltiples formatos"), QStringLiteral("Ajusta el tamaño"), QStringLiteral("Reduce el peso"), QStringLiteral("Recorta y ajusta")}; return texts.value(i); }(); }
+QString AppLocalizationsEs::convDropTitle() const { return QStringLiteral("Arrastra tus imágenes aquí o toca para elegirlas"); }
+QString AppLocalizationsEs::convDropSubtitle() const { return QStringLiteral("Aún no has elegido imágenes."); }
+QString AppLocalizationsEs::convChooseImages() const { return QStringLiteral("Elegir imágenes"); }
+QString AppLocalizationsEs::convSelected(int n) const { return n == 1 ? QStringLiteral("1 imagen seleccionada") : QStringLiteral("%1 imágenes seleccionadas").arg(n); }
+QString AppLocalizationsEs::convClearAll() const { return QStringLiteral("Limpiar todo"); }
+QString AppLocalizationsEs::convResult() const { return QStringLiteral("Resultado"); }
+QString AppLocalizationsEs::convSmaller(int d) const { return QStringLiteral("%1 % menos").arg(d); }
+QString AppLocalizationsEs::convLarger(int d) const { return QStringLiteral("%1 % más").arg(d); }
+QString AppLocalizationsEs::convEdit() const { return QStringLiteral("Editar"); }
+QString AppLocalizationsEs::convCrop() const { return QStringLiteral("Recortar"); }
+QString AppLocalizationsEs::convRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::convEditImage() const { return QStringLiteral("Editar imagen"); }
+QString AppLocalizationsEs::convCropTitle() const { return QStringLiteral("Recortar al centro"); }
+QString AppLocalizationsEs::convRotateLeft() const { return QStringLiteral("90° a la izquierda"); }
+QString AppLocalizationsEs::convRotateRight() const { return QStringLiteral("90° a la derecha"); }
+QString AppLocalizationsEs::convFlipH() const { return QStringLiteral("Voltear horizontalmente"); }
+QString AppLocalizationsEs::convFlipV() const { return QStringLiteral("Voltear verticalmente"); }
+QString AppLocalizationsEs::convSquare() const { return QStringLiteral("Cuadrado 1:1"); }
+QString AppLocalizationsEs::convPresets() const { return QStringLiteral("Preajustes"); }
+QString AppLocalizationsEs::convPreset(int i) const { return [&] { const QStringList texts{QStringLiteral("Máxima calidad"), QStringLiteral("Equilibrado"), QStringLiteral("Menor tamaño")}; return texts.value(i); }(); }
+QString AppLocalizationsEs::convOutputFormat() const { return QStringLiteral("Formato de salida"); }
+QString AppLocalizationsEs::convHeicSvgSoon() const { return QStringLiteral("HEIC y SVG como salida llegarán pronto."); }
+QString AppLocalizationsEs::convNoTransparency(const QString& format) const { return QStringLiteral("%1 no admite transparencia: se rellena con blanco.").arg(format); }
+QString AppLocalizationsEs::convImageQuality() const { return QStringLiteral("Calidad de imagen"); }
+QString AppLocalizationsEs::convOutputSize() const { return QStringLiteral("Tamaño de salida"); }
+QString AppLocalizationsEs::convKeepSize() const { return QStringLiteral("Mantener tamaño original"); }
+QString AppLocalizationsEs::convPercentOfSize(int p) const { return QStringLiteral("%1 % del tamaño").arg(p); }
+QString AppLocalizationsEs::convMoreOptions() const { return QStringLiteral("Más opciones"); }
+QString AppLocalizationsEs::convKeepExif() const { return QStringLiteral("Mantener metadatos (EXIF)"); }
+QString AppLocalizationsEs::convRename() const { return QStringLiteral("Cambiar nombre de archivos"); }
+QString AppLocalizationsEs::convConverting() const { return QStringLiteral("Convirtiendo..."); }
+QString AppLocalizationsEs::convConvertingCount(int done, int total) const { return QStringLiteral("Convirtiendo %1 de %2…").arg(done).arg(total); }
+QString AppLocalizationsEs::convConvertN(int n) const { return n == 1 ? QStringLiteral("Convertir 1 imagen") : QStringLiteral("Convertir %1 imágenes").arg(n); }
+QString AppLocalizationsEs::convCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::convPrivacy() const { return QStringLiteral("Todo se procesa en tu dispositivo. Tus archivos no se suben a ningún servidor."); }
+QString AppLocalizationsEs::convHeic(const QString& name) const { return QStringLiteral("\"%1\" es una imagen HEIC/HEIF y todavía no se puede leer. Conviértela a JPG con tu aplicación de fotos e inténtalo de nuevo.").arg(name); }
+QString AppLocalizationsEs::convCancelled() const { return QStringLiteral("Operación cancelada."); }
+QString AppLocalizationsEs::convFilesSaved(int n) const { return n == 1 ? QStringLiteral("1 archivo guardado") : QStringLiteral("%1 archivos guardados").arg(n); }
 QString AppLocalizationsEs::imageToolTitle(int mode) const { const QStringList texts{QStringLiteral("Comprimir imagen"), QStringLiteral("Redimensionar imagen"), QStringLiteral("Recortar imagen"), QStringLiteral("Girar y voltear"), QStringLiteral("Marca de agua en imagen"), QStringLiteral("Crear meme"), QStringLiteral("Pixelar zonas"), QStringLiteral("Editor de fotos")}; return texts.value(mode); }
 QString AppLocalizationsEs::imageToolSubtitle(int mode) const { const QStringList texts{QStringLiteral("Reduce el peso de tus fotos sin perder calidad visible."), QStringLiteral("Cambia el tamaño por porcentaje o por ancho en píxeles."), QStringLiteral("Elige una proporción o ajusta los márgenes a mano."), QStringLiteral("Gira 90°, voltea o endereza con un ángulo libre."), QStringLiteral("Pon tu texto sobre la imagen, en una esquina o en mosaico."), QStringLiteral("Texto arriba y abajo con el estilo clásico."), QStringLiteral("Oculta rostros, placas o datos arrastrando sobre la imagen."), QStringLiteral("Brillo, contraste, saturación, desenfoque y filtros.")}; return texts.value(mode); }
 QString AppLocalizationsEs::imageToolDropPrompt() const { return QStringLiteral("Arrastra una imagen aquí o toca para elegirla"); }

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
+#include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
 #include "features/scan/scan_screen.h"
 #include "image_fixtures.h"
@@ -61,6 +62,32 @@ TEST(ImageShots, DISABLED_ScanScreen) {
           save(&screen, QStringLiteral("scan-%1-%2-%3-%4")
                             .arg(dark ? "dark" : "light", language, size.width() < 900 ? "narrow" : "wide",
                                  withPages ? "pages" : "empty"));
+        }
+      }
+    }
+  }
+  useLook(false, QStringLiteral("en"));
+}
+
+TEST(ImageShots, DISABLED_ConverterScreen) {
+  for (bool dark : {false, true}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("es")}) {
+      for (const QSize size : {QSize(420, 1000), QSize(1280, 900)}) {
+        useLook(dark, language);
+        for (bool withRows : {false, true}) {
+          ConverterScreen screen;
+          screen.resize(size);
+          screen.show();
+          if (withRows) {
+            screen.addFiles({{QStringLiteral("harbour.jpg"), paperPhoto(1200, 800, QColor(70, 110, 160))},
+                             {QStringLiteral("receipt_scan_with_a_long_name.png"), paperPhoto(600, 900, QColor(90, 70, 50))}});
+            screen.chooseFormat(5);
+          }
+          test::waitFor([&] { return !withRows || !screen.rows().last().thumbnail.isNull(); }, 5000);
+          QTest::qWait(300);
+          save(&screen, QStringLiteral("converter-%1-%2-%3-%4")
+                            .arg(dark ? "dark" : "light", language, size.width() < 900 ? "narrow" : "wide",
+                                 withRows ? "rows" : "empty"));
         }
       }
     }

@@ -3,8 +3,12 @@
 #include "features/placeholder/placeholder_page.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
+#include "features/pdf_tools/document_tools.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
+#include "features/pdf_tools/split_screen.h"
+#include "features/pdf_tools/stamp_tools.h"
 #include "features/scan/scan_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
@@ -38,9 +42,9 @@ std::vector<Entry> shellScreens() {
       {"/files", fade, [](const RouteState&) { return new FilesScreen(false); }},
       {"/favorites", fade, [](const RouteState&) { return new FilesScreen(true); }},
       {"/tools", fade, [](const RouteState&) { return new ToolsScreen(); }},
-      {"/convert", fade, screen("ConverterScreen")},
+      {"/convert", fade, [](const RouteState& s) { return new ConverterScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/merge", stacked, screen("MergeScreen")},
-      {"/split", stacked, screen("SplitScreen")},
+      {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, screen("OrganizeScreen")},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
       {"/unlock", stacked, screen("UnlockScreen")},
@@ -49,9 +53,9 @@ std::vector<Entry> shellScreens() {
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, screen("OcrScreen")},
       {"/scan", stacked, [](const RouteState&) { return new ScanScreen(); }},
-      {"/page-numbers", stacked, screen("PageNumbersScreen")},
-      {"/watermark", stacked, screen("WatermarkScreen")},
-      {"/crop", stacked, screen("CropPdfScreen")},
+      {"/page-numbers", stacked, [](const RouteState&) { return new PageNumbersScreen(); }},
+      {"/watermark", stacked, [](const RouteState&) { return new WatermarkScreen(); }},
+      {"/crop", stacked, [](const RouteState&) { return new CropPdfScreen(); }},
       {"/rotate", stacked, [](const RouteState&) { return new RotatePdfScreen(); }},
       {"/delete-pages", stacked, [](const RouteState&) { return new DeletePagesScreen(); }},
       {"/repair", stacked, [](const RouteState&) { return new RepairPdfScreen(); }},
@@ -60,13 +64,13 @@ std::vector<Entry> shellScreens() {
       {"/office-to-pdf", stacked, screen("OfficeToPdfScreen")},
       {"/reverse", stacked, [](const RouteState&) { return new ReversePagesScreen(); }},
       {"/duplicate-pages", stacked, [](const RouteState&) { return new DuplicatePagesScreen(); }},
-      {"/header-footer", stacked, screen("HeaderFooterScreen")},
-      {"/grayscale", stacked, screen("GrayscalePdfScreen")},
-      {"/flatten", stacked, screen("FlattenPdfScreen")},
-      {"/blank-pages", stacked, screen("BlankPagesScreen")},
-      {"/extract-text", stacked, screen("ExtractTextScreen")},
+      {"/header-footer", stacked, [](const RouteState&) { return new HeaderFooterScreen(); }},
+      {"/grayscale", stacked, [](const RouteState&) { return new GrayscalePdfScreen(); }},
+      {"/flatten", stacked, [](const RouteState&) { return new FlattenPdfScreen(); }},
+      {"/blank-pages", stacked, [](const RouteState&) { return new BlankPagesScreen(); }},
+      {"/extract-text", stacked, [](const RouteState&) { return new ExtractTextScreen(); }},
       {"/clean-metadata", stacked, [](const RouteState&) { return new CleanMetadataScreen(); }},
-      {"/find-redact", stacked, screen("FindRedactScreen")},
+      {"/find-redact", stacked, [](const RouteState&) { return new FindRedactScreen(); }},
       {"/image-compress", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::compress); }},
       {"/image-resize", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::resize); }},
       {"/image-crop", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::crop); }},
