@@ -212,6 +212,23 @@ private:
   QScrollArea* area_;
 };
 
+// A row of controls in a strip that scrolls sideways, so it never widens its window.
+QWidget* sidewaysRow(QHBoxLayout* row, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  area->viewport()->setAutoFillBackground(false);
+  new SidewaysWheel(area);
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  row->setContentsMargins(0, 0, 0, 0);
+  content->setLayout(row);
+  area->setWidget(content);
+  area->setFixedHeight(content->sizeHint().height());
+  return area;
+}
+
 bool isTextField(const QWidget* w) {
   for (; w; w = w->parentWidget()) {
     if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
@@ -842,6 +859,8 @@ void EditorScreen::rebuildInspector() {
     inspectorField_ = new QPlainTextEdit(frame);
     inspectorField_->setObjectName(QStringLiteral("editor-inspector-field"));
     inspectorField_->setPlaceholderText(t.editorEditTextHint());
+    inspectorField_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    inspectorField_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     inspectorField_->setFont(zarnFont(this, 14, 400));
     inspectorField_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 10px; padding: 4px 6px; }")
                                        .arg(c.surface.name(), c.textPrimary.name(), c.border.name()));
@@ -850,7 +869,7 @@ void EditorScreen::rebuildInspector() {
     auto fit = [field = inspectorField_] {
       const QFontMetricsF m(field->font());
       const int lines = std::clamp(int(field->document()->lineCount()), 1, 5);
-      field->setFixedHeight(int(std::ceil(lines * m.lineSpacing())) + 18);
+      field->setFixedHeight(int(std::ceil(lines * m.lineSpacing())) + 24);
     };
     fit();
     connect(inspectorField_, &QPlainTextEdit::textChanged, this, [this, fit] {
@@ -880,8 +899,9 @@ void EditorScreen::rebuildInspector() {
     smaller->setAccessibleName(t.editorSmallerText());
     connect(smaller, &QAbstractButton::clicked, this, [setPoints, points] { setPoints(std::max(4.0, points() - 1)); });
     sizes->addWidget(smaller);
-    auto* sizeLabel = new TextView(QString(), 13, 500, [](const ZarnColors& c) { return c.textPrimary; }, frame);
+    auto* sizeLabel = new TextView(QStringLiteral("88.8 pt"), 13, 500, [](const ZarnColors& c) { return c.textPrimary; }, frame);
     sizeLabel->setObjectName(QStringLiteral("editor-size-label"));
+    sizeLabel->setMinimumWidth(sizeLabel->sizeHint().width());
     sizes->addWidget(sizeLabel);
     auto* bigger = new EditorIconButton(glyph("text_increase"), frame);
     bigger->setObjectName(QStringLiteral("editor-bigger"));
@@ -922,7 +942,7 @@ void EditorScreen::rebuildInspector() {
       sizes->addWidget(f);
     }
     sizes->addStretch(1);
-    col->addLayout(sizes);
+    col->addWidget(sidewaysRow(sizes, frame));
 
     auto* colours = new QHBoxLayout;
     colours->setSpacing(8);
@@ -966,7 +986,7 @@ void EditorScreen::rebuildInspector() {
     done->setObjectName(QStringLiteral("editor-edit-done"));
     colours->addWidget(done);
     colours->addStretch(1);
-    col->addLayout(colours);
+    col->addWidget(sidewaysRow(colours, frame));
     col->addWidget(new TextView(t.editorDragToMove(), 12, 400, [](const ZarnColors& c) { return c.textTertiary; }, frame));
     outer->addWidget(frame);
   }

@@ -1,0 +1,169 @@
+// Times the page editor beside mutool.
+//
+//   zarn_editor_bench [--runs N]
+//
+// Inputs are made here. Three measurements, the best of N runs each:
+//   - painting 200 overlays of every kind onto a 900 x 1165 canvas, per frame (the
+//     canvas repaints the whole list on every change);
+//   - saving 10 edited pages of a 100-page document (each page rendered at 2.5 pixels per
+//     point, its overlays painted, JPEG 92, the new document built), beside
+//     `mutool draw -r 180` rendering the same 10 pages to PNG (180 dpi = 2.5 pixels per
+//     point; mutool is a process of its own, so its start-up is included);
+//   - the editor screen on a 1,000-page document: from its making until the first page
+//     is on the canvas.
+#include "features/editor/domain/editor_state.h"
+#include "features/editor/domain/overlays.h"
+#include "features/editor/editor_canvas.h"
+#include "features/editor/editor_screen.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/pdf_tools/domain/render/page_rendering.h"
+#include "support/pdf_fixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+using namespace zarn;
+using editor::OverlayKind;
+using editor::PageOverlay;
+
+namespace {
+
+QByteArray makeTextPdf(int pages) {
+  test::PdfObjects pdf;
+  pdf.add("<< /Type /Catalog /Pages 2 0 R >>");
+  QByteArray kids;
+  for (int i = 0; i < pages; ++i) kids += test::pdfRef(4 + 2 * i) + " ";
+  pdf.add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  for (int i = 0; i < pages; ++i) {
+    QByteArray content = "BT /F1 28 Tf 60 760 Td (Page " + QByteArray::number(i + 1) + ") Tj ET\n";
+    for (int line = 0; line < 30; ++line)
+      content += "BT /F1 11 Tf 60 " + QByteArray::number(720 - line * 20) + " Td (Line " +
+                 QByteArray::number(line + 1) + " of a generated page with enough words to fill the measure.) Tj ET\n";
+    pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+            "/Contents " + test::pdfRef(5 + 2 * i) + " >>");
+    pdf.addStream({}, content);
+  }
+  return pdf.file(1);
+}
+
+// Every kind in turn, spread over the page.
+QList<PageOverlay> manyOverlays(int count) {
+  QList<PageOverlay> list;
+  const OverlayKind kinds[] = {OverlayKind::text,      OverlayKind::highlight, OverlayKind::rect,
+                               OverlayKind::ellipse,   OverlayKind::ink,       OverlayKind::redact,
+                               OverlayKind::line,      OverlayKind::arrow,     OverlayKind::underline,
+                               OverlayKind::strikeout, OverlayKind::stamp,     OverlayKind::note};
+  for (int i = 0; i < count; ++i) {
+    PageOverlay o(kinds[i % 12]);
+    const double x = 0.05 + 0.8 * ((i * 37) % 100) / 100.0;
+    const double y = 0.05 + 0.85 * ((i * 53) % 100) / 100.0;
+    o.rect = {x, y, x + 0.1, y + 0.04};
+    for (int k = 0; k < 20; ++k) o.points.append(QPointF(x + k * 0.005, y + 0.01 * ((k % 4) - 2)));
+    if (o.kind == OverlayKind::line || o.kind == OverlayKind::arrow) o.points = {o.points.first(), o.points.last()};
+    o.text = QStringLiteral("Note %1").arg(i);
+    list.append(o);
+  }
+  return list;
+}
+
+template <typename Fn>
+double bestMs(int runs, Fn fn) {
+  double best = std::numeric_limits<double>::max();
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    fn();
+    best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+  }
+  return best;
+}
+
+template <typename T>
+T wait(QFuture<T> f) {
+  while (!f.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  QCoreApplication::processEvents();
+  return f.result();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  int runs = 3;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--runs") runs = std::max(1, atoi(argv[i + 1]));
+  engine::initPdfEngine();
+
+  // 1. Painting.
+  {
+    const QList<PageOverlay> overlays = manyOverlays(200);
+    QImage canvas(900, 1165, QImage::Format_ARGB32_Premultiplied);
+    const int frames = 20;
+    const double ms = bestMs(runs, [&] {
+      for (int f = 0; f < frames; ++f) {
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        editor::paintOverlays(p, QSizeF(canvas.size()), overlays);
+      }
+    }) / frames;
+    std::printf("paint 200 overlays, 900 x 1165: %.2f ms a frame (budget 8 ms)\n", ms);
+  }
+
+  // 2. Saving 10 edited pages of 100 beside mutool draw.
+  {
+    const QByteArray doc = makeTextPdf(100);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hundred.pdf"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(doc);
+    file.close();
+    const QList<int> pages = {1, 11, 21, 31, 41, 51, 61, 71, 81, 91};
+    const QList<PageOverlay> overlays = manyOverlays(12);
+    const pdf::PdfSource source{QStringLiteral("hundred.pdf"), doc};
+    QByteArray out;
+    const double ours = bestMs(runs, [&] {
+      QMap<int, QByteArray> images;
+      for (int page : pages) {
+        const pdf::RenderedPage rendered = wait(pdf::renderPageBgra(source, page, 2.5));
+        images.insert(page, wait(editor::compositePageToJpeg(rendered, overlays, 92)));
+      }
+      out = wait(pdf::replacePagesWithImages(source, images));
+    });
+    QStringList list;
+    for (int p : pages) list << QString::number(p);
+    const double peer = bestMs(runs, [&] {
+      QProcess::execute(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                                                   QStringLiteral("180"), QStringLiteral("-o"),
+                                                   dir.filePath(QStringLiteral("p%d.png")), path, list.join(',')});
+    });
+    std::printf("save 10 edited pages of 100: %.0f ms; mutool draw -r 180 of those pages: %.0f ms; ratio %.2f (budget 1.5)\n",
+                ours, peer, ours / peer);
+    if (out.isEmpty()) std::printf("  (the saved document came back empty)\n");
+  }
+
+  // 3. The first page of a 1,000-page document on the editor's canvas.
+  {
+    const QByteArray doc = makeTextPdf(1000);
+    const double ms = bestMs(runs, [&] {
+      EditorScreen screen(EditorArgs{ViewerArgs{QStringLiteral("thousand.pdf"), std::nullopt, doc}, EditorTool::select});
+      screen.resize(1280, 820);
+      screen.show();
+      while (screen.canvas()->pageImage().isNull()) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    });
+    std::printf("editor, 1,000-page document: first page shown after %.0f ms (budget 1000 ms)\n", ms);
+  }
+  engine::engineWorker().stop();
+  return 0;
+}
