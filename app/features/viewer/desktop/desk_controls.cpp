@@ -6,7 +6,10 @@
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_style.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QVariantAnimation>
@@ -30,6 +33,31 @@ QString deskScrollBarStyle(const ZarnColors& c) {
              "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
       .arg(c.border.name(), c.textTertiary.name());
 }
+
+namespace {
+
+class SidewaysWheel : public QObject {
+public:
+  explicit SidewaysWheel(QAbstractScrollArea* row) : QObject(row), row_(row) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int delta = wheel->angleDelta().x() != 0 ? wheel->angleDelta().x() : wheel->angleDelta().y();
+    QScrollBar* bar = row_->horizontalScrollBar();
+    if (bar->maximum() <= 0) return false;
+    bar->setValue(bar->value() - delta / 2);
+    return true;
+  }
+
+private:
+  QAbstractScrollArea* row_;
+};
+
+}  // namespace
+
+void scrollSidewaysWithWheel(QAbstractScrollArea* row) { row->viewport()->installEventFilter(new SidewaysWheel(row)); }
 
 // ---------------------------------------------------------------------------
 
