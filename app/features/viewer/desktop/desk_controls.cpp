@@ -151,7 +151,7 @@ DeskDocTab::DeskDocTab(const QString& name, bool active, QWidget* parent) : QAbs
 
 QSize DeskDocTab::sizeHint() const {
   const int w = QFontMetrics(zarnFont(this, 13, active_ ? 600 : 500)).horizontalAdvance(text());
-  return {std::min(kMaxWidth, 10 + 20 + 8 + w + 8 + 22 + 6), 36};
+  return {std::min(kMaxWidth, 10 + 20 + 8 + w + 4 + 8 + 22 + 6), 36};  // 4 of slack for rounding
 }
 
 void DeskDocTab::resizeEvent(QResizeEvent*) { close_->move(width() - 6 - close_->width(), (height() - close_->height()) / 2); }
