@@ -49,6 +49,7 @@ TEST(DesktopShots, DISABLED_FrameRibbonPanelsAndMenus) {
           s.rightPanelFloating = true;
         screen->redrawNow();
         test::settle(600);
+
         save(screen.get(), "desk-thumbnails-" + look);
         s.leftPaneTab = 1;
         s.ribbonTab = 1;

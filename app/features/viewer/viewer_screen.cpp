@@ -1,5 +1,7 @@
 #include "features/viewer/viewer_screen.h"
 
+#include "core/files/atomic_file.h"
+
 #include "core/files/save_files.h"
 #include "core/pdf_writer/pdf_document.h"
 #include "core/platform/file_dialogs.h"
@@ -40,6 +42,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -47,6 +51,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QFuture>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1043,14 +1049,14 @@ void ViewerScreen::share(QWidget* anchor) {
     return readBytes()
         .then(QtFuture::Launch::Async,
               [name](const QByteArray& bytes) {
-                const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-                if (!QDir().mkpath(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
+                // The temporary folder is shared with every user: the copy goes into a
+                // folder of our own there, and never through a link someone planted.
+                const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+                const QString folder = QDir(temp).filePath(QStringLiteral("zarn-share-%1").arg(::geteuid()));
+                if (!files::ensurePrivateFolder(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
                 const QString path = QDir(folder).filePath(safeFileName(name));
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-                    !file.flush())
-                  throw StateError(QStringLiteral("Cannot write ") + path);
-                file.close();
+                if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600))
+                  throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
                 return path;
               })
         .then(this,
@@ -1154,6 +1160,14 @@ void ViewerScreen::layoutDesktop() {
 
 void ViewerScreen::placeOverlays() {
   const QRect box = viewerBox_->geometry();
+  // The desktop frame shows the pages in an area with round corners (radius 16).
+  if (deskHead_->isVisibleTo(this) && !box.isEmpty()) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(box.size())), 16, 16);
+    viewerBox_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  } else {
+    viewerBox_->clearMask();
+  }
   if (rightFloating_->isVisible()) {
     rightFloating_->setGeometry(box.right() + 1 - rightFloating_->width(), box.top(), rightFloating_->width(), box.height());
     rightFloating_->raise();
