@@ -213,6 +213,8 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
 
 ViewerScreen::~ViewerScreen() {
   disposing_ = true;
+  // The children go after this body; their last events must not reach the frame's code.
+  viewerBox_->removeEventFilter(this);
   ViewerMenuActions::clearIfOwner(this);
   if (state_.formSession) {
     state_.formSession->dispose();
@@ -246,6 +248,7 @@ void ViewerScreen::showEvent(QShowEvent* event) {
 
 void ViewerScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (disposing_) return;
   const bool wide = isWideLayout(this);
   if (wide != lastWide_) {
     lastWide_ = wide;
@@ -1184,7 +1187,8 @@ void ViewerScreen::placeOverlays() {
 }
 
 bool ViewerScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeOverlays();
+  if (!disposing_ && watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    placeOverlays();
   return QWidget::eventFilter(watched, event);
 }
 
