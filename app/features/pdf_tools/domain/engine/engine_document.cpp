@@ -93,9 +93,23 @@ static void separateEmptyNames(fz_context* ctx, pdf_document* doc) {
   }
 }
 
+// The engine writes the document straight into our byte array: no second copy of the file
+// is held while it is handed over.
+static void appendToBytes(fz_context* ctx, void* state, const void* data, size_t n) {
+  bool grown = true;
+  try {
+    static_cast<QByteArray*>(state)->append(static_cast<const char*>(data), qsizetype(n));
+  } catch (...) {
+    grown = false;
+  }
+  if (!grown) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while writing the document");
+}
+
+static int64_t bytesWritten(fz_context*, void* state) { return static_cast<QByteArray*>(state)->size(); }
+
 QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   separateEmptyNames(ctx, doc);
-  fz_buffer* buffer = nullptr;
+  QByteArray bytes;
   fz_output* out = nullptr;
   pdf_write_options options = pdf_default_write_options;
   // Streams are written as they come: compressed ones stay compressed, and content that
@@ -104,22 +118,16 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   options.do_compress = 0;
   options.do_encrypt = encrypt;
   bool failed = false;
-  fz_var(buffer);
   fz_var(out);
   fz_try(ctx) {
-    buffer = fz_new_buffer(ctx, 64 * 1024);
-    out = fz_new_output_with_buffer(ctx, buffer);
+    out = fz_new_output(ctx, 64 * 1024, &bytes, appendToBytes, nullptr, nullptr);
+    out->tell = bytesWritten;
     pdf_write_document(ctx, doc, out, &options);
     fz_close_output(ctx, out);
   }
   fz_always(ctx) { fz_drop_output(ctx, out); }
   fz_catch(ctx) { failed = true; }
-  if (failed) {
-    fz_drop_buffer(ctx, buffer);
-    throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
-  }
-  QByteArray bytes = bufferBytes(ctx, buffer);
-  fz_drop_buffer(ctx, buffer);
+  if (failed) throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
   return bytes;
 }
 
