@@ -1,5 +1,7 @@
 #include "features/viewer/viewer_screen.h"
 
+#include "core/files/atomic_file.h"
+
 #include "core/files/save_files.h"
 #include "core/pdf_writer/pdf_document.h"
 #include "core/platform/file_dialogs.h"
@@ -40,6 +42,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -47,6 +51,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QFuture>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -207,6 +213,8 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
 
 ViewerScreen::~ViewerScreen() {
   disposing_ = true;
+  // The children go after this body; their last events must not reach the frame's code.
+  viewerBox_->removeEventFilter(this);
   ViewerMenuActions::clearIfOwner(this);
   if (state_.formSession) {
     state_.formSession->dispose();
@@ -240,6 +248,7 @@ void ViewerScreen::showEvent(QShowEvent* event) {
 
 void ViewerScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (disposing_) return;
   const bool wide = isWideLayout(this);
   if (wide != lastWide_) {
     lastWide_ = wide;
@@ -748,6 +757,11 @@ void ViewerScreen::onReady(const PdfViewDocument& document) {
     QPointer<ViewerScreen> self(this);
     auto fitFirstWidth = [self] {
       if (!self || self->disposing_ || !self->state_.viewerController->isReady()) return;
+      const QString key = viewerKey(self->state_.args);
+      if (self->savedPositions_.contains(key)) {
+        self->state_.viewerController->goTo(self->savedPositions_.take(key));
+        return;
+      }
       if (auto position = self->state_.viewerController->fitWidthPosition(1))
         self->state_.viewerController->goTo(*position);
     };
@@ -832,6 +846,10 @@ void ViewerScreen::loadFileInfo() {
 
 void ViewerScreen::switchTo(const ViewerArgs& other) {
   if (viewerKey(other) == viewerKey(state_.args)) return;
+  // Each tab comes back at the page and zoom it was left at.
+  if (state_.viewerController->isReady())
+    savedPositions_.insert(viewerKey(state_.args), PdfViewPosition{state_.viewerController->currentZoom(),
+                                                                   state_.viewerController->visibleRect().topLeft()});
   if (state_.searcher) state_.searcher->resetTextSearch();
   state_.searchText.clear();
   state_.args = other;
@@ -1030,14 +1048,14 @@ void ViewerScreen::share(QWidget* anchor) {
     return readBytes()
         .then(QtFuture::Launch::Async,
               [name](const QByteArray& bytes) {
-                const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-                if (!QDir().mkpath(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
+                // The temporary folder is shared with every user: the copy goes into a
+                // folder of our own there, and never through a link someone planted.
+                const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+                const QString folder = QDir(temp).filePath(QStringLiteral("zarn-share-%1").arg(::geteuid()));
+                if (!files::ensurePrivateFolder(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
                 const QString path = QDir(folder).filePath(safeFileName(name));
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-                    !file.flush())
-                  throw StateError(QStringLiteral("Cannot write ") + path);
-                file.close();
+                if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600))
+                  throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
                 return path;
               })
         .then(this,
@@ -1141,6 +1159,14 @@ void ViewerScreen::layoutDesktop() {
 
 void ViewerScreen::placeOverlays() {
   const QRect box = viewerBox_->geometry();
+  // The desktop frame shows the pages in an area with round corners (radius 16).
+  if (deskHead_->isVisibleTo(this) && !box.isEmpty()) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(box.size())), 16, 16);
+    viewerBox_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  } else {
+    viewerBox_->clearMask();
+  }
   if (rightFloating_->isVisible()) {
     rightFloating_->setGeometry(box.right() + 1 - rightFloating_->width(), box.top(), rightFloating_->width(), box.height());
     rightFloating_->raise();
@@ -1157,7 +1183,8 @@ void ViewerScreen::placeOverlays() {
 }
 
 bool ViewerScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeOverlays();
+  if (!disposing_ && watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    placeOverlays();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -1224,8 +1251,10 @@ void ViewerScreen::openFileMenu(bool propertiesPane) {
   redrawNow();
 }
 
+QWidget* ViewerScreen::searchDialog() const { return searchDialog_ && searchDialog_->isOpen() ? searchDialog_.data() : nullptr; }
+
 void ViewerScreen::openSearchDialog() {
-  if (searchDialog_) return;
+  if (searchDialog()) return;
   auto* dialog = new DeskSearchDialog(*this);
   searchDialog_ = dialog;
   QPointer<ViewerScreen> self(this);
@@ -1365,29 +1394,41 @@ void ViewerScreen::reopenAt(const QString& path) {
   router().pushReplacement(QStringLiteral("/viewer"), ViewerArgs{info.fileName(), path, std::nullopt});
 }
 
-void ViewerScreen::countWords() {
-  const int pages = state_.pageCount;
-  const PdfViewDocument document = state_.document;
-  QPointer<ViewerScreen> self(this);
-  // The pages are read in order on the engine worker from the document on screen.
-  auto total = std::make_shared<WordCount>();
-  auto step = std::make_shared<std::function<void(int)>>();
-  *step = [self, document, pages, total, step](int page) {
-    if (!self || self->disposing_) return;
+namespace {
+
+// Reads the pages in order on the engine worker, from the document on screen, and shows
+// the sums when the last page is counted. Each next page is asked for on a later turn of
+// the event loop, so a long document does not grow the stack.
+struct WordCounter : std::enable_shared_from_this<WordCounter> {
+  QPointer<ViewerScreen> screen;
+  PdfViewDocument document;
+  int pages = 0;
+  WordCount total;
+
+  void next(int page) {
+    if (!screen) return;
     if (page >= pages || !document) {
       const AppLocalizations& t = l10n();
-      showMessageDialog(self, t.deskWordCount(), t.fileWordCountText(total->words, total->characters, pages), t.fileDone());
-      *step = nullptr;  // drops the cycle
+      showMessageDialog(screen, t.deskWordCount(), t.fileWordCountText(total.words, total.characters, pages), t.fileDone());
       return;
     }
-    document.loadPageText(page)
-        .then(self.data(), [total, step, page](const engine::EnginePageText& text) {
-          *total += zarn::countWords(text.text);
-          if (*step) (*step)(page + 1);
-        })
-        .onFailed(self.data(), [step](const std::exception&) { *step = nullptr; });
-  };
-  (*step)(0);
+    auto self = shared_from_this();
+    document.loadPageText(page).then(screen.data(), [self, page](const engine::EnginePageText& text) {
+      self->total += zarn::countWords(text.text);
+      if (self->screen)
+        QMetaObject::invokeMethod(self->screen, [self, page] { self->next(page + 1); }, Qt::QueuedConnection);
+    });
+  }
+};
+
+}  // namespace
+
+void ViewerScreen::countWords() {
+  auto counter = std::make_shared<WordCounter>();
+  counter->screen = this;
+  counter->document = state_.document;
+  counter->pages = state_.pageCount;
+  counter->next(0);
 }
 
 void ViewerScreen::revert() {
