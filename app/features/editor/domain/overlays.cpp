@@ -3,6 +3,7 @@
 #include "features/editor/domain/compositor.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QFontMetricsF>
@@ -103,7 +104,51 @@ void PageOverlay::translate(QPointF delta) {
   }
 }
 
+namespace {
+
+// Laid-out texts by everything that shapes them. The canvas repaints every overlay on each
+// change, and most texts do not change between two frames. One cache per thread, emptied
+// when it grows large.
+struct LayoutKey {
+  QString text;
+  QString family;
+  double pixelSize;
+  double maxWidth;
+  double lineHeight;
+  int weight;
+  bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& k, size_t seed = 0) {
+  return qHashMulti(seed, k.text, k.family, k.pixelSize, k.maxWidth, k.lineHeight, k.weight);
+}
+
+QHash<LayoutKey, OverlayText>& layoutCache() {
+  thread_local QHash<LayoutKey, OverlayText> cache;
+  return cache;
+}
+
+OverlayText layoutUncached(const PageOverlay& o, QSizeF size);
+
+}  // namespace
+
 OverlayText layoutOverlayText(const PageOverlay& o, QSizeF size) {
+  const double W = size.width();
+  const double maxWidth =
+      std::max(1.0, o.boxWidth > 0 ? o.boxWidth * W : (1 - o.rect.left) * W - 2 - 0.024 * W);
+  const LayoutKey key{o.text, o.fontFamily.value_or(QString()), o.fontSize * size.height(), maxWidth,
+                      o.lineHeight, o.kind == OverlayKind::stamp ? 800 : (o.bold ? 700 : 400)};
+  QHash<LayoutKey, OverlayText>& cache = layoutCache();
+  if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+  if (cache.size() > 2000) cache.clear();
+  OverlayText made = layoutUncached(o, size);
+  cache.insert(key, made);
+  return made;
+}
+
+namespace {
+
+OverlayText layoutUncached(const PageOverlay& o, QSizeF size) {
   const double W = size.width();
   const double H = size.height();
   const double pixelSize = o.fontSize * H;
@@ -146,6 +191,8 @@ OverlayText layoutOverlayText(const PageOverlay& o, QSizeF size) {
   out.height = y;
   return out;
 }
+
+}  // namespace
 
 QRectF overlayBounds(const PageOverlay& o, QSizeF size) {
   const double W = size.width();
