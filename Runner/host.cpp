@@ -1,42 +1,92 @@
 #include "Runner/host.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMenuBar>
 #include <QtDebug>
 
+#include "Runner/default_viewer.h"
 #include "Runner/incoming_channel.h"
 #include "Runner/main_window.h"
+#include "Runner/menus.h"
 #include "Runner/ocr_channel.h"
 #include "Runner/platform_services.h"
+#include "Runner/single_instance.h"
 #include "core/platform/host_view.h"
 
 namespace zarn::runner {
 
-Host::Host(QStringList arguments, IncomingFolder folder)
+QStringList HostOptions::defaultUiLanguages() { return QLocale::system().uiLanguages(); }
+
+Host::Host(QStringList arguments, IncomingFolder folder, HostOptions options)
     : arguments_(std::move(arguments)),
       folder_(std::move(folder)),
+      options_(std::move(options)),
       engine_(std::make_unique<engine::Engine>()),
-      window_(std::make_unique<MainWindow>()),
-      incoming_(std::make_unique<IncomingChannel>(engine_->hostMessenger())),
-      ocr_(std::make_unique<OcrChannel>(engine_->hostMessenger())) {}
+      window_(std::make_unique<MainWindow>()) {
+  const QString program =
+      options_.program.isEmpty() ? QCoreApplication::applicationFilePath() : options_.program;
+  defaultViewer_ = std::make_unique<DefaultViewer>(options_.environment, program);
+  IncomingChannel::Services services;
+  services.isDefault = [viewer = defaultViewer_.get()] { return viewer->isDefault(); };
+  services.setDefault = [viewer = defaultViewer_.get()] { return viewer->setDefault(); };
+  services.fitWindow = [window = window_.get()](QSizeF page) { return window->fitToPage(page); };
+  incoming_ = std::make_unique<IncomingChannel>(engine_->hostMessenger(), std::move(services));
+  ocr_ = std::make_unique<OcrChannel>(engine_->hostMessenger(), options_.tessdataFolder);
+  window_->setCloseGuard([incoming = incoming_.get()] { return incoming->askMayClose(); });
+}
 
 Host::~Host() {
+  instances_.reset();
   // App's views live in the window; they go while the engine is still there.
   engine_->registry().remove(platform::kHostViewService);
   window_.reset();
   ocr_.reset();
   incoming_.reset();
+  defaultViewer_.reset();
   engine_.reset();
+}
+
+void Host::installMenus() {
+  MenuHandlers handlers;
+  handlers.command = [incoming = incoming_.get()](const QString& command) {
+    incoming->sendMenuCommand(command);
+  };
+  handlers.closeWindow = [window = window_.get()] { window->close(); };
+  handlers.quit = [window = window_.get()] { window->close(); };
+  runner::installMenus(*window_->menuBar(), menusInSpanish(options_.uiLanguages), handlers);
+}
+
+bool Host::takeIn(const QStringList& arguments) {
+  const QString file = firstRegularFile(arguments);
+  if (file.isEmpty()) return false;
+  const std::optional<QString> copy = folder_.copyIn(file);
+  if (!copy) {
+    qWarning("zarn: could not take in %s", qPrintable(file));
+    return false;
+  }
+  incoming_->deliver(*copy);
+  return true;
+}
+
+bool Host::listenForOtherStarts(const QString& socketPath) {
+  if (!instances_) {
+    instances_ = std::make_unique<InstanceServer>();
+    QObject::connect(instances_.get(), &InstanceServer::requested, window_.get(),
+                     [this](const QStringList& arguments) {
+                       takeIn(arguments);
+                       if (window_->isMinimized()) window_->showNormal();
+                       window_->raise();
+                       window_->activateWindow();
+                     });
+  }
+  return instances_->listen(socketPath);
 }
 
 void Host::start(engine::Engine::EntryPoint entry) {
   registerPlatformServices(engine_->registry(), *window_);
-  const QString file = firstRegularFile(arguments_);
-  if (!file.isEmpty()) {
-    if (const std::optional<QString> copy = folder_.copyIn(file)) {
-      incoming_->setInitialFile(*copy);
-    } else {
-      qWarning("zarn: could not take in %s", qPrintable(file));
-    }
-  }
+  installMenus();
+  takeIn(arguments_);
   engine_->runEntryPoint(entry);
   window_->show();
 }

@@ -3,8 +3,10 @@
 #include "core/files/save_files.h"
 #include "core/router/router.h"
 #include "core/state/scope.h"
+#include "core/state/unsaved_work.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
+#include "core/widgets/discard_dialog.h"
 #include "core/widgets/layout_rules.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_style.h"
@@ -155,6 +157,14 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
   });
   build();
   buildShortcuts();
+  // Closing the window with a changed form asks first.
+  UnsavedWork::add(this, [self = QPointer<ViewerScreen>(this)] {
+    if (!self || self->disposing_ || !self->state_.formSession || !self->state_.formSession->dirty())
+      return QtFuture::makeReadyFuture(true);
+    const AppLocalizations& t = l10n();
+    return DiscardDialog::ask(self, t.unsavedFormTitle(), t.unsavedFormMessage(), t.unsavedDiscard(),
+                              t.unsavedKeep());
+  });
   connect(uiChanges(), &UiChanges::changed, this, [this] {
     retext();
     redraw();
@@ -167,6 +177,7 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
 ViewerScreen::~ViewerScreen() {
   disposing_ = true;
   ViewerMenuActions::clearIfOwner(this);
+  UnsavedWork::remove(this);
   if (state_.formSession) {
     state_.formSession->dispose();
     delete state_.formSession.data();
