@@ -11,7 +11,12 @@
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
+#include "features/pdf_tools/tool_input.h"
+#include "features/viewer/open/open_documents.h"
 #include "main.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include "l10n/app_localizations.h"
 
@@ -129,7 +134,16 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
-  parser.addOptions({route, theme, lang, size, out, systemDark});
+  const QCommandLineOption docs(QStringLiteral("docs"),
+                                QStringLiteral("Comma-separated names of documents shown as open."),
+                                QStringLiteral("names"));
+  const QCommandLineOption pdf(QStringLiteral("pdf"),
+                               QStringLiteral("A PDF handed over to the tool shown."),
+                               QStringLiteral("file"));
+  const QCommandLineOption wait(QStringLiteral("settle"),
+                                QStringLiteral("Milliseconds to let the screen settle."),
+                                QStringLiteral("ms"), QStringLiteral("150"));
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -159,10 +173,19 @@ int main(int argc, char** argv) {
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
   options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
+  for (const QString& doc : parser.value(docs).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    zarn::read(zarn::openDocumentsProvider)
+        .add(zarn::ViewerArgs{doc, QStringLiteral("/shots/") + doc, std::nullopt});
+  }
   view.resize(area);
   view.show();
+  if (parser.isSet(pdf)) {
+    QFile file(parser.value(pdf));
+    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(parser.value(pdf)));
+    zarn::read(zarn::toolInputProvider).set(zarn::NamedBytes{QFileInfo(file).fileName(), file.readAll()});
+  }
   if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
-  settle(150);
+  settle(parser.value(wait).toInt());
 
   const QPixmap picture = view.grab();
   if (!picture.save(parser.value(out), "PNG")) {
