@@ -12,6 +12,11 @@
 #include <memory>
 #include <tuple>
 
+// Tesseract parallelises inside one page with OpenMP; on a busy machine a fixed team of
+// spinning threads slows every page down. With dynamic teams the runtime sizes each team
+// by the load. The setting belongs to the calling thread.
+extern "C" void omp_set_dynamic(int dynamic);
+
 namespace zarn::runner {
 
 namespace {
@@ -111,6 +116,8 @@ Recognition recognizeText(const QImage& image, const QStringList& languages,
                           const QString& tessdataFolder) {
   if (image.isNull() || image.width() <= 0 || image.height() <= 0)
     throw RecognitionFailed("the image is empty");
+  thread_local const bool dynamicTeams = (omp_set_dynamic(1), true);
+  (void)dynamicTeams;
   tesseract::TessBaseAPI& api = engineFor(languages, tessdataFolder);
   const QImage grey = greyOnWhite(image);
   api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));

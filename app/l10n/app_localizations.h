@@ -413,7 +413,6 @@ public:
   virtual QString ocrTitleAccent() const = 0;
   virtual QString ocrSubtitle() const = 0;
   virtual QString ocrPrompt() const = 0;
-  virtual QString ocrFileDetail(int pages, const QString& size) const = 0;
   virtual QString ocrUnreadable(const QString& name) const = 0;
   virtual QString ocrLanguageTitle() const = 0;
   virtual QString ocrLanguageAuto() const = 0;
@@ -422,7 +421,6 @@ public:
   virtual QString ocrOnDevice() const = 0;
   virtual QString ocrResultTitle() const = 0;
   virtual QString ocrNoText() const = 0;
-  virtual QString ocrNoFile() const = 0;
   virtual QString ocrProgress(int done, int count) const = 0;
   virtual QString ocrRun() const = 0;
   virtual QString ocrCancel() const = 0;
@@ -432,7 +430,6 @@ public:
   virtual QString ocrPage(int page) const = 0;
   virtual QString ocrCancelled() const = 0;
   virtual QString ocrCopied() const = 0;
-  virtual QString ocrFileSaved() const = 0;
   virtual QString ocrUnavailable() const = 0;
   virtual QString ocrFailed(const QString& message) const = 0;
 

@@ -398,7 +398,6 @@ QString AppLocalizationsEn::ocrTitleLead() const { return QStringLiteral("Recogn
 QString AppLocalizationsEn::ocrTitleAccent() const { return QStringLiteral("text (OCR)"); }
 QString AppLocalizationsEn::ocrSubtitle() const { return QStringLiteral("Extract the text from a scanned PDF or an image, or create a PDF you can search."); }
 QString AppLocalizationsEn::ocrPrompt() const { return QStringLiteral("Drag a PDF or an image here, or tap to choose one"); }
-QString AppLocalizationsEn::ocrFileDetail(int pages, const QString& size) const { return QString::number(pages) + QStringLiteral(" pages · ") + size; }
 QString AppLocalizationsEn::ocrUnreadable(const QString& name) const { return QStringLiteral("Could not read \"") + name + QStringLiteral("\": unsupported format or damaged file."); }
 QString AppLocalizationsEn::ocrLanguageTitle() const { return QStringLiteral("Text language"); }
 QString AppLocalizationsEn::ocrLanguageAuto() const { return QStringLiteral("Automatic"); }
@@ -407,7 +406,6 @@ QString AppLocalizationsEn::ocrLanguageEnglish() const { return QStringLiteral("
 QString AppLocalizationsEn::ocrOnDevice() const { return QStringLiteral("Recognition runs on your device."); }
 QString AppLocalizationsEn::ocrResultTitle() const { return QStringLiteral("Recognized text"); }
 QString AppLocalizationsEn::ocrNoText() const { return QStringLiteral("No text was found. Try another resolution or language."); }
-QString AppLocalizationsEn::ocrNoFile() const { return QStringLiteral("You haven't chosen any PDF yet."); }
 QString AppLocalizationsEn::ocrProgress(int done, int count) const { return QStringLiteral("Recognizing %1 of %2…").arg(done).arg(count); }
 QString AppLocalizationsEn::ocrRun() const { return QStringLiteral("Recognize text"); }
 QString AppLocalizationsEn::ocrCancel() const { return QStringLiteral("Cancel"); }
@@ -417,7 +415,6 @@ QString AppLocalizationsEn::ocrSaveSearchable() const { return QStringLiteral("S
 QString AppLocalizationsEn::ocrPage(int page) const { return QStringLiteral("Page ") + QString::number(page); }
 QString AppLocalizationsEn::ocrCancelled() const { return QStringLiteral("Operation cancelled."); }
 QString AppLocalizationsEn::ocrCopied() const { return QStringLiteral("Text copied."); }
-QString AppLocalizationsEn::ocrFileSaved() const { return QStringLiteral("File saved."); }
 QString AppLocalizationsEn::ocrUnavailable() const { return QStringLiteral("Text recognition is not available on this platform yet. It works on the web, macOS, iOS and Android."); }
 QString AppLocalizationsEn::ocrFailed(const QString& message) const { return QStringLiteral("Could not recognize the text: ") + message; }
 

@@ -398,7 +398,6 @@ QString AppLocalizationsEs::ocrTitleLead() const { return QStringLiteral("Recono
 QString AppLocalizationsEs::ocrTitleAccent() const { return QStringLiteral("texto (OCR)"); }
 QString AppLocalizationsEs::ocrSubtitle() const { return QStringLiteral("Saca el texto de un PDF escaneado o de una imagen, o crea un PDF donde se pueda buscar."); }
 QString AppLocalizationsEs::ocrPrompt() const { return QStringLiteral("Arrastra un PDF o una imagen aquí, o toca para elegirlo"); }
-QString AppLocalizationsEs::ocrFileDetail(int pages, const QString& size) const { return QString::number(pages) + QStringLiteral(" páginas · ") + size; }
 QString AppLocalizationsEs::ocrUnreadable(const QString& name) const { return QStringLiteral("No se pudo leer \"") + name + QStringLiteral("\": formato no compatible o archivo dañado."); }
 QString AppLocalizationsEs::ocrLanguageTitle() const { return QStringLiteral("Idioma del texto"); }
 QString AppLocalizationsEs::ocrLanguageAuto() const { return QStringLiteral("Automático"); }
@@ -407,7 +406,6 @@ QString AppLocalizationsEs::ocrLanguageEnglish() const { return QStringLiteral("
 QString AppLocalizationsEs::ocrOnDevice() const { return QStringLiteral("El reconocimiento se hace en tu dispositivo."); }
 QString AppLocalizationsEs::ocrResultTitle() const { return QStringLiteral("Texto reconocido"); }
 QString AppLocalizationsEs::ocrNoText() const { return QStringLiteral("No se encontró texto. Prueba con otra resolución o idioma."); }
-QString AppLocalizationsEs::ocrNoFile() const { return QStringLiteral("Aún no has elegido PDF."); }
 QString AppLocalizationsEs::ocrProgress(int done, int count) const { return QStringLiteral("Reconociendo %1 de %2…").arg(done).arg(count); }
 QString AppLocalizationsEs::ocrRun() const { return QStringLiteral("Reconocer texto"); }
 QString AppLocalizationsEs::ocrCancel() const { return QStringLiteral("Cancelar"); }
@@ -417,7 +415,6 @@ QString AppLocalizationsEs::ocrSaveSearchable() const { return QStringLiteral("G
 QString AppLocalizationsEs::ocrPage(int page) const { return QStringLiteral("Página ") + QString::number(page); }
 QString AppLocalizationsEs::ocrCancelled() const { return QStringLiteral("Operación cancelada."); }
 QString AppLocalizationsEs::ocrCopied() const { return QStringLiteral("Texto copiado."); }
-QString AppLocalizationsEs::ocrFileSaved() const { return QStringLiteral("Archivo guardado."); }
 QString AppLocalizationsEs::ocrUnavailable() const { return QStringLiteral("El reconocimiento de texto todavía no está disponible en esta plataforma. Funciona en la web, macOS, iOS y Android."); }
 QString AppLocalizationsEs::ocrFailed(const QString& message) const { return QStringLiteral("No se pudo reconocer el texto: ") + message; }
 

@@ -402,7 +402,6 @@ public:
   QString ocrTitleAccent() const override;
   QString ocrSubtitle() const override;
   QString ocrPrompt() const override;
-  QString ocrFileDetail(int pages, const QString& size) const override;
   QString ocrUnreadable(const QString& name) const override;
   QString ocrLanguageTitle() const override;
   QString ocrLanguageAuto() const override;
@@ -411,7 +410,6 @@ public:
   QString ocrOnDevice() const override;
   QString ocrResultTitle() const override;
   QString ocrNoText() const override;
-  QString ocrNoFile() const override;
   QString ocrProgress(int done, int count) const override;
   QString ocrRun() const override;
   QString ocrCancel() const override;
@@ -421,7 +419,6 @@ public:
   QString ocrPage(int page) const override;
   QString ocrCancelled() const override;
   QString ocrCopied() const override;
-  QString ocrFileSaved() const override;
   QString ocrUnavailable() const override;
   QString ocrFailed(const QString& message) const override;
 

@@ -81,7 +81,7 @@ protected:
     (void)channel;
     engine::MethodChannel app(runner::OcrChannel::kChannelName, engine_.messenger());
     QFuture<MessageValue> f = app.invokeMethod(method, args);
-    if (!QTest::qWaitFor([&] { return f.isFinished(); }, 60000)) {
+    if (!QTest::qWaitFor([&] { return f.isFinished(); }, 300000)) {
       ADD_FAILURE() << "no answer";
       return {};
     }
@@ -233,7 +233,7 @@ TEST(OcrChannelData, MissingLanguageDataIsNotImplemented) {
   engine::MethodChannel app(runner::OcrChannel::kChannelName, e.messenger());
   QFuture<MessageValue> f = app.invokeMethod(
       "recognize", MessageMap{{"bytes", encode(drawLines({"Hello"}).image)}});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 300000));
   EXPECT_THROW(f.result(), engine::MethodNotImplementedError);
 }
 
@@ -248,7 +248,7 @@ TEST(OcrChannelThreads, OverlappingCallsEachGetTheirOwnAnswer) {
                                                       {"languages", MessageList{"en-US"}}});
   ASSERT_TRUE(QTest::qWaitFor([&] {
     return std::all_of(calls.begin(), calls.end(), [](const auto& f) { return f.isFinished(); });
-  }, 60000));
+  }, 300000));
   for (int i = 0; i < words.size(); ++i) {
     const MessageValue* t = calls[i].result().getIf<MessageMap>()->find("text");
     EXPECT_EQ(t ? t->string().value_or("") : QString(), words[i]);

@@ -1,6 +1,7 @@
 #include "features/shell/app_routes.h"
 
 #include "features/placeholder/placeholder_page.h"
+#include "features/ocr/ocr_screen.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
 #include "features/pdf_tools/page_list_tools.h"
@@ -45,7 +46,7 @@ std::vector<Entry> shellScreens() {
       {"/compress", stacked, screen("CompressScreen")},
       {"/protect", stacked, screen("ProtectScreen")},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
-      {"/ocr", stacked, screen("OcrScreen")},
+      {"/ocr", stacked, [](const RouteState&) { return new OcrScreen(); }},
       {"/scan", stacked, screen("ScanScreen")},
       {"/page-numbers", stacked, screen("PageNumbersScreen")},
       {"/watermark", stacked, screen("WatermarkScreen")},
