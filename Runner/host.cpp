@@ -88,7 +88,8 @@ void Host::start(engine::Engine::EntryPoint entry) {
   installMenus();
   takeIn(arguments_);
   engine_->runEntryPoint(entry);
-  window_->show();
+  // App builds its root view once its preferences are read; the window waits for it.
+  window_->showWhenFilled();
 }
 
 }  // namespace zarn::runner

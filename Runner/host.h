@@ -41,7 +41,7 @@ public:
   Host& operator=(const Host&) = delete;
 
   // Registers the services, installs the menus, takes in the file named on the command
-  // line, runs App's entry point and shows the window.
+  // line, runs App's entry point and shows the window as soon as App's root view is in it.
   void start(engine::Engine::EntryPoint entry);
 
   // Serves later starts at socketPath (see single_instance.h): their files are taken in as

@@ -42,16 +42,25 @@ public:
   // Whether a close is waiting for the guard's answer.
   bool isAskingToClose() const { return askingToClose_; }
 
+  // Shows the window once App's root view is in the content area, so that its first
+  // frame is the app rather than an empty window; shows it anyway after fallbackMs.
+  void showWhenFilled(int fallbackMs = kShowFallbackMs);
+  static constexpr int kShowFallbackMs = 1500;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   // Keys that the focused screen leaves unhandled reach the menu items bound to them.
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  bool filled() const;
+
   QWidget* content_;
   CloseGuard closeGuard_;
   bool askingToClose_ = false;
   bool closeApproved_ = false;
+  bool waitingForContent_ = false;
 };
 
 }  // namespace zarn::runner

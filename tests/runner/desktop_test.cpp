@@ -199,6 +199,7 @@ TEST(Menus, CommandsAndKeysReachApp) {
   host.start(nullptr);
   host.installMenus();  // again: nothing is added
   runner::MainWindow& window = host.window();
+  window.show();  // without App's view it would wait for its fallback
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QMenuBar* bar = window.menuBar();
   ASSERT_EQ(bar->actions().size(), 4);
@@ -241,12 +242,14 @@ TEST(Closing, AppIsAskedFirst) {
   MenuLog app(host.engine());
   host.start(nullptr);
   runner::MainWindow& window = host.window();
+  window.show();  // without App's view it would wait for its fallback
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
   // Before App listens there is nothing of App's to lose: no question.
   {
     runner::Host early({}, runner::IncomingFolder(incoming.path()));
     early.start(nullptr);
+    early.window().show();
     early.window().close();
     EXPECT_FALSE(early.window().isVisible());
   }

@@ -96,6 +96,7 @@ TEST(FitWindowChannel, BadArgumentsAnswerFalseAndLeaveTheWindow) {
   runner::Host host({});
   host.start(nullptr);
   runner::MainWindow& window = host.window();
+  window.show();  // without App's view it would wait for its fallback
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QRect before = window.geometry();
   engine::MethodChannel app(runner::IncomingChannel::kChannelName, host.engine().messenger());
