@@ -7,6 +7,7 @@
 #include "core/platform/accessibility.h"
 #include "core/platform/preferences_memory.h"
 #include "core/router/router.h"
+#include "core/settings/language.h"
 #include "core/settings/settings_state.h"
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption theme(QStringLiteral("theme"),
                                  QStringLiteral("light, dark or system."),
                                  QStringLiteral("mode"), QStringLiteral("light"));
-  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en or es."),
+  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en, es or system."),
                                 QStringLiteral("code"), QStringLiteral("en"));
   const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("WIDTHxHEIGHT."),
                                 QStringLiteral("size"), QStringLiteral("1280x820"));
@@ -143,7 +144,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption wait(QStringLiteral("settle"),
                                 QStringLiteral("Milliseconds to let the screen settle."),
                                 QStringLiteral("ms"), QStringLiteral("150"));
-  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait});
+  const QCommandLineOption pushed(QStringLiteral("push"),
+                                 QStringLiteral("Push the location over home instead of going there."));
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, pushed});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -154,12 +157,15 @@ int main(int argc, char** argv) {
   // Pictures show end states: no transitions.
   zarn::platform::setReduceMotion(true);
 
-  zarn::platform::MemoryPreferencesStore store(QJsonObject{
+  // "--lang system" follows the desktop's languages (LANGUAGE, LANG), as the app does.
+  const bool systemLanguage = parser.value(lang) == QLatin1String("system");
+  QJsonObject prefs{
       {zarn::kThemeModeKey, parser.value(theme)},
-      {zarn::kLocaleKey, parser.value(lang)},
       {QStringLiteral("onboarding_done_v1"), true},
       {QStringLiteral("tour_done_v1"), true},
-  });
+  };
+  if (!systemLanguage) prefs.insert(zarn::kLocaleKey, parser.value(lang));
+  zarn::platform::MemoryPreferencesStore store(prefs);
   zarn::rootScope().overrideWith<zarn::platform::PreferencesStore>(zarn::sharedPrefsProvider,
                                                                   store);
 
@@ -171,7 +177,10 @@ int main(int argc, char** argv) {
   zarn::ZarnApp::Options options;
   options.router = &router;
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
-  options.systemLanguages = [] { return QStringList{}; };
+  if (systemLanguage)
+    options.systemLanguages = zarn::systemPreferredLanguages;
+  else
+    options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
   for (const QString& doc : parser.value(docs).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     zarn::read(zarn::openDocumentsProvider)
@@ -184,7 +193,10 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(parser.value(pdf)));
     zarn::read(zarn::toolInputProvider).set(zarn::NamedBytes{QFileInfo(file).fileName(), file.readAll()});
   }
-  if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
+  if (parser.isSet(pushed))
+    view.router().push(parser.value(route));
+  else if (parser.value(route) != QLatin1String("/"))
+    view.router().go(parser.value(route));
   settle(parser.value(wait).toInt());
 
   const QPixmap picture = view.grab();
