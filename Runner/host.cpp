@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMenuBar>
+#include <QFileInfo>
+#include <QTimer>
 #include <QtDebug>
 
 #include "Runner/default_viewer.h"
@@ -13,6 +15,8 @@
 #include "Runner/platform_services.h"
 #include "Runner/single_instance.h"
 #include "core/platform/host_view.h"
+#include "core/widgets/snack_bar.h"
+#include "l10n/app_localizations.h"
 
 namespace zarn::runner {
 
@@ -45,6 +49,8 @@ Host::~Host() {
   incoming_.reset();
   defaultViewer_.reset();
   engine_.reset();
+  // The copies are of files that may be private; they go with the program.
+  for (const QString& copy : copies_) folder_.removeCopy(copy);
 }
 
 void Host::installMenus() {
@@ -58,15 +64,28 @@ void Host::installMenus() {
 }
 
 bool Host::takeIn(const QStringList& arguments) {
+  for (const QString& argument : arguments) {
+    if (!isUndecodableName(argument)) continue;
+    qWarning("zarn: the name %s is not valid in the system's encoding", qPrintable(argument));
+    tellUser([] { return l10n().incomingNameInvalid(); });
+    break;
+  }
   const QString file = firstRegularFile(arguments);
   if (file.isEmpty()) return false;
-  const std::optional<QString> copy = folder_.copyIn(file);
-  if (!copy) {
-    qWarning("zarn: could not take in %s", qPrintable(file));
-    return false;
+  if (const std::optional<QString> copy = folder_.copyIn(file)) {
+    copies_.append(*copy);
+    incoming_->deliver(*copy);
+    return true;
   }
-  incoming_->deliver(*copy);
-  return true;
+  qWarning("zarn: could not take in %s", qPrintable(file));
+  const QString name = QFileInfo(file).fileName();
+  if (folder_.ensure().isEmpty()) {
+    const QString folder = folder_.userFolder();
+    tellUser([name, folder] { return l10n().incomingFolderUnsafe(name, folder); });
+  } else {
+    tellUser([name] { return l10n().incomingCopyFailed(name); });
+  }
+  return false;
 }
 
 bool Host::listenForOtherStarts(const QString& socketPath) {
@@ -86,10 +105,26 @@ bool Host::listenForOtherStarts(const QString& socketPath) {
 void Host::start(engine::Engine::EntryPoint entry) {
   registerPlatformServices(engine_->registry(), *window_);
   installMenus();
+  // Copies left behind by a run that did not end cleanly.
+  folder_.removeStaleCopies();
   takeIn(arguments_);
   engine_->runEntryPoint(entry);
   // App builds its root view once its preferences are read; the window waits for it.
   window_->showWhenFilled();
+}
+
+void Host::tellUser(std::function<QString()> text) {
+  // The window shows once App's view is in it; the message waits for that.
+  auto* wait = new QTimer(window_.get());
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, window_.get(), [this, wait, text] {
+    if (!window_->isVisible()) return;
+    wait->deleteLater();
+    SnackBarOptions options;
+    options.durationMs = 12000;
+    showSnackBar(window_->contentArea(), text(), options);
+  });
+  wait->start();
 }
 
 }  // namespace zarn::runner

@@ -4,6 +4,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "Runner/incoming_folder.h"
@@ -50,7 +51,8 @@ public:
   bool listenForOtherStarts(const QString& socketPath);
 
   // Takes in the first regular file among arguments: copied into the incoming folder and
-  // handed to App. False when there was none or it could not be copied.
+  // handed to App. False when there was none or it could not be copied; a file that cannot
+  // be taken in, or a name the system's encoding cannot hold, is told to the user.
   bool takeIn(const QStringList& arguments);
 
   // The menus, installed once; running it again adds nothing.
@@ -62,9 +64,14 @@ public:
   OcrChannel& ocr() { return *ocr_; }
 
 private:
+  // Shows the text (asked for when shown, so in the language App chose) over the window
+  // once the window is up.
+  void tellUser(std::function<QString()> text);
+
   QStringList arguments_;
   IncomingFolder folder_;
   HostOptions options_;
+  QStringList copies_;  // removed when the host goes
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<DefaultViewer> defaultViewer_;
