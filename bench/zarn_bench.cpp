@@ -2,9 +2,11 @@
 //
 //   zarn_bench [--runs N] [--keep DIR] [--only WORD]
 //
-// Inputs are made here: a 200-page text document, a 50-page document of full-page
-// photographs, 20 small documents to merge, and flat page trees of 20,000 and 200,000
-// pages. Every measured run, ours and the
+// Inputs are made here: a 200-page text document (also turned, thinned, reversed, doubled,
+// split and numbered, beside qpdf and mutool), a 50-page document of full-page
+// photographs, 20 small documents to merge, four of 1,110 pages, text documents of 1,000
+// and 1,600 pages, and flat page trees of 20,000 and 200,000 pages. Every measured run,
+// ours and the
 // peers', is its own process, timed by the wall clock from start to exit, with its
 // peak resident memory measured by /usr/bin/time; the best of N runs is reported. The
 // ratio compares whole processes; our operation's own time inside its process is shown
@@ -12,13 +14,17 @@
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
+#include "features/pdf_tools/domain/stamp/page_stamps.h"
+#include "features/pdf_tools/domain/stamp/stamping.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QBuffer>
 #include <QPainter>
@@ -33,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -251,6 +258,40 @@ int runTask(const QStringList& args) {
     std::printf("%lld\n", static_cast<long long>(sizes.size()));
     return sizes.isEmpty() ? 1 : 0;
   }
+  if (task == "rotate" || task == "delete" || task == "reverse" || task == "duplicate") {
+    // The page-list tools: every page turned, every even page gone, the order reversed,
+    // every page twice.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int n = wait(readPageCount(source));
+    QList<PageEdit> edits;
+    for (int p = 1; p <= n; ++p) {
+      if (task == "rotate") edits.append({p, 1});
+      if (task == "delete" && p % 2 == 1) edits.append({p, 0});
+      if (task == "reverse") edits.append({n + 1 - p, 0});
+      if (task == "duplicate") edits << PageEdit{p, 0} << PageEdit{p, 0};
+    }
+    return writeBytes(out, wait(rearrangePdf(source, edits))) ? 0 : 1;
+  }
+  if (task == "split") {
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int n = wait(readPageCount(source));
+    QList<QList<int>> groups;
+    for (int p = 1; p <= n; ++p) groups.append(QList<int>{p});
+    const QList<QByteArray> files = wait(extractPageGroups(source, groups));
+    for (int i = 0; i < files.size(); ++i) {
+      if (!writeBytes(out + QStringLiteral("/p-%1.pdf").arg(i + 1), files[i])) return 1;
+    }
+    return files.size() == n ? 0 : 1;
+  }
+  if (task == "numbers") {
+    // The page-numbers tool: every page drawn at 2.2 pixels per point, numbered, encoded.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const QByteArray stamped = wait(stampPages(source, [](QPainter& canvas, QSizeF size, int page, int count) {
+      paintPageNumber(canvas, size, NumberPosition::bottomCenter, formatPageNumber(page, count, NumberStyle::nOfTotal, {}),
+                      0.018);
+    }));
+    return writeBytes(out, stamped) ? 0 : 1;
+  }
   if (task == "count") {
     const PdfSource source{"in", readBytes(args.value(2))};
     std::printf("%d\n", wait(readPageCount(source)));
@@ -317,6 +358,13 @@ Measure best(const QStringList& command, int runs, const std::function<void()>& 
   return result;
 }
 
+// The bytes of the files a run left in `path` (its outputs).
+double dirMegabytes(const QString& path) {
+  qint64 total = 0;
+  for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files)) total += info.size();
+  return double(total) / (1024.0 * 1024.0);
+}
+
 void cleanDir(const QString& path) {
   QDir(path).removeRecursively();
   QDir().mkpath(path);
@@ -325,7 +373,11 @@ void cleanDir(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Painting page numbers needs fonts, which only a GUI application has.
+  const bool paints = argc > 2 && QByteArray(argv[1]) == "--child" && QByteArray(argv[2]) == "numbers";
+  std::unique_ptr<QCoreApplication> application(paints ? new QGuiApplication(argc, argv)
+                                                       : new QCoreApplication(argc, argv));
+  QCoreApplication& app = *application;
   QStringList args = app.arguments().mid(1);
   if (args.value(0) == "--child") return runOurs(args.mid(1));
 
@@ -353,10 +405,24 @@ int main(int argc, char** argv) {
     writeBytes(path, textDocument(10, 30, QStringLiteral("Part %1").arg(i)));
     small.append(path);
   }
+  QStringList manuals;  // four documents of 1,110 pages: 4,440 pages to merge
+  for (int i = 1; i <= 4; ++i) {
+    const QString path = dir + QStringLiteral("/manual%1.pdf").arg(i);
+    writeBytes(path, textDocument(1110, 40, QStringLiteral("Manual %1").arg(i)));
+    manuals.append(path);
+  }
+  const QString text1600 = dir + "/text1600.pdf";
+  writeBytes(text1600, textDocument(1600, 50, "Handbook"));
+  const QString text1000 = dir + "/text1000.pdf";
+  writeBytes(text1000, textDocument(1000, 50, "Guide"));
   const QString flat20k = dir + "/flat20000.pdf";
   const QString flat200k = dir + "/flat200000.pdf";
   writeBytes(flat20k, flatDocument(20000));
   writeBytes(flat200k, flatDocument(200000));
+  const QString text50 = dir + "/text50.pdf";
+  writeBytes(text50, textDocument(50, 50, "Numbers"));
+  QStringList twice;
+  for (int p = 1; p <= 200; ++p) twice << QString::number(p) << QString::number(p);
   const QString self = QCoreApplication::applicationFilePath();
   const QString out = dir + "/out";
 
@@ -381,8 +447,26 @@ int main(int argc, char** argv) {
        {"pdftoppm", "-r", "144", "-png", images50, out + "/p"}},
       {"merge 20 documents of 10 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + small,
        "qpdf --empty --pages", QStringList{"qpdf", "--empty", "--pages"} + small + QStringList{"--", out + "/merged.pdf"}},
+      {"merge 4 documents of 1,110 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + manuals,
+       "mutool merge", QStringList{"mutool", "merge", "-o", out + "/merged.pdf"} + manuals},
+      {"render 1,000 text pages, scale 2, PNG", {self, "--child", "render", out, text1000}, "mutool draw",
+       {"mutool", "draw", "-q", "-r", "144", "-o", out + "/%d.png", text1000}},
+      {"text of 1,600 pages", {self, "--child", "text", out + "/text.txt", text1600}, "pdftotext",
+       {"pdftotext", text1600, out + "/text.txt"}},
       {"text of 200 pages", {self, "--child", "text", out + "/text.txt", text200}, "pdftotext",
        {"pdftotext", text200, out + "/text.txt"}},
+      {"rotate 200 pages", {self, "--child", "rotate", out + "/r.pdf", text200}, "qpdf --rotate=+90",
+       {"qpdf", text200, "--rotate=+90", "--", out + "/r.pdf"}},
+      {"delete every even page of 200", {self, "--child", "delete", out + "/d.pdf", text200}, "qpdf --pages 1-z:odd",
+       {"qpdf", text200, "--pages", text200, "1-z:odd", "--", out + "/d.pdf"}},
+      {"reverse 200 pages", {self, "--child", "reverse", out + "/v.pdf", text200}, "qpdf --pages z-1",
+       {"qpdf", text200, "--pages", text200, "z-1", "--", out + "/v.pdf"}},
+      {"duplicate each of 200 pages", {self, "--child", "duplicate", out + "/u.pdf", text200}, "qpdf --pages 1,1,2,2,...",
+       {"qpdf", text200, "--pages", text200, twice.join(','), "--", out + "/u.pdf"}},
+      {"split 200 pages into single pages", {self, "--child", "split", out, text200}, "qpdf --split-pages",
+       {"qpdf", "--split-pages", text200, out + "/p-%d.pdf"}},
+      {"page numbers on 50 pages, scale 2.2", {self, "--child", "numbers", out + "/n.pdf", text50},
+       "mutool draw -r 158.4 (PNG)", {"mutool", "draw", "-q", "-r", "158.4", "-o", out + "/%d.png", text50}},
       {"page count of 200 pages", {self, "--child", "count", out + "/x", text200}, "qpdf --show-npages",
        {"qpdf", "--show-npages", text200}},
       {"page sizes of 20,000 pages, flat tree", {self, "--child", "measure", out + "/x", flat20k},
@@ -391,20 +475,24 @@ int main(int argc, char** argv) {
        "qpdf --show-npages", {"qpdf", "--show-npages", flat200k}},
   };
 
-  std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB |\n");
-  std::printf("|---|---:|---:|---|---:|---:|---:|---:|\n");
+  std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB | "
+              "ours output MB | peer output MB |\n");
+  std::printf("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& row : rows) {
     if (!only.isEmpty() && !row.task.contains(only)) continue;
     auto fresh = [&] { cleanDir(out); };
     const Measure ours = best(row.ours, runs, fresh);
+    const double oursOut = dirMegabytes(out);
     const Measure peer = best(row.peer, runs, fresh);
+    const double peerOut = dirMegabytes(out);
     if (!ours.ok || !peer.ok) {
       std::printf("| %s | %s | - | %s | %s | - | - | - |\n", qPrintable(row.task), ours.ok ? "ok" : "FAILED",
                   qPrintable(row.peerName), peer.ok ? "ok" : "FAILED");
       continue;
     }
-    std::printf("| %s | %.3f | %.3f | %s | %.3f | %.2f | %.0f | %.0f |\n", qPrintable(row.task), ours.seconds,
-                ours.inside, qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds, ours.peakMb, peer.peakMb);
+    std::printf("| %s | %.3f | %.3f | %s | %.3f | %.2f | %.0f | %.0f | %.1f | %.1f |\n", qPrintable(row.task),
+                ours.seconds, ours.inside, qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds,
+                ours.peakMb, peer.peakMb, oursOut, peerOut);
     std::fflush(stdout);
   }
   engine::engineWorker().stop();
