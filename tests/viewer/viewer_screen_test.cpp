@@ -32,6 +32,9 @@
 #include <cmath>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zarn {
 namespace {
 
@@ -376,7 +379,10 @@ void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 }
 
 TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
-  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  // The narrow frame and the desktop frame alike.
+  for (const QSize size : {QSize(420, 760), QSize(1280, 820)}) {
+  SCOPED_TRACE(size.width());
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()), size);
   PdfViewController* controller = screen->state().viewerController;
   ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2 && screen->pdfView()->hasCurrentImage(0); }));
   test::settle(100);
@@ -407,6 +413,37 @@ TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
     EXPECT_TRUE(spinUntil([&] { return (controller->currentZoom() - before) * z.direction > 1e-6; }, 3000))
         << "key " << z.key << " did not zoom " << (z.direction > 0 ? "in" : "out");
   }
+  }
+}
+
+TEST_F(ViewerScreenTest, ASharedCopyGoesIntoAPrivateFolderNeverThroughAPlantedLink) {
+  platform::FakeSharing sharing;
+  QTemporaryDir temp, elsewhere;
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  // Another user's link where a copy in the shared temporary folder would go.
+  const QString victim = elsewhere.filePath("victim.pdf");
+  ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                      QFile::encodeName(temp.filePath("planted.pdf")).constData()),
+            0);
+  const QByteArray pdf = test::makePlainPdf();
+  auto screen = showViewer(bytesArgs("planted.pdf", pdf));
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
+  screen->share();
+  const bool offered = spinUntil([&] { return sharing.offers.size() == 1; }, 5000);
+  if (before.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", before);
+  ASSERT_TRUE(offered);
+  const QString path = sharing.offers[0].path;
+  EXPECT_EQ(test::readFile(path), pdf);
+  EXPECT_FALSE(QFileInfo::exists(victim));
+  EXPECT_TRUE(QFileInfo(temp.filePath("planted.pdf")).isSymLink());
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(path).path()).constData(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  ASSERT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
 }
 
 TEST_F(ViewerScreenTest, PrintShareAndTheToolStripHandOverTheDocumentItself) {
