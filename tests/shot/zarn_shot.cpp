@@ -4,6 +4,9 @@
 //   zarn_shot --route /tools --theme dark --lang es --size 1280x820 --out /tmp/x.png
 //
 // The extra location "/_controls" shows the standard widgets in the theme.
+//
+// --overlay shows a first-run layer over the route: "splash", "onboarding" (with --step,
+// the page from 0), "tour" (with --step, the stop from 0) or "whatsnew".
 #include "core/platform/accessibility.h"
 #include "core/platform/preferences_memory.h"
 #include "core/router/router.h"
@@ -11,6 +14,10 @@
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
+#include "features/onboarding/app_overlays.h"
+#include "features/onboarding/guided_tour.h"
+#include "features/onboarding/onboarding_screen.h"
+#include "features/whatsnew/domain/whats_new_state.h"
 #include "main.h"
 
 #include "l10n/app_localizations.h"
@@ -129,7 +136,12 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
-  parser.addOptions({route, theme, lang, size, out, systemDark});
+  const QCommandLineOption overlay(QStringLiteral("overlay"),
+                                   QStringLiteral("splash, onboarding, tour or whatsnew."),
+                                   QStringLiteral("layer"));
+  const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("Onboarding page or tour stop."),
+                                QStringLiteral("n"), QStringLiteral("0"));
+  parser.addOptions({route, theme, lang, size, out, systemDark, overlay, step});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -140,12 +152,15 @@ int main(int argc, char** argv) {
   // Pictures show end states: no transitions.
   zarn::platform::setReduceMotion(true);
 
-  zarn::platform::MemoryPreferencesStore store(QJsonObject{
+  const QString layer = parser.value(overlay);
+  QJsonObject values{
       {zarn::kThemeModeKey, parser.value(theme)},
       {zarn::kLocaleKey, parser.value(lang)},
-      {QStringLiteral("onboarding_done_v1"), true},
-      {QStringLiteral("tour_done_v1"), true},
-  });
+      {zarn::kOnboardingDoneKey, layer != QLatin1String("onboarding")},
+      {zarn::kTourDoneKey, layer != QLatin1String("tour")},
+  };
+  if (layer != QLatin1String("whatsnew")) values.insert(zarn::kWhatsNewSeenKey, zarn::kWhatsNewVersion);
+  zarn::platform::MemoryPreferencesStore store(values);
   zarn::rootScope().overrideWith<zarn::platform::PreferencesStore>(zarn::sharedPrefsProvider,
                                                                   store);
 
@@ -162,7 +177,22 @@ int main(int argc, char** argv) {
   view.resize(area);
   view.show();
   if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
-  settle(150);
+  const int stepIndex = parser.value(step).toInt();
+  if (layer == QLatin1String("splash")) {
+    settle(60);  // the splash stands at rest for 250 ms with reduced motion
+  } else {
+    settle(400);  // past the splash
+    if (layer == QLatin1String("onboarding")) {
+      if (auto* onboarding = view.overlays()->onboarding()) onboarding->goToPage(stepIndex);
+    } else if (layer == QLatin1String("tour")) {
+      settle(1200);  // the home screen waits 900 ms before it starts the tour
+      for (int i = 0; i < stepIndex; ++i) {
+        if (auto* tour = zarn::GuidedTour::current()) tour->next();
+        settle(50);
+      }
+    }
+    settle(150);
+  }
 
   const QPixmap picture = view.grab();
   if (!picture.save(parser.value(out), "PNG")) {

@@ -103,9 +103,23 @@ Router::~Router() {
   if (root_) delete root_.data();
 }
 
+namespace {
+constexpr const char* kRouterProperty = "zarnRouter";
+}  // namespace
+
+Router& routerFor(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* router = qobject_cast<Router*>(w->property(kRouterProperty).value<QObject*>())) {
+      return *router;
+    }
+  }
+  return appRouter();
+}
+
 QWidget* Router::rootNavigator() {
   if (!root_) {
     root_ = new Navigator();
+    root_->setProperty(kRouterProperty, QVariant::fromValue<QObject*>(this));
     const Resolution r = resolveRoute(table_, table_.initialLocation, {});
     addOnTop(makeEntry(r), false);
     notifyFrames();

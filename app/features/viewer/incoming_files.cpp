@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPromise>
 #include <QTimer>
 
 #include <memory>
@@ -35,7 +36,42 @@ void handleCall(const engine::MethodCall& call, const engine::MethodResult& resu
   result.success();
 }
 
+// Sends a method without argument and answers the host's boolean, false for anything else.
+QFuture<bool> askHostForBool(const QString& method) {
+  auto promise = std::make_shared<QPromise<bool>>();
+  promise->start();
+  QFuture<bool> future = promise->future();
+  auto answer = [promise](bool value) {
+    if (promise->future().isFinished()) return;
+    promise->addResult(value);
+    promise->finish();
+  };
+  ChannelState& s = state();
+  if (!s.channel) {
+    answer(false);
+    return future;
+  }
+  engine::MethodCallbacks callbacks;
+  callbacks.success = [answer](const engine::MessageValue& value) {
+    const bool* flag = value.getIf<bool>();
+    answer(flag && *flag);
+  };
+  callbacks.error = [answer](const QString&, const std::optional<QString>&,
+                             const engine::MessageValue&) { answer(false); };
+  callbacks.notImplemented = [answer] { answer(false); };
+  try {
+    s.channel->invokeMethod(method, {}, std::move(callbacks), s.context);
+  } catch (const std::exception&) {
+    answer(false);
+  }
+  return future;
+}
+
 }  // namespace
+
+QFuture<bool> IncomingFiles::isDefault() { return askHostForBool(QStringLiteral("isDefault")); }
+
+QFuture<bool> IncomingFiles::setDefault() { return askHostForBool(QStringLiteral("setDefault")); }
 
 void IncomingFiles::start(engine::Messenger& messenger, Router* target) {
   ChannelState& s = state();

@@ -1,6 +1,7 @@
 #pragma once
 // App's end of the host's "zarn/incoming" channel: documents the host hands over are
 // opened in the viewer.
+#include <QFuture>
 #include <QString>
 
 namespace zarn::engine {
@@ -20,6 +21,12 @@ public:
   // "initial", the file the app was launched with. Later calls do nothing. Files open on
   // router (the app's router when none is given).
   static void start(engine::Messenger& messenger, Router* router = nullptr);
+
+  // Whether the system opens PDF files with this app, and the request to make it so. Each
+  // call asks the host ("isDefault", "setDefault"); no answer, an answer that is not a
+  // boolean, a failure or a host that is not there give false.
+  static QFuture<bool> isDefault();
+  static QFuture<bool> setDefault();
 
   // Opens a path in the viewer 700 ms from now (the file is not tested here).
   static void openPath(const QString& path);
