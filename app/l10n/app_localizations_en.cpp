@@ -236,6 +236,151 @@ QString AppLocalizationsEn::toolsNoMatch() const { return QStringLiteral("No too
 // --- Mending and data safety ---
 
 // --- Tool frame and single-document tools ---
+QString AppLocalizationsEn::toolDropPrompt() const { return QStringLiteral("Drag a PDF here or tap to choose it"); }
+QString AppLocalizationsEn::toolNoPdfYet() const { return QStringLiteral("You haven't chosen any PDF yet."); }
+QString AppLocalizationsEn::toolPagesDetail(int pages, const QString& size) const { return QStringLiteral("%1 pages · %2").arg(pages).arg(size); }
+QString AppLocalizationsEn::toolProcessing(int done, int total) const { return QStringLiteral("Processing %1 of %2…").arg(done).arg(total); }
+QString AppLocalizationsEn::toolFileSaved() const { return QStringLiteral("Done. File saved."); }
+QString AppLocalizationsEn::toolNothingToApply() const { return QStringLiteral("There is nothing to apply with those options."); }
+QString AppLocalizationsEn::toolUnreadable(const QString& name) const { return QStringLiteral("Could not read \"%1\": the file is damaged or unsupported.").arg(name); }
+QString AppLocalizationsEn::toolPasswordProtected(const QString& name) const { return QStringLiteral("\"%1\" is password protected. Remove the password before using it.").arg(name); }
+QString AppLocalizationsEn::toolSaveFailed(const QString& name) const { return QStringLiteral("\"%1\" could not be saved. Check the folder and try again.").arg(name); }
+QString AppLocalizationsEn::toolChangePdf() const { return QStringLiteral("Change PDF"); }
+QString AppLocalizationsEn::toolConverting() const { return QStringLiteral("Converting..."); }
+QString AppLocalizationsEn::toolPrivacyNote() const { return QStringLiteral("Everything is processed on your device. Your files are never uploaded to a server."); }
+QString AppLocalizationsEn::toolBack() const { return QStringLiteral("Back"); }
+QString AppLocalizationsEn::toolHowItWorks() const { return QStringLiteral("How it works"); }
+QString AppLocalizationsEn::toolTitlePdf() const { return QStringLiteral("PDF"); }
+QString AppLocalizationsEn::toolTitlePages() const { return QStringLiteral("pages"); }
+QString AppLocalizationsEn::toolPagesCard() const { return QStringLiteral("Pages"); }
+QString AppLocalizationsEn::toolSize() const { return QStringLiteral("Size"); }
+QString AppLocalizationsEn::toolPagesHint(int pageCount) const { return QStringLiteral("E.g. 1-3, 5, 8- (of %1)").arg(pageCount); }
+QString AppLocalizationsEn::toolPagesInvalid() const { return QStringLiteral("Invalid pages. Use numbers and ranges, like 1-3, 5."); }
+QString AppLocalizationsEn::guideTitle() const { return QStringLiteral("How it works"); }
+QString AppLocalizationsEn::guideToggle() const { return QStringLiteral("Show or hide the guide"); }
+QString AppLocalizationsEn::rotateTitleA() const { return QStringLiteral("Rotate "); }
+QString AppLocalizationsEn::rotateSubtitle() const { return QStringLiteral("Turn every page or only the ones you choose."); }
+QString AppLocalizationsEn::rotateAction() const { return QStringLiteral("Rotate pages"); }
+QString AppLocalizationsEn::rotateRotation() const { return QStringLiteral("Rotation"); }
+QString AppLocalizationsEn::rotateLeft() const { return QStringLiteral("90° left"); }
+QString AppLocalizationsEn::rotateRight() const { return QStringLiteral("90° right"); }
+QString AppLocalizationsEn::rotateHalf() const { return QStringLiteral("180°"); }
+QString AppLocalizationsEn::rotateAll() const { return QStringLiteral("All"); }
+QString AppLocalizationsEn::rotateOdd() const { return QStringLiteral("Odd"); }
+QString AppLocalizationsEn::rotateEven() const { return QStringLiteral("Even"); }
+QString AppLocalizationsEn::rotateChoose() const { return QStringLiteral("Choose"); }
+QString AppLocalizationsEn::deleteTitleA() const { return QStringLiteral("Delete "); }
+QString AppLocalizationsEn::deleteSubtitle() const { return QStringLiteral("Remove the pages you do not need and save the rest."); }
+QString AppLocalizationsEn::deleteAction() const { return QStringLiteral("Delete pages"); }
+QString AppLocalizationsEn::deleteCard() const { return QStringLiteral("Pages to delete"); }
+QString AppLocalizationsEn::deleteEveryPage() const { return QStringLiteral("You cannot delete every page."); }
+QString AppLocalizationsEn::deleteTypeHint() const { return QStringLiteral("Type the pages you want to remove."); }
+QString AppLocalizationsEn::deleteSummary(int deleted, int remaining) const { return QStringLiteral("%1 pages will be deleted and %2 will remain.").arg(deleted).arg(remaining); }
+QString AppLocalizationsEn::repairTitleA() const { return QStringLiteral("Repair "); }
+QString AppLocalizationsEn::repairSubtitle() const { return QStringLiteral("Try to recover a damaged PDF or one that does not open well."); }
+QString AppLocalizationsEn::repairAction() const { return QStringLiteral("Repair PDF"); }
+QString AppLocalizationsEn::repairNote() const { return QStringLiteral("It rebuilds the document with the pages that can be read. If the file is badly damaged, not everything may be recovered."); }
+QString AppLocalizationsEn::reverseTitleA() const { return QStringLiteral("Reverse "); }
+QString AppLocalizationsEn::reverseSubtitle() const { return QStringLiteral("Put the pages in reverse order: last to first."); }
+QString AppLocalizationsEn::reverseAction() const { return QStringLiteral("Reverse order"); }
+QString AppLocalizationsEn::reverseNote(int pageCount) const { return QStringLiteral("The %1 pages will go from last to first. Text is kept.").arg(pageCount); }
+QString AppLocalizationsEn::duplicateTitleA() const { return QStringLiteral("Duplicate "); }
+QString AppLocalizationsEn::duplicateSubtitle() const { return QStringLiteral("Repeat the pages you choose, right after each one."); }
+QString AppLocalizationsEn::duplicateAction() const { return QStringLiteral("Duplicate pages"); }
+QString AppLocalizationsEn::duplicateCopies() const { return QStringLiteral("Copies of each page"); }
+QString AppLocalizationsEn::cleanTitleA() const { return QStringLiteral("Clean "); }
+QString AppLocalizationsEn::cleanTitleB() const { return QStringLiteral("metadata"); }
+QString AppLocalizationsEn::cleanSubtitle() const { return QStringLiteral("Remove title, author and other hidden data from the document."); }
+QString AppLocalizationsEn::cleanAction() const { return QStringLiteral("Clean metadata"); }
+QString AppLocalizationsEn::cleanNote() const { return QStringLiteral("Creates a new copy with only the pages, without the original document data (author, program, dates). Text is kept."); }
+QString AppLocalizationsEn::numbersTitleA() const { return QStringLiteral("Page "); }
+QString AppLocalizationsEn::numbersTitleB() const { return QStringLiteral("numbers"); }
+QString AppLocalizationsEn::numbersSubtitle() const { return QStringLiteral("Add numbering with the position and format you like."); }
+QString AppLocalizationsEn::numbersAction() const { return QStringLiteral("Add numbers"); }
+QString AppLocalizationsEn::numbersPosition() const { return QStringLiteral("Position"); }
+QString AppLocalizationsEn::numbersTopLeft() const { return QStringLiteral("Top left"); }
+QString AppLocalizationsEn::numbersTopCenter() const { return QStringLiteral("Top center"); }
+QString AppLocalizationsEn::numbersTopRight() const { return QStringLiteral("Top right"); }
+QString AppLocalizationsEn::numbersBottomLeft() const { return QStringLiteral("Bottom left"); }
+QString AppLocalizationsEn::numbersBottomCenter() const { return QStringLiteral("Bottom center"); }
+QString AppLocalizationsEn::numbersBottomRight() const { return QStringLiteral("Bottom right"); }
+QString AppLocalizationsEn::numbersFormat() const { return QStringLiteral("Format"); }
+QString AppLocalizationsEn::numbersPageWord() const { return QStringLiteral("Page"); }
+QString AppLocalizationsEn::numbersStartAt() const { return QStringLiteral("Start at"); }
+QString AppLocalizationsEn::watermarkTitleA() const { return QStringLiteral(""); }
+QString AppLocalizationsEn::watermarkTitleB() const { return QStringLiteral("Watermark"); }
+QString AppLocalizationsEn::watermarkSubtitle() const { return QStringLiteral("Put text over every page, as transparent as you want."); }
+QString AppLocalizationsEn::watermarkAction() const { return QStringLiteral("Add watermark"); }
+QString AppLocalizationsEn::watermarkText() const { return QStringLiteral("Text"); }
+QString AppLocalizationsEn::watermarkHint() const { return QStringLiteral("E.g. CONFIDENTIAL"); }
+QString AppLocalizationsEn::watermarkLook() const { return QStringLiteral("Look"); }
+QString AppLocalizationsEn::watermarkOpacity() const { return QStringLiteral("Opacity"); }
+QString AppLocalizationsEn::watermarkDiagonal() const { return QStringLiteral("Diagonal"); }
+QString AppLocalizationsEn::watermarkRepeat() const { return QStringLiteral("Repeat across the page"); }
+QString AppLocalizationsEn::cropTitleA() const { return QStringLiteral("Crop "); }
+QString AppLocalizationsEn::cropSubtitle() const { return QStringLiteral("Remove margins from every page and adjust the visible area."); }
+QString AppLocalizationsEn::cropAction() const { return QStringLiteral("Crop pages"); }
+QString AppLocalizationsEn::cropMargins() const { return QStringLiteral("Margins to remove"); }
+QString AppLocalizationsEn::cropTop() const { return QStringLiteral("Top"); }
+QString AppLocalizationsEn::cropBottom() const { return QStringLiteral("Bottom"); }
+QString AppLocalizationsEn::cropLeft() const { return QStringLiteral("Left"); }
+QString AppLocalizationsEn::cropRight() const { return QStringLiteral("Right"); }
+QString AppLocalizationsEn::headerTitleA() const { return QStringLiteral("Header and "); }
+QString AppLocalizationsEn::headerTitleB() const { return QStringLiteral("footer"); }
+QString AppLocalizationsEn::headerSubtitle() const { return QStringLiteral("Add text above and below every page, with the page number."); }
+QString AppLocalizationsEn::headerAction() const { return QStringLiteral("Add header and footer"); }
+QString AppLocalizationsEn::headerCard() const { return QStringLiteral("Header"); }
+QString AppLocalizationsEn::footerCard() const { return QStringLiteral("Footer"); }
+QString AppLocalizationsEn::headerNote() const { return QStringLiteral("Use [n] for the page number and [total] for the total."); }
+QString AppLocalizationsEn::headerHint() const { return QStringLiteral("Text (can be empty)"); }
+QString AppLocalizationsEn::grayTitleA() const { return QStringLiteral("Convert to "); }
+QString AppLocalizationsEn::grayTitleB() const { return QStringLiteral("grayscale"); }
+QString AppLocalizationsEn::graySubtitle() const { return QStringLiteral("Turn the document into grayscale, handy for printing."); }
+QString AppLocalizationsEn::grayAction() const { return QStringLiteral("Convert to grayscale"); }
+QString AppLocalizationsEn::grayNote() const { return QStringLiteral("Each page is regenerated in grayscale. Text can no longer be selected."); }
+QString AppLocalizationsEn::redactTitleA() const { return QStringLiteral("Find and "); }
+QString AppLocalizationsEn::redactTitleB() const { return QStringLiteral("redact"); }
+QString AppLocalizationsEn::redactSubtitle() const { return QStringLiteral("Find words or numbers and cover them permanently."); }
+QString AppLocalizationsEn::redactAction() const { return QStringLiteral("Find and redact"); }
+QString AppLocalizationsEn::redactCard() const { return QStringLiteral("What to redact"); }
+QString AppLocalizationsEn::redactHint() const { return QStringLiteral("E.g. 12345678, Laura Gómez"); }
+QString AppLocalizationsEn::redactNote() const { return QStringLiteral("Separate with commas. Pages with matches are saved as images and what is covered cannot be recovered."); }
+QString AppLocalizationsEn::redactMatches(int matches) const { return QStringLiteral("%1 matches redacted.").arg(matches); }
+QString AppLocalizationsEn::redactNotFound() const { return QStringLiteral("That text was not found in the document."); }
+QString AppLocalizationsEn::flattenTitleA() const { return QStringLiteral("Flatten "); }
+QString AppLocalizationsEn::flattenSubtitle() const { return QStringLiteral("Lock annotations, comments and forms so nobody can change them."); }
+QString AppLocalizationsEn::flattenAction() const { return QStringLiteral("Flatten PDF"); }
+QString AppLocalizationsEn::flattenNote() const { return QStringLiteral("Each page becomes an image: what you see is fixed. Text can no longer be selected."); }
+QString AppLocalizationsEn::blankTitleA() const { return QStringLiteral("Insert "); }
+QString AppLocalizationsEn::blankTitleB() const { return QStringLiteral("blank pages"); }
+QString AppLocalizationsEn::blankSubtitle() const { return QStringLiteral("Add empty sheets at the start, the end or after a page."); }
+QString AppLocalizationsEn::blankAction() const { return QStringLiteral("Insert pages"); }
+QString AppLocalizationsEn::blankWhere() const { return QStringLiteral("Where"); }
+QString AppLocalizationsEn::blankAtStart() const { return QStringLiteral("At the start"); }
+QString AppLocalizationsEn::blankAtEnd() const { return QStringLiteral("At the end"); }
+QString AppLocalizationsEn::blankAfterPage() const { return QStringLiteral("After page"); }
+QString AppLocalizationsEn::blankAmount() const { return QStringLiteral("Amount"); }
+QString AppLocalizationsEn::extractTitleA() const { return QStringLiteral("Extract "); }
+QString AppLocalizationsEn::extractTitleB() const { return QStringLiteral("text"); }
+QString AppLocalizationsEn::extractSubtitle() const { return QStringLiteral("Save all the text of the PDF in a .txt file."); }
+QString AppLocalizationsEn::extractAction() const { return QStringLiteral("Extract text"); }
+QString AppLocalizationsEn::extractNote() const { return QStringLiteral("Works with PDFs that have selectable text. For a scan, use OCR first."); }
+QString AppLocalizationsEn::extractNoText() const { return QStringLiteral("This PDF has no selectable text. Try the OCR tool."); }
+QString AppLocalizationsEn::splitTitleA() const { return QStringLiteral("Split "); }
+QString AppLocalizationsEn::splitSubtitle() const { return QStringLiteral("Separate a PDF by pages or ranges, or extract only the pages you need."); }
+QString AppLocalizationsEn::splitHow() const { return QStringLiteral("How do you want to split it?"); }
+QString AppLocalizationsEn::splitEachTitle() const { return QStringLiteral("Every page in its own file"); }
+QString AppLocalizationsEn::splitEachSubtitle() const { return QStringLiteral("One PDF for each page of the document."); }
+QString AppLocalizationsEn::splitRangesTitle() const { return QStringLiteral("By ranges"); }
+QString AppLocalizationsEn::splitRangesSubtitle() const { return QStringLiteral("One PDF per range, for example 1-3, 4-6, 7-."); }
+QString AppLocalizationsEn::splitExtractTitle() const { return QStringLiteral("Extract pages"); }
+QString AppLocalizationsEn::splitExtractSubtitle() const { return QStringLiteral("A single PDF with the pages you choose."); }
+QString AppLocalizationsEn::splitRangesHint() const { return QStringLiteral("E.g.: 1-3, 4-6, 7-"); }
+QString AppLocalizationsEn::splitExtractHint() const { return QStringLiteral("E.g.: 1, 3, 5-7"); }
+QString AppLocalizationsEn::splitInvalid(int pageCount) const { return QStringLiteral("Invalid range. Use numbers between 1 and %1, for example 1-3, 5.").arg(pageCount); }
+QString AppLocalizationsEn::splitEachAction(int pageCount) const { return QStringLiteral("Split into %1 files").arg(pageCount); }
+QString AppLocalizationsEn::splitCreate(int files) const { return files == 1 ? QStringLiteral("Create 1 file") : QStringLiteral("Create %1 files").arg(files); }
+QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QStringLiteral("1 file saved") : QStringLiteral("%1 files saved").arg(files); }
 
 // --- Tools with their own screens ---
 

@@ -236,6 +236,151 @@ QString AppLocalizationsEs::toolsNoMatch() const { return QStringLiteral("No hay
 // --- Mending and data safety ---
 
 // --- Tool frame and single-document tools ---
+QString AppLocalizationsEs::toolDropPrompt() const { return QStringLiteral("Arrastra un PDF aquí o toca para elegirlo"); }
+QString AppLocalizationsEs::toolNoPdfYet() const { return QStringLiteral("Aún no has elegido PDF."); }
+QString AppLocalizationsEs::toolPagesDetail(int pages, const QString& size) const { return QStringLiteral("%1 páginas · %2").arg(pages).arg(size); }
+QString AppLocalizationsEs::toolProcessing(int done, int total) const { return QStringLiteral("Procesando %1 de %2…").arg(done).arg(total); }
+QString AppLocalizationsEs::toolFileSaved() const { return QStringLiteral("Listo. Archivo guardado."); }
+QString AppLocalizationsEs::toolNothingToApply() const { return QStringLiteral("No hay nada que aplicar con esas opciones."); }
+QString AppLocalizationsEs::toolUnreadable(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\": el archivo está dañado o no es compatible.").arg(name); }
+QString AppLocalizationsEs::toolPasswordProtected(const QString& name) const { return QStringLiteral("\"%1\" está protegido con contraseña. Quítale la contraseña antes de usarlo.").arg(name); }
+QString AppLocalizationsEs::toolSaveFailed(const QString& name) const { return QStringLiteral("No se pudo guardar \"%1\". Revisa la carpeta e inténtalo de nuevo.").arg(name); }
+QString AppLocalizationsEs::toolChangePdf() const { return QStringLiteral("Cambiar PDF"); }
+QString AppLocalizationsEs::toolConverting() const { return QStringLiteral("Convirtiendo..."); }
+QString AppLocalizationsEs::toolPrivacyNote() const { return QStringLiteral("Todo se procesa en tu dispositivo. Tus archivos no se suben a ningún servidor."); }
+QString AppLocalizationsEs::toolBack() const { return QStringLiteral("Atrás"); }
+QString AppLocalizationsEs::toolHowItWorks() const { return QStringLiteral("Cómo funciona"); }
+QString AppLocalizationsEs::toolTitlePdf() const { return QStringLiteral("PDF"); }
+QString AppLocalizationsEs::toolTitlePages() const { return QStringLiteral("páginas"); }
+QString AppLocalizationsEs::toolPagesCard() const { return QStringLiteral("Páginas"); }
+QString AppLocalizationsEs::toolSize() const { return QStringLiteral("Tamaño"); }
+QString AppLocalizationsEs::toolPagesHint(int pageCount) const { return QStringLiteral("Ej.: 1-3, 5, 8- (de %1)").arg(pageCount); }
+QString AppLocalizationsEs::toolPagesInvalid() const { return QStringLiteral("Páginas no válidas. Usa números y rangos, como 1-3, 5."); }
+QString AppLocalizationsEs::guideTitle() const { return QStringLiteral("Cómo se usa"); }
+QString AppLocalizationsEs::guideToggle() const { return QStringLiteral("Mostrar u ocultar la guía"); }
+QString AppLocalizationsEs::rotateTitleA() const { return QStringLiteral("Rotar "); }
+QString AppLocalizationsEs::rotateSubtitle() const { return QStringLiteral("Gira todas las páginas o solo las que elijas."); }
+QString AppLocalizationsEs::rotateAction() const { return QStringLiteral("Rotar páginas"); }
+QString AppLocalizationsEs::rotateRotation() const { return QStringLiteral("Giro"); }
+QString AppLocalizationsEs::rotateLeft() const { return QStringLiteral("90° a la izquierda"); }
+QString AppLocalizationsEs::rotateRight() const { return QStringLiteral("90° a la derecha"); }
+QString AppLocalizationsEs::rotateHalf() const { return QStringLiteral("180°"); }
+QString AppLocalizationsEs::rotateAll() const { return QStringLiteral("Todas"); }
+QString AppLocalizationsEs::rotateOdd() const { return QStringLiteral("Impares"); }
+QString AppLocalizationsEs::rotateEven() const { return QStringLiteral("Pares"); }
+QString AppLocalizationsEs::rotateChoose() const { return QStringLiteral("Elegir"); }
+QString AppLocalizationsEs::deleteTitleA() const { return QStringLiteral("Eliminar "); }
+QString AppLocalizationsEs::deleteSubtitle() const { return QStringLiteral("Quita las páginas que no necesitas y guarda el resto."); }
+QString AppLocalizationsEs::deleteAction() const { return QStringLiteral("Eliminar páginas"); }
+QString AppLocalizationsEs::deleteCard() const { return QStringLiteral("Páginas a eliminar"); }
+QString AppLocalizationsEs::deleteEveryPage() const { return QStringLiteral("No puedes eliminar todas las páginas."); }
+QString AppLocalizationsEs::deleteTypeHint() const { return QStringLiteral("Escribe las páginas que quieres quitar."); }
+QString AppLocalizationsEs::deleteSummary(int deleted, int remaining) const { return QStringLiteral("Se eliminarán %1 páginas y quedarán %2.").arg(deleted).arg(remaining); }
+QString AppLocalizationsEs::repairTitleA() const { return QStringLiteral("Reparar "); }
+QString AppLocalizationsEs::repairSubtitle() const { return QStringLiteral("Intenta recuperar un PDF dañado o que no abre bien."); }
+QString AppLocalizationsEs::repairAction() const { return QStringLiteral("Reparar PDF"); }
+QString AppLocalizationsEs::repairNote() const { return QStringLiteral("Reconstruye el documento con las páginas que se pueden leer. Si el archivo está muy dañado, puede que no se recupere todo."); }
+QString AppLocalizationsEs::reverseTitleA() const { return QStringLiteral("Invertir "); }
+QString AppLocalizationsEs::reverseSubtitle() const { return QStringLiteral("Pon las páginas en orden inverso: de la última a la primera."); }
+QString AppLocalizationsEs::reverseAction() const { return QStringLiteral("Invertir orden"); }
+QString AppLocalizationsEs::reverseNote(int pageCount) const { return QStringLiteral("Las %1 páginas quedarán de la última a la primera. El texto se conserva.").arg(pageCount); }
+QString AppLocalizationsEs::duplicateTitleA() const { return QStringLiteral("Duplicar "); }
+QString AppLocalizationsEs::duplicateSubtitle() const { return QStringLiteral("Repite las páginas que elijas, justo después de cada una."); }
+QString AppLocalizationsEs::duplicateAction() const { return QStringLiteral("Duplicar páginas"); }
+QString AppLocalizationsEs::duplicateCopies() const { return QStringLiteral("Copias de cada página"); }
+QString AppLocalizationsEs::cleanTitleA() const { return QStringLiteral("Limpiar "); }
+QString AppLocalizationsEs::cleanTitleB() const { return QStringLiteral("metadatos"); }
+QString AppLocalizationsEs::cleanSubtitle() const { return QStringLiteral("Quita título, autor y otros datos ocultos del documento."); }
+QString AppLocalizationsEs::cleanAction() const { return QStringLiteral("Limpiar metadatos"); }
+QString AppLocalizationsEs::cleanNote() const { return QStringLiteral("Crea una copia nueva solo con las páginas, sin los datos del documento original (autor, programa, fechas). El texto se conserva."); }
+QString AppLocalizationsEs::numbersTitleA() const { return QStringLiteral("Números de "); }
+QString AppLocalizationsEs::numbersTitleB() const { return QStringLiteral("página"); }
+QString AppLocalizationsEs::numbersSubtitle() const { return QStringLiteral("Añade numeración con la posición y el formato que prefieras."); }
+QString AppLocalizationsEs::numbersAction() const { return QStringLiteral("Añadir números"); }
+QString AppLocalizationsEs::numbersPosition() const { return QStringLiteral("Posición"); }
+QString AppLocalizationsEs::numbersTopLeft() const { return QStringLiteral("Arriba izquierda"); }
+QString AppLocalizationsEs::numbersTopCenter() const { return QStringLiteral("Arriba centro"); }
+QString AppLocalizationsEs::numbersTopRight() const { return QStringLiteral("Arriba derecha"); }
+QString AppLocalizationsEs::numbersBottomLeft() const { return QStringLiteral("Abajo izquierda"); }
+QString AppLocalizationsEs::numbersBottomCenter() const { return QStringLiteral("Abajo centro"); }
+QString AppLocalizationsEs::numbersBottomRight() const { return QStringLiteral("Abajo derecha"); }
+QString AppLocalizationsEs::numbersFormat() const { return QStringLiteral("Formato"); }
+QString AppLocalizationsEs::numbersPageWord() const { return QStringLiteral("Página"); }
+QString AppLocalizationsEs::numbersStartAt() const { return QStringLiteral("Empezar en"); }
+QString AppLocalizationsEs::watermarkTitleA() const { return QStringLiteral("Marca de "); }
+QString AppLocalizationsEs::watermarkTitleB() const { return QStringLiteral("agua"); }
+QString AppLocalizationsEs::watermarkSubtitle() const { return QStringLiteral("Escribe un texto sobre todas las páginas, con la transparencia que quieras."); }
+QString AppLocalizationsEs::watermarkAction() const { return QStringLiteral("Añadir marca de agua"); }
+QString AppLocalizationsEs::watermarkText() const { return QStringLiteral("Texto"); }
+QString AppLocalizationsEs::watermarkHint() const { return QStringLiteral("Ej.: CONFIDENCIAL"); }
+QString AppLocalizationsEs::watermarkLook() const { return QStringLiteral("Aspecto"); }
+QString AppLocalizationsEs::watermarkOpacity() const { return QStringLiteral("Opacidad"); }
+QString AppLocalizationsEs::watermarkDiagonal() const { return QStringLiteral("En diagonal"); }
+QString AppLocalizationsEs::watermarkRepeat() const { return QStringLiteral("Repetir por toda la página"); }
+QString AppLocalizationsEs::cropTitleA() const { return QStringLiteral("Recortar "); }
+QString AppLocalizationsEs::cropSubtitle() const { return QStringLiteral("Quita márgenes de todas las páginas y ajusta el área visible."); }
+QString AppLocalizationsEs::cropAction() const { return QStringLiteral("Recortar páginas"); }
+QString AppLocalizationsEs::cropMargins() const { return QStringLiteral("Márgenes a quitar"); }
+QString AppLocalizationsEs::cropTop() const { return QStringLiteral("Arriba"); }
+QString AppLocalizationsEs::cropBottom() const { return QStringLiteral("Abajo"); }
+QString AppLocalizationsEs::cropLeft() const { return QStringLiteral("Izquierda"); }
+QString AppLocalizationsEs::cropRight() const { return QStringLiteral("Derecha"); }
+QString AppLocalizationsEs::headerTitleA() const { return QStringLiteral("Encabezado y "); }
+QString AppLocalizationsEs::headerTitleB() const { return QStringLiteral("pie"); }
+QString AppLocalizationsEs::headerSubtitle() const { return QStringLiteral("Añade un texto arriba y abajo de cada página, con número de página."); }
+QString AppLocalizationsEs::headerAction() const { return QStringLiteral("Añadir encabezado y pie"); }
+QString AppLocalizationsEs::headerCard() const { return QStringLiteral("Encabezado"); }
+QString AppLocalizationsEs::footerCard() const { return QStringLiteral("Pie de página"); }
+QString AppLocalizationsEs::headerNote() const { return QStringLiteral("Usa [n] para el número de página y [total] para el total."); }
+QString AppLocalizationsEs::headerHint() const { return QStringLiteral("Texto (puede quedar vacío)"); }
+QString AppLocalizationsEs::grayTitleA() const { return QStringLiteral("Convertir a "); }
+QString AppLocalizationsEs::grayTitleB() const { return QStringLiteral("grises"); }
+QString AppLocalizationsEs::graySubtitle() const { return QStringLiteral("Pasa el documento a escala de grises, útil para imprimir."); }
+QString AppLocalizationsEs::grayAction() const { return QStringLiteral("Convertir a grises"); }
+QString AppLocalizationsEs::grayNote() const { return QStringLiteral("Cada página se vuelve a generar en grises. El texto deja de poder seleccionarse."); }
+QString AppLocalizationsEs::redactTitleA() const { return QStringLiteral("Buscar y "); }
+QString AppLocalizationsEs::redactTitleB() const { return QStringLiteral("tapar"); }
+QString AppLocalizationsEs::redactSubtitle() const { return QStringLiteral("Busca palabras o números y los tapa de forma permanente."); }
+QString AppLocalizationsEs::redactAction() const { return QStringLiteral("Buscar y tapar"); }
+QString AppLocalizationsEs::redactCard() const { return QStringLiteral("Qué tapar"); }
+QString AppLocalizationsEs::redactHint() const { return QStringLiteral("Ej.: 12345678, Laura Gómez"); }
+QString AppLocalizationsEs::redactNote() const { return QStringLiteral("Separa con comas. Las páginas con coincidencias se guardan como imagen y lo tapado no se puede recuperar."); }
+QString AppLocalizationsEs::redactMatches(int matches) const { return QStringLiteral("%1 coincidencias tapadas.").arg(matches); }
+QString AppLocalizationsEs::redactNotFound() const { return QStringLiteral("No se encontró ese texto en el documento."); }
+QString AppLocalizationsEs::flattenTitleA() const { return QStringLiteral("Aplanar "); }
+QString AppLocalizationsEs::flattenSubtitle() const { return QStringLiteral("Fija anotaciones, comentarios y formularios para que nadie pueda cambiarlos."); }
+QString AppLocalizationsEs::flattenAction() const { return QStringLiteral("Aplanar PDF"); }
+QString AppLocalizationsEs::flattenNote() const { return QStringLiteral("Cada página se convierte en imagen: lo que ves queda fijo. El texto deja de poder seleccionarse."); }
+QString AppLocalizationsEs::blankTitleA() const { return QStringLiteral("Insertar páginas "); }
+QString AppLocalizationsEs::blankTitleB() const { return QStringLiteral("en blanco"); }
+QString AppLocalizationsEs::blankSubtitle() const { return QStringLiteral("Añade hojas vacías al inicio, al final o después de una página."); }
+QString AppLocalizationsEs::blankAction() const { return QStringLiteral("Insertar páginas"); }
+QString AppLocalizationsEs::blankWhere() const { return QStringLiteral("Dónde"); }
+QString AppLocalizationsEs::blankAtStart() const { return QStringLiteral("Al inicio"); }
+QString AppLocalizationsEs::blankAtEnd() const { return QStringLiteral("Al final"); }
+QString AppLocalizationsEs::blankAfterPage() const { return QStringLiteral("Después de la página"); }
+QString AppLocalizationsEs::blankAmount() const { return QStringLiteral("Cantidad"); }
+QString AppLocalizationsEs::extractTitleA() const { return QStringLiteral("Extraer "); }
+QString AppLocalizationsEs::extractTitleB() const { return QStringLiteral("texto"); }
+QString AppLocalizationsEs::extractSubtitle() const { return QStringLiteral("Guarda todo el texto del PDF en un archivo .txt."); }
+QString AppLocalizationsEs::extractAction() const { return QStringLiteral("Extraer texto"); }
+QString AppLocalizationsEs::extractNote() const { return QStringLiteral("Funciona con PDF que tienen texto seleccionable. Si es un escaneo, usa primero OCR."); }
+QString AppLocalizationsEs::extractNoText() const { return QStringLiteral("Este PDF no tiene texto seleccionable. Prueba con la herramienta OCR."); }
+QString AppLocalizationsEs::splitTitleA() const { return QStringLiteral("Dividir "); }
+QString AppLocalizationsEs::splitSubtitle() const { return QStringLiteral("Separa un PDF por páginas o rangos, o extrae solo las páginas que necesitas."); }
+QString AppLocalizationsEs::splitHow() const { return QStringLiteral("¿Cómo quieres dividirlo?"); }
+QString AppLocalizationsEs::splitEachTitle() const { return QStringLiteral("Cada página en un archivo"); }
+QString AppLocalizationsEs::splitEachSubtitle() const { return QStringLiteral("Un PDF por cada página del documento."); }
+QString AppLocalizationsEs::splitRangesTitle() const { return QStringLiteral("Por rangos"); }
+QString AppLocalizationsEs::splitRangesSubtitle() const { return QStringLiteral("Un PDF por cada rango, por ejemplo 1-3, 4-6, 7-."); }
+QString AppLocalizationsEs::splitExtractTitle() const { return QStringLiteral("Extraer páginas"); }
+QString AppLocalizationsEs::splitExtractSubtitle() const { return QStringLiteral("Un solo PDF con las páginas que elijas."); }
+QString AppLocalizationsEs::splitRangesHint() const { return QStringLiteral("Ej.: 1-3, 4-6, 7-"); }
+QString AppLocalizationsEs::splitExtractHint() const { return QStringLiteral("Ej.: 1, 3, 5-7"); }
+QString AppLocalizationsEs::splitInvalid(int pageCount) const { return QStringLiteral("Rango no válido. Usa números entre 1 y %1, por ejemplo 1-3, 5.").arg(pageCount); }
+QString AppLocalizationsEs::splitEachAction(int pageCount) const { return QStringLiteral("Dividir en %1 archivos").arg(pageCount); }
+QString AppLocalizationsEs::splitCreate(int files) const { return files == 1 ? QStringLiteral("Crear 1 archivo") : QStringLiteral("Crear %1 archivos").arg(files); }
+QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QStringLiteral("1 archivo guardado") : QStringLiteral("%1 archivos guardados").arg(files); }
 
 // --- Tools with their own screens ---
 

@@ -17,8 +17,12 @@
 #include "features/onboarding/app_overlays.h"
 #include "features/onboarding/guided_tour.h"
 #include "features/onboarding/onboarding_screen.h"
+#include "features/pdf_tools/tool_input.h"
 #include "features/whatsnew/domain/whats_new_state.h"
 #include "main.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include "l10n/app_localizations.h"
 
@@ -136,12 +140,18 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
+  const QCommandLineOption pdf(QStringLiteral("pdf"),
+                               QStringLiteral("A PDF handed over to the tool shown."),
+                               QStringLiteral("file"));
+  const QCommandLineOption wait(QStringLiteral("settle"),
+                                QStringLiteral("Milliseconds to let the screen settle."),
+                                QStringLiteral("ms"), QStringLiteral("150"));
   const QCommandLineOption overlay(QStringLiteral("overlay"),
                                    QStringLiteral("splash, onboarding, tour or whatsnew."),
                                    QStringLiteral("layer"));
   const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("Onboarding page or tour stop."),
                                 QStringLiteral("n"), QStringLiteral("0"));
-  parser.addOptions({route, theme, lang, size, out, systemDark, overlay, step});
+  parser.addOptions({route, theme, lang, size, out, systemDark, pdf, wait, overlay, step});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -176,6 +186,11 @@ int main(int argc, char** argv) {
   zarn::ZarnApp view(std::move(options));
   view.resize(area);
   view.show();
+  if (parser.isSet(pdf)) {
+    QFile file(parser.value(pdf));
+    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(parser.value(pdf)));
+    zarn::read(zarn::toolInputProvider).set(zarn::NamedBytes{QFileInfo(file).fileName(), file.readAll()});
+  }
   if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
   const int stepIndex = parser.value(step).toInt();
   if (layer == QLatin1String("splash")) {
@@ -191,8 +206,8 @@ int main(int argc, char** argv) {
         settle(50);
       }
     }
-    settle(150);
   }
+  settle(parser.value(wait).toInt());
 
   const QPixmap picture = view.grab();
   if (!picture.save(parser.value(out), "PNG")) {

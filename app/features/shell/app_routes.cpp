@@ -3,6 +3,7 @@
 #include "features/placeholder/placeholder_page.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
+#include "features/pdf_tools/page_list_tools.h"
 #include "features/settings/settings_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
@@ -50,20 +51,20 @@ std::vector<Entry> shellScreens() {
       {"/page-numbers", stacked, screen("PageNumbersScreen")},
       {"/watermark", stacked, screen("WatermarkScreen")},
       {"/crop", stacked, screen("CropPdfScreen")},
-      {"/rotate", stacked, screen("RotatePdfScreen")},
-      {"/delete-pages", stacked, screen("DeletePagesScreen")},
-      {"/repair", stacked, screen("RepairPdfScreen")},
+      {"/rotate", stacked, [](const RouteState&) { return new RotatePdfScreen(); }},
+      {"/delete-pages", stacked, [](const RouteState&) { return new DeletePagesScreen(); }},
+      {"/repair", stacked, [](const RouteState&) { return new RepairPdfScreen(); }},
       {"/compare", stacked, screen("CompareScreen")},
       {"/html-to-pdf", stacked, screen("HtmlToPdfScreen")},
       {"/office-to-pdf", stacked, screen("OfficeToPdfScreen")},
-      {"/reverse", stacked, screen("ReversePagesScreen")},
-      {"/duplicate-pages", stacked, screen("DuplicatePagesScreen")},
+      {"/reverse", stacked, [](const RouteState&) { return new ReversePagesScreen(); }},
+      {"/duplicate-pages", stacked, [](const RouteState&) { return new DuplicatePagesScreen(); }},
       {"/header-footer", stacked, screen("HeaderFooterScreen")},
       {"/grayscale", stacked, screen("GrayscalePdfScreen")},
       {"/flatten", stacked, screen("FlattenPdfScreen")},
       {"/blank-pages", stacked, screen("BlankPagesScreen")},
       {"/extract-text", stacked, screen("ExtractTextScreen")},
-      {"/clean-metadata", stacked, screen("CleanMetadataScreen")},
+      {"/clean-metadata", stacked, [](const RouteState&) { return new CleanMetadataScreen(); }},
       {"/find-redact", stacked, screen("FindRedactScreen")},
       {"/image-compress", stacked, screen("ImageToolScreen", QStringLiteral("compress"))},
       {"/image-resize", stacked, screen("ImageToolScreen", QStringLiteral("resize"))},

@@ -1,0 +1,320 @@
+#include "features/pdf_tools/single_pdf_tool.h"
+
+#include "core/files/formatting.h"
+#include "core/files/save_files.h"
+#include "core/platform/drops.h"
+#include "core/platform/file_dialogs.h"
+#include "core/theme/ui_changes.h"
+#include "core/widgets/layout_rules.h"
+#include "features/pdf_tools/stamp_preview.h"
+#include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_input.h"
+#include "features/pdf_tools/tool_messages.h"
+#include "features/pdf_tools/tool_views.h"
+#include "l10n/app_localizations.h"
+
+#include <QBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace zarn {
+
+QString toolBaseName(const QString& fileName) {
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+QString toolOutputName(const QString& fileName, const QString& suffix, const QString& extension) {
+  return toolBaseName(fileName) + suffix + QLatin1Char('.') + extension;
+}
+
+SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setAutoFillBackground(false);
+  scroll_->viewport()->setAutoFillBackground(false);
+  outer->addWidget(scroll_);
+  auto* page = new QWidget;
+  page->setAutoFillBackground(false);
+  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, page);
+  columns_->setContentsMargins(24, 20, 24, 32);
+  columns_->setSpacing(24);
+  documentColumn_ = new QVBoxLayout;
+  documentColumn_->setSpacing(16);
+  columns_->addLayout(documentColumn_, 1);
+  actionHolder_ = new QWidget(page);
+  actionColumn_ = new QVBoxLayout(actionHolder_);
+  actionColumn_->setContentsMargins(0, 0, 0, 0);
+  actionColumn_->setSpacing(12);
+  columns_->addWidget(actionHolder_, 0);
+  scroll_->setWidget(page);
+  page->setAutoFillBackground(false);
+
+  header_ = new ToolHeader(QString(), QString(), QString(), nullptr, page);
+  documentColumn_->addWidget(header_);
+  PdfFileCard::Options card;
+  card.onPick = [this] { pick(); };
+  fileCard_ = new PdfFileCard(card, page);
+  documentColumn_->addWidget(fileCard_);
+  preview_ = new StampPreview(page);
+  preview_->hide();
+  documentColumn_->addWidget(preview_);
+  documentColumn_->addStretch(1);
+  panel_ = new ToolActionPanel(actionHolder_);
+  actionColumn_->addWidget(panel_);
+  actionColumn_->addStretch(1);
+
+  drop_ = new platform::FileDropTarget(this);
+  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
+    dragging_ = on;
+    if (initialised_) refresh();
+  });
+  connect(drop_, &platform::FileDropTarget::dropped, this,
+          [this](const QStringList& paths) { dropFiles(paths); });
+  connect(uiChanges(), &UiChanges::changed, this, [this] {
+    if (initialised_) retext();
+  });
+}
+
+SinglePdfToolState::~SinglePdfToolState() = default;
+
+void SinglePdfToolState::initFrame() {
+  initialised_ = true;
+  relayout();
+  retext();
+}
+
+pdf::PdfSource SinglePdfToolState::source() const {
+  return pdf::PdfSource{fileName_.value_or(QString()), bytes_.value_or(QByteArray())};
+}
+
+void SinglePdfToolState::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  relayout();
+  if (tookHandOver_) return;
+  tookHandOver_ = true;
+  // After the first frame the screen takes the document handed over to it, once.
+  QTimer::singleShot(0, this, [this] { takeHandOver(); });
+}
+
+void SinglePdfToolState::takeHandOver() {
+  std::optional<NamedBytes> handed = read(toolInputProvider).take();
+  if (handed) load(handed->name, handed->bytes);
+}
+
+void SinglePdfToolState::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  relayout();
+}
+
+void SinglePdfToolState::relayout() {
+  const bool wide = isWideLayout(this);
+  if (wide == wide_ && columns_->direction() == (wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+    return;
+  wide_ = wide;
+  columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  columns_->setAlignment(actionHolder_, wide ? Qt::AlignTop : Qt::Alignment());
+  if (wide) {
+    actionHolder_->setFixedWidth(kActionColumnWidth);
+  } else {
+    actionHolder_->setMinimumWidth(0);
+    actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+}
+
+void SinglePdfToolState::retext() {
+  header_->setTexts(titleA(), titleB(), subtitle());
+  if (options_ && optionsLanguage_ != l10n().localeName()) {
+    // The options are built in the language in force; a change of language builds them again.
+    options_->hide();
+    options_->deleteLater();
+    options_ = nullptr;
+  }
+  refresh();
+}
+
+void SinglePdfToolState::refresh() {
+  if (!initialised_) return;
+  const AppLocalizations& t = l10n();
+  const bool loaded = isLoaded();
+
+  PdfFileCard::Options card = fileCard_->options();
+  card.compact = loaded;
+  card.accent = toolColor();
+  card.prompt = t.toolDropPrompt();
+  card.onPick = [this] { pick(); };
+  card.fileName = fileName_;
+  card.detail = loaded ? std::optional<QString>(t.toolPagesDetail(pageCount_, formatBytes(bytes_->size())))
+                       : std::nullopt;
+  card.dragging = dragging_;
+  card.busy = busy_;
+  fileCard_->setOptions(card);
+
+  if (loaded && !options_) {
+    options_ = buildOptions();
+    optionsLanguage_ = t.localeName();
+    if (options_) actionColumn_->insertWidget(0, options_);
+  } else if (!loaded && options_) {
+    options_->hide();
+    options_->deleteLater();
+    options_ = nullptr;
+  }
+  if (loaded && options_) syncOptions();
+
+  std::optional<PreviewSpec> spec = loaded ? previewSpec() : std::nullopt;
+  if (spec) {
+    preview_->setContent(source(), spec->painter, spec->key);
+    preview_->show();
+  } else {
+    preview_->hide();
+  }
+
+  panel_->setStatus(loaded ? *fileName_ : t.toolNoPdfYet());
+  panel_->setDetail(busy_ && progressTotal_ > 0 ? std::optional<QString>(t.toolProcessing(progressDone_, progressTotal_))
+                                                : std::nullopt);
+  panel_->setLabel(actionLabel());
+  panel_->setIcon(actionIcon());
+  panel_->setBusy(busy_);
+  const bool runnable = loaded && canRun();
+  panel_->setOnPressed(runnable ? std::function<void()>([this] { run(); }) : std::function<void()>{});
+}
+
+void SinglePdfToolState::showMessage(const QString& text) { showToolMessage(this, text); }
+
+QFuture<void> SinglePdfToolState::load(const QString& name, const QByteArray& bytes) {
+  QFuture<int> counting;
+  try {
+    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return counting.then(this, [this, name, bytes](QFuture<int> done) {
+    try {
+      const int count = done.result();
+      fileName_ = name;
+      bytes_ = bytes;
+      pageCount_ = count;
+      onLoaded();
+      refresh();
+    } catch (...) {
+      // The document loaded before, if any, stays loaded.
+      showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    }
+  });
+}
+
+QFuture<void> SinglePdfToolState::pick() {
+  QFuture<std::optional<platform::PickedFile>> picking;
+  try {
+    picking = ToolFilePicker::pickFile(platform::FileType::custom, {QStringLiteral("pdf")});
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return picking
+      .then(this,
+            [this](QFuture<std::optional<platform::PickedFile>> done) -> QFuture<void> {
+              try {
+                const std::optional<platform::PickedFile> file = done.result();
+                if (!file) return QtFuture::makeReadyFuture();
+                const QByteArray bytes = file->readBytes();
+                return load(file->name, bytes);
+              } catch (...) {
+                showMessage(toolFailureMessage(l10n(), std::current_exception()));
+                return QtFuture::makeReadyFuture();
+              }
+            })
+      .unwrap();
+}
+
+void SinglePdfToolState::dropFiles(const QStringList& paths) {
+  dragging_ = false;
+  refresh();
+  const std::optional<QString> path = platform::firstWithExtension(paths, {QStringLiteral("pdf")});
+  if (!path) return;  // nothing fitting: ignored without a message
+  try {
+    const platform::PickedFile file = platform::pickedFileAt(*path);
+    load(file.name, file.readBytes());
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+  }
+}
+
+void SinglePdfToolState::reportProgress(int done, int total) {
+  progressDone_ = done;
+  progressTotal_ = total;
+  refresh();
+}
+
+pdf::ProgressCallback SinglePdfToolState::progressCallback() {
+  QPointer<SinglePdfToolState> self(this);
+  return [self](int done, int total) {
+    if (self) self->reportProgress(done, total);
+  };
+}
+
+void SinglePdfToolState::beginRun(bool resetProgress) {
+  busy_ = true;
+  if (resetProgress) {
+    progressDone_ = 0;
+    progressTotal_ = 0;
+  }
+  refresh();
+}
+
+void SinglePdfToolState::endRun(const std::exception_ptr& failure) {
+  busy_ = false;
+  refresh();
+  if (failure) showMessage(toolFailureMessage(l10n(), failure));
+}
+
+QFuture<std::optional<QByteArray>> SinglePdfToolState::someBytes(QFuture<QByteArray> bytes) {
+  return bytes.then([](const QByteArray& b) { return std::optional<QByteArray>(b); });
+}
+
+QFuture<void> SinglePdfToolState::saveAndReport(const QString& name, const QByteArray& bytes,
+                                                const QString& message) {
+  return saveFiles({NamedBytes{name, bytes}}).then(this, [this, message](const SaveOutcome& outcome) {
+    if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, message));
+  });
+}
+
+QFuture<void> SinglePdfToolState::run() {
+  if (!isLoaded() || busy_ || !canRun()) return QtFuture::makeReadyFuture();
+  // The output is named from the document the run starts with, so a document dropped
+  // while the run goes on cannot rename it.
+  const QString outputName = toolOutputName(*fileName_, outputSuffix());
+  const pdf::PdfSource input = source();
+  beginRun(true);
+  QFuture<std::optional<QByteArray>> processing;
+  try {
+    processing = process(input);
+  } catch (...) {
+    endRun(std::current_exception());
+    return QtFuture::makeReadyFuture();
+  }
+  return processing
+      .then(this,
+            [this, outputName](QFuture<std::optional<QByteArray>> done) -> QFuture<void> {
+              const std::optional<QByteArray> result = done.result();  // rethrows a failure
+              if (!result) return QtFuture::makeReadyFuture();
+              return saveAndReport(outputName, *result, l10n().toolFileSaved());
+            })
+      .unwrap()
+      .then(this, [this](QFuture<void> done) {
+        try {
+          done.waitForFinished();  // rethrows a failure
+          endRun(nullptr);
+        } catch (...) {
+          endRun(std::current_exception());
+        }
+      });
+}
+
+}  // namespace zarn
