@@ -248,6 +248,8 @@ public:
   virtual QString toolsNoMatch() const = 0;
 
   // --- Mending and data safety ---
+  // The tooltip of a page's back arrow.
+  virtual QString backTooltip() const = 0;
 
   // --- Tool frame and single-document tools ---
   virtual QString toolDropPrompt() const = 0;

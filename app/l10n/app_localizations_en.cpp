@@ -234,6 +234,7 @@ QString AppLocalizationsEn::toolsNoMatch() const { return QStringLiteral("No too
 
 
 // --- Mending and data safety ---
+QString AppLocalizationsEn::backTooltip() const { return QStringLiteral("Back"); }
 
 // --- Tool frame and single-document tools ---
 QString AppLocalizationsEn::toolDropPrompt() const { return QStringLiteral("Drag a PDF here or tap to choose it"); }

@@ -234,6 +234,7 @@ QString AppLocalizationsEs::toolsNoMatch() const { return QStringLiteral("No hay
 
 
 // --- Mending and data safety ---
+QString AppLocalizationsEs::backTooltip() const { return QStringLiteral("Atrás"); }
 
 // --- Tool frame and single-document tools ---
 QString AppLocalizationsEs::toolDropPrompt() const { return QStringLiteral("Arrastra un PDF aquí o toca para elegirlo"); }

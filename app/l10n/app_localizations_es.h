@@ -238,6 +238,7 @@ public:
   QString toolsNoMatch() const override;
 
   // --- Mending and data safety ---
+  QString backTooltip() const override;
 
   // --- Tool frame and single-document tools ---
   QString toolDropPrompt() const override;

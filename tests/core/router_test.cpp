@@ -5,6 +5,7 @@
 #include "core_test_util.h"
 #include "features/editor/domain/editor_args.h"
 #include "features/placeholder/placeholder_page.h"
+#include "core/widgets/round_icon_button.h"
 #include "features/shell/app_routes.h"
 #include "core/platform/preferences_memory.h"
 #include "core/storage/shared_prefs.h"
@@ -16,6 +17,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -478,6 +480,70 @@ TEST_F(RouterTest, ANewNavigationEndsARunningTransition) {
   EXPECT_EQ(router_->describeStack(), (QStringList{"shell[/,/merge]", "/viewer"}));
   EXPECT_EQ(router_->topPage()->x(), 0);
   EXPECT_TRUE(router_->topPage()->isVisible());
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// What a user presses lands where the window's focus is, or on the window itself.
+void pressInWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  QTest::keyClick(target, key, modifiers);
+  test::spin(20);
+}
+
+TEST_F(RouterTest, PushedPagesAreLeftWithTheBackKeysAndTheirBackArrow) {
+  ViewerScreen::setRouter(router_.get());
+  const struct {
+    const char* location;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"/merge", Qt::Key_Escape, Qt::NoModifier},       // a placeholder inside the frame
+      {"/merge", Qt::Key_Left, Qt::AltModifier},
+      {"/edit", Qt::Key_Escape, Qt::NoModifier},        // a placeholder over the whole window
+      {"/preferences", Qt::Key_Left, Qt::AltModifier},
+      {"/viewer", Qt::Key_Escape, Qt::NoModifier},      // a real screen with keys of its own
+      {"/viewer", Qt::Key_Left, Qt::AltModifier},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.location) + " key " + std::to_string(c.key));
+    const QString location = QString::fromLatin1(c.location);
+    if (location == "/edit")
+      router_->push(location, EditorArgs{viewerArgs(), EditorTool::text});
+    else if (location == "/viewer")
+      router_->push(location, ViewerArgs{"a.pdf", std::nullopt, QByteArray("%PDF-1.4 not really")});
+    else
+      router_->push(location);
+    test::spin(20);
+    ASSERT_EQ(router_->topLocation(), location);
+    pressInWindow(host_.get(), c.key, c.modifiers);
+    EXPECT_EQ(router_->topLocation(), "/");
+  }
+  // The first page has nowhere to go back to.
+  pressInWindow(host_.get(), Qt::Key_Escape);
+  EXPECT_EQ(router_->describeStack(), QStringList{"shell[/]"});
+  ViewerScreen::setRouter(nullptr);
+}
+
+TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
+  router_->push("/edit", EditorArgs{viewerArgs(), EditorTool::signature});
+  test::spin(20);
+  ASSERT_NE(placeholder(), nullptr);
+  RoundIconButton* back = placeholder()->backButton();
+  ASSERT_TRUE(back->isVisible());
+  EXPECT_EQ(back->toolTip(), "Back");
+  QTest::mouseClick(back, Qt::LeftButton);
+  test::spin(20);
+  EXPECT_EQ(router_->topLocation(), "/");
+
+  router_->go("/convert");  // reached through the sidebar, not pushed
+  test::spin(20);
+  ASSERT_NE(placeholder(), nullptr);
+  EXPECT_FALSE(placeholder()->backButton()->isVisible());
 }
 
 }  // namespace

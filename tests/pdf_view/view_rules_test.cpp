@@ -146,3 +146,33 @@ TEST(SearchRules, MatchesAreCaseBlindWithoutOverlapsAndBoxed) {
 
 }  // namespace
 }  // namespace zarn
+
+namespace zarn {
+namespace {
+
+TEST(ZoomKeys, PlusEqualsAndMinusWithControlWhateverShiftOrKeypad) {
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<int> step;
+  } cases[] = {
+      {Qt::Key_Plus, ctrl, 1},
+      {Qt::Key_Plus, ctrl | Qt::ShiftModifier, 1},  // "+" typed as Shift and "="
+      {Qt::Key_Plus, ctrl | Qt::KeypadModifier, 1},
+      {Qt::Key_Equal, ctrl, 1},
+      {Qt::Key_Minus, ctrl, -1},
+      {Qt::Key_Minus, ctrl | Qt::KeypadModifier, -1},
+      {Qt::Key_Underscore, ctrl | Qt::ShiftModifier, -1},
+      {Qt::Key_Plus, Qt::NoModifier, std::nullopt},
+      {Qt::Key_Equal, Qt::ShiftModifier, std::nullopt},
+      {Qt::Key_Plus, ctrl | Qt::AltModifier, std::nullopt},
+      {Qt::Key_0, ctrl, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(zoomKeyStep(c.key, c.modifiers), c.step) << "key " << c.key << " modifiers " << int(c.modifiers);
+  }
+}
+
+}  // namespace
+}  // namespace zarn

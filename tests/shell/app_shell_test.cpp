@@ -3,6 +3,7 @@
 #include "core/platform/file_dialogs_fake.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/primary_button.h"
+#include "core/widgets/snack_bar.h"
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_tile.h"
 #include "features/account/account_button.h"
@@ -317,6 +318,18 @@ TEST_F(AppShellTest, AccountEntriesShowTheSignedOutForm) {
   click(shell()->sidebar()->profile());
   EXPECT_EQ(opened, 2);
   setSignInHandler({});
+
+  // Until the account area installs its dialog, both entries say that it is coming.
+  setActiveLanguage("en");
+  uiChanges()->notify();
+  for (QWidget* entry : {static_cast<QWidget*>(shell()->topBar()->accountButton()->button()),
+                         static_cast<QWidget*>(shell()->sidebar()->profile())}) {
+    hideSnackBar(window());
+    click(entry);
+    SnackBar* bar = currentSnackBar(window());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), "Sign in is coming soon.");
+  }
 }
 
 TEST_F(AppShellTest, LanguageChangeRetextsTheBarsInPlace) {

@@ -18,6 +18,7 @@
 #include "features/onboarding/guided_tour.h"
 #include "features/onboarding/onboarding_screen.h"
 #include "features/pdf_tools/tool_input.h"
+#include "features/viewer/open/open_documents.h"
 #include "features/whatsnew/domain/whats_new_state.h"
 #include "main.h"
 
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
                                QStringLiteral("file"));
   const QCommandLineOption systemDark(QStringLiteral("system-dark"),
                                       QStringLiteral("The desktop prefers dark."));
+  const QCommandLineOption docs(QStringLiteral("docs"),
+                                QStringLiteral("Comma-separated names of documents shown as open."),
+                                QStringLiteral("names"));
   const QCommandLineOption pdf(QStringLiteral("pdf"),
                                QStringLiteral("A PDF handed over to the tool shown."),
                                QStringLiteral("file"));
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("layer"));
   const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("Onboarding page or tour stop."),
                                 QStringLiteral("n"), QStringLiteral("0"));
-  parser.addOptions({route, theme, lang, size, out, systemDark, pdf, wait, overlay, step});
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, overlay, step});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -184,6 +188,10 @@ int main(int argc, char** argv) {
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
   options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
+  for (const QString& doc : parser.value(docs).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    zarn::read(zarn::openDocumentsProvider)
+        .add(zarn::ViewerArgs{doc, QStringLiteral("/shots/") + doc, std::nullopt});
+  }
   view.resize(area);
   view.show();
   if (parser.isSet(pdf)) {

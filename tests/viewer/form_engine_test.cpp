@@ -86,6 +86,52 @@ TEST(FormEngineRead, ReadsEveryKindWithItsFlagsAndPlace) {
   EXPECT_TRUE(byName(fields, "name")->options.isEmpty());
 }
 
+// The colour in the middle of a picture.
+QColor middle(const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); }
+
+TEST(FormEngineRead, PushButtonsAreNeverFillableWithOrWithoutTheirFlag) {
+  const QList<PdfFormField> fields = readForm(test::makeButtonsPdf(false));
+  for (const char* name : {"logo", "go"}) {
+    SCOPED_TRACE(name);
+    const PdfFormField* field = byName(fields, name);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type, PdfFormFieldType::other);
+    EXPECT_FALSE(field->fillable());
+    EXPECT_FALSE(field->hasOwnLook());
+  }
+}
+
+TEST(FormEngineRead, BoxesDrawnByPicturesCarryTheDocumentsOwnLookOfBothStates) {
+  const QList<PdfFormField> fields = readForm(test::makeButtonsPdf(true));
+  const struct {
+    const char* name;
+    int nth;
+    PdfFormFieldType type;
+    bool checked;
+  } cases[] = {
+      {"photo", 0, PdfFormFieldType::checkbox, false},
+      {"flag", 0, PdfFormFieldType::radio, true},
+      {"flag", 1, PdfFormFieldType::radio, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.nth));
+    const PdfFormField* field = byName(fields, c.name, c.nth);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->type, c.type);
+    EXPECT_EQ(field->checked, c.checked);
+    EXPECT_TRUE(field->fillable());
+    ASSERT_TRUE(field->hasOwnLook());
+    EXPECT_EQ(middle(field->checkedLook), QColor(Qt::red));
+    EXPECT_EQ(middle(field->uncheckedLook), QColor(Qt::green));
+    // About the shape of the widget (40 × 40 points).
+    EXPECT_NEAR(double(field->checkedLook.width()) / field->checkedLook.height(), 1.0, 0.05);
+  }
+  // A plain check box keeps being drawn by the overlay.
+  const QList<PdfFormField> plain = readForm(test::makeFormPdf());
+  ASSERT_NE(byName(plain, "agree"), nullptr);
+  EXPECT_FALSE(byName(plain, "agree")->hasOwnLook());
+}
+
 TEST(FormEngineRead, DocumentsWithoutFormsOrThatCannotOpen) {
   EXPECT_TRUE(readForm(test::makePlainPdf()).isEmpty());
   struct Case {

@@ -82,6 +82,63 @@ QByteArray makeFormPdf() {
   return pdf.file(catalog);
 }
 
+QByteArray makeButtonsPdf(bool withPictureBoxes) {
+  PdfObjects pdf;
+  const int catalog = pdf.reserve();
+  const int pages = pdf.reserve();
+  const int page = pdf.reserve();
+  const int content = pdf.addStream("", "0.9 0.9 0.9 rg 0 0 612 792 re f");
+  // 2 × 2 pixel pictures of one colour each.
+  auto picture = [&](char r, char g, char b) {
+    QByteArray pixels;
+    for (int i = 0; i < 4; ++i) pixels += QByteArray() + r + g + b;
+    return pdf.addStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                         pixels);
+  };
+  const int blue = picture(0, 0, char(0xff));
+  const int red = picture(char(0xff), 0, 0);
+  const int green = picture(0, char(0xff), 0);
+  auto look = [&](int image, double w, double h) {
+    return pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 " + QByteArray::number(w) + " " +
+                             QByteArray::number(h) + "] /Resources << /XObject << /Im " + pdfRef(image) + " >> >>",
+                         "q " + QByteArray::number(w) + " 0 0 " + QByteArray::number(h) + " 0 0 cm /Im Do Q");
+  };
+  QList<int> fields, annots;
+  auto widget = [&](const QByteArray& rect, const QByteArray& rest) {
+    return pdf.add("<< /Type /Annot /Subtype /Widget /Rect [" + rect + "] /F 4 /P " + pdfRef(page) + " " + rest +
+                   " >>");
+  };
+  auto field = [&](const QByteArray& rect, const QByteArray& rest) {
+    const int n = widget(rect, rest);
+    fields << n;
+    annots << n;
+  };
+  field("100 600 200 650", "/FT /Btn /T (logo) /AP << /N " + pdfRef(look(blue, 100, 50)) + " >>");
+  field("300 600 400 650", "/FT /Btn /T (go) /Ff 65536 /AP << /N " + pdfRef(look(blue, 100, 50)) + " >>");
+  if (withPictureBoxes) {
+    field("100 400 140 440", "/FT /Btn /T (photo) /V /Off /AS /Off /AP << /N << /Yes " + pdfRef(look(red, 40, 40)) +
+                                 " /Off " + pdfRef(look(green, 40, 40)) + " >> >>");
+    const int radio = pdf.reserve();
+    const int on = widget("200 400 240 440", "/Parent " + pdfRef(radio) + " /AS /A /AP << /N << /A " +
+                                                 pdfRef(look(red, 40, 40)) + " /Off " + pdfRef(look(green, 40, 40)) +
+                                                 " >> >>");
+    const int off = widget("260 400 300 440", "/Parent " + pdfRef(radio) + " /AS /Off /AP << /N << /B " +
+                                                  pdfRef(look(red, 40, 40)) + " /Off " + pdfRef(look(green, 40, 40)) +
+                                                  " >> >>");
+    pdf.set(radio, "<< /FT /Btn /T (flag) /Ff 49152 /V /A /Kids [" + pdfRef(on) + " " + pdfRef(off) + "] >>");
+    fields << radio;
+    annots << on << off;
+  }
+  QByteArray annotRefs, fieldRefs;
+  for (int n : annots) annotRefs += pdfRef(n) + " ";
+  for (int n : fields) fieldRefs += pdfRef(n) + " ";
+  pdf.set(page, "<< /Type /Page /Parent " + pdfRef(pages) + " /MediaBox [0 0 612 792] /Contents " + pdfRef(content) +
+                    " /Annots [" + annotRefs + "] >>");
+  pdf.set(pages, "<< /Type /Pages /Kids [" + pdfRef(page) + "] /Count 1 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + pdfRef(pages) + " /AcroForm << /Fields [" + fieldRefs + "] >> >>");
+  return pdf.file(catalog);
+}
+
 QByteArray makePlainPdf() {
   PdfObjects pdf;
   const int catalog = pdf.reserve();

@@ -20,6 +20,15 @@ namespace zarn::test {
 
 QByteArray makeFormPdf();
 
+// One page (612 × 792 points) of buttons. Always: "logo", a /Btn widget without flags
+// drawn by one picture stream (a push button in all but its flag), rect (100, 600)-(200, 650),
+// and "go", a flagged push button with a picture, rect (300, 600)-(400, 650).
+// With pictures: also "photo", a check box whose states are pictures (checked: a red
+// square, unchecked: a green one), off, rect (100, 400)-(140, 440); and "flag", a radio
+// pair "flag" whose states are pictures (on: red, off: green), kid 1 on, rects
+// (200, 400)-(240, 440) and (260, 400)-(300, 440).
+QByteArray makeButtonsPdf(bool withPictureBoxes);
+
 // A one-page PDF without any form.
 QByteArray makePlainPdf();
 

@@ -3,11 +3,14 @@
 #include "features/viewer/forms/form_session.h"
 #include "features/viewer/forms/form_view_rules.h"
 
+#include "core/theme/app_theme.h"
 #include "viewer_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -308,6 +311,53 @@ TEST_F(FormViewsTest, RedrawsKeepTheSameInputsAndTheirFocus) {
   updateFormOverlays(nullptr, 0, QRectF(0, 0, 600, 800), &host, {});
   EXPECT_EQ(view<QWidget>("form-0:0"), nullptr);
   test::settle(10);
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// The rows of `image` holding ink (the fields' dark text colour, not their fill or border).
+int inkHeight(const QImage& image) {
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() < 0x70 && c.green() < 0x80) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(FormViewsTest, TypedTextShowsWholeAtEveryZoomUnderTheAppTheme) {
+  // The app's style sheet pads every text input; a field's input must not inherit that.
+  qApp->setStyleSheet(appTheme(false).styleSheet());
+  for (double scale : {0.7, 1.0, 1.5, 2.0, 3.0}) {
+    SCOPED_TRACE(scale);
+    updateFormOverlays(session, 0, QRectF(0, 0, 600 * scale, 800 * scale), &host, [] {});
+    auto* text = view<FormTextFieldView>("form-0:0");
+    ASSERT_NE(text, nullptr);
+    text->lineEdit()->setText("Hg");
+    text->lineEdit()->setCursorPosition(0);
+    const QImage shown = text->grab().toImage();
+    // The same letters drawn freely in the same font.
+    QImage free(shown.width(), shown.height() * 3, QImage::Format_ARGB32);
+    free.fill(Qt::white);
+    {
+      QPainter p(&free);
+      p.setFont(text->lineEdit()->font());
+      p.setPen(form_colors::ink);
+      p.drawText(QRect(QPoint(0, 0), free.size()), Qt::AlignCenter, "Hg");
+    }
+    EXPECT_GE(inkHeight(shown), inkHeight(free) - 1) << "field " << text->height() << " px high";
+  }
+  qApp->setStyleSheet(QString());
 }
 
 }  // namespace

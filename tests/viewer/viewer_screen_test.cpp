@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,11 +139,15 @@ TEST_F(ViewerScreenTest, ADamagedFileShowsTheErrorViewWithRetry) {
 }
 
 TEST_F(ViewerScreenTest, FormsWithoutFillableFieldsShowNoBanner) {
-  auto plain = showViewer(bytesArgs("plain.pdf", test::makePlainPdf()));
-  ASSERT_TRUE(spinUntil([&] { return plain->state().pageCount == 1; }));
-  test::settle(300);
-  EXPECT_EQ(plain->state().formSession, nullptr);
-  EXPECT_FALSE(plain->formBanner()->isVisible());
+  // No form at all, and a form of push buttons only (one of them without its flag).
+  for (const QByteArray& pdf : {test::makePlainPdf(), test::makeButtonsPdf(false)}) {
+    auto plain = showViewer(bytesArgs("plain.pdf", pdf));
+    ASSERT_TRUE(spinUntil([&] { return plain->state().pageCount == 1 && plain->pdfView()->hasCurrentImage(0); }));
+    test::settle(300);
+    EXPECT_EQ(plain->state().formSession, nullptr);
+    EXPECT_FALSE(plain->formBanner()->isVisible());
+    EXPECT_TRUE(plain->findChildren<FormButtonView*>().isEmpty());
+  }
 
   auto form = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
   ASSERT_TRUE(spinUntil([&] { return form->state().formSession != nullptr; }));
@@ -288,6 +294,99 @@ TEST_F(ViewerScreenTest, SwitchingToTheDocumentShownDoesNothing) {
   EXPECT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
   test::settle(300);
   EXPECT_EQ(screen->state().formSession, nullptr);
+}
+
+TEST_F(ViewerScreenTest, PictureBoxesShowTheDocumentsOwnLookOfTheirStateInsideAnOutline) {
+  auto screen = showViewer(bytesArgs("buttons.pdf", test::makeButtonsPdf(true)));
+  FormButtonView* photo = nullptr;
+  ASSERT_TRUE(spinUntil([&] {
+    for (auto* b : screen->findChildren<FormButtonView*>())
+      if (b->accessibleName() == "photo" && b->isVisible() && b->width() > 10) photo = b;
+    return photo != nullptr;
+  }));
+  test::settle(50);
+  auto centre = [](QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+  };
+  auto edge = [](QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    return shot.pixelColor(0, shot.height() / 2);
+  };
+  EXPECT_EQ(centre(photo), QColor(Qt::green));  // the document's unchecked picture, not our fill
+  EXPECT_NE(edge(photo), QColor(Qt::green));    // inside our outline
+  QTest::mouseClick(photo, Qt::LeftButton);
+  EXPECT_TRUE(photo->isShownChecked());
+  EXPECT_EQ(centre(photo), QColor(Qt::red));  // its checked picture
+  EXPECT_TRUE(screen->state().formSession->dirty());
+}
+
+// A key as a user presses it: it lands where the window's focus is.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  QTest::keyClick(target, key, modifiers);
+}
+
+TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  PdfViewController* controller = screen->state().viewerController;
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2 && screen->pdfView()->hasCurrentImage(0); }));
+  test::settle(100);
+
+  QScrollBar* bar = screen->pdfView()->verticalScrollBar();
+  const int top = bar->value();
+  press(screen.get(), Qt::Key_PageDown);
+  EXPECT_TRUE(spinUntil([&] { return bar->value() > top; }, 3000)) << "Page Down did not scroll";
+  press(screen.get(), Qt::Key_End);
+  EXPECT_TRUE(spinUntil([&] { return screen->state().currentPage == 2; }, 3000)) << "End did not go to the last page";
+  press(screen.get(), Qt::Key_Home);
+  EXPECT_TRUE(spinUntil([&] { return screen->state().currentPage == 1; }, 3000));
+
+  // "+" is typed with Shift on most layouts, "=" without; the keypad's "+" has its own flag.
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int direction;
+  } zooms[] = {
+      {Qt::Key_Equal, Qt::ControlModifier, +1},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, +1},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, +1},
+      {Qt::Key_Minus, Qt::ControlModifier, -1},
+  };
+  for (const auto& z : zooms) {
+    const double before = controller->currentZoom();
+    press(screen.get(), z.key, z.modifiers);
+    EXPECT_TRUE(spinUntil([&] { return (controller->currentZoom() - before) * z.direction > 1e-6; }, 3000))
+        << "key " << z.key << " did not zoom " << (z.direction > 0 ? "in" : "out");
+  }
+}
+
+TEST_F(ViewerScreenTest, ControlsWhoseFeatureIsStillToComeSaySo) {
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
+  auto snack = [&] {
+    SnackBar* bar = currentSnackBar(screen.get());
+    return bar ? bar->text() : QString();
+  };
+  press(screen.get(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_TRUE(spinUntil([&] { return snack() == "Print is coming soon."; }, 3000)) << snack().toStdString();
+
+  for (const char* label : {"Compress PDF", "Protect PDF", "Convert PDF", "OCR", "Organize pages"}) {
+    QAbstractButton* entry = nullptr;
+    for (auto* b : screen->toolStrip()->findChildren<QAbstractButton*>())
+      if (b->accessibleName() == QLatin1String(label)) entry = b;
+    ASSERT_NE(entry, nullptr) << label;
+    if (auto* strip = qobject_cast<QScrollArea*>(screen->toolStrip())) strip->ensureWidgetVisible(entry);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    const QString wanted = QString::fromLatin1(label) + " is coming soon.";
+    EXPECT_TRUE(spinUntil([&] { return snack() == wanted; }, 3000)) << label << ": " << snack().toStdString();
+  }
+
+  setLocalization("es");
+  screen->share();
+  EXPECT_TRUE(spinUntil([&] { return snack() == QString::fromUtf8("Compartir archivo llegará pronto."); }, 3000))
+      << snack().toStdString();
+  setLocalization("en");
 }
 
 TEST(ViewerRules, FilledCopyNames) {

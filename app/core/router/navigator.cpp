@@ -27,6 +27,12 @@ void Navigator::showOnlyTop() {
     place(p, 0, 0);
     p->setVisible(p == top());
   }
+  // The page on screen takes the keys when nothing shown holds them, so that its keys
+  // (and the back keys) work without a click first.
+  QWidget* page = top();
+  if (!page || !isVisible()) return;
+  QWidget* focused = window()->focusWidget();
+  if (!focused || !focused->isVisible()) page->setFocus(Qt::OtherFocusReason);
 }
 
 void Navigator::settle() {

@@ -5,7 +5,9 @@
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QPromise>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -72,6 +74,13 @@ void RoutePage::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), rc(this).background);
 }
 
+Router* routerOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* page = qobject_cast<const RoutePage*>(w)) return page->router();
+  }
+  return nullptr;
+}
+
 // --- Router ---
 
 struct Router::PageEntry {
@@ -120,6 +129,14 @@ QWidget* Router::rootNavigator() {
   if (!root_) {
     root_ = new Navigator();
     root_->setProperty(kRouterProperty, QVariant::fromValue<QObject*>(this));
+    // Escape reaches the router only when no page took it for itself; Alt with the left
+    // arrow is "back" wherever the focus is (buttons take plain arrows for themselves).
+    root_->installEventFilter(this);
+    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), root_);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+      if (canPop()) pop();
+    });
     const Resolution r = resolveRoute(table_, table_.initialLocation, {});
     addOnTop(makeEntry(r), false);
     notifyFrames();
@@ -146,6 +163,7 @@ Router::PageEntry Router::makeEntry(const Resolution& resolution) {
     if (table_.unknown) screen = table_.unknown(entry.state);
   }
   entry.page = new RoutePage(screen, entry.kind, entry.state, nextKey_++);
+  entry.page->setRouter(this);
   return entry;
 }
 
@@ -275,6 +293,24 @@ QFuture<std::any> Router::pushReplacement(const QString& location, std::any argu
   addOnTop(std::move(entry), animations());
   notifyFrames();
   return future;
+}
+
+bool Router::isBackKey(int key, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+  return (key == Qt::Key_Escape && held == Qt::NoModifier) || (key == Qt::Key_Left && held == Qt::AltModifier) ||
+         key == Qt::Key_Back;
+}
+
+bool Router::eventFilter(QObject* watched, QEvent* event) {
+  // Key presses that the focused page left unhandled travel up to the root navigator.
+  if (watched == root_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (isBackKey(key->key(), key->modifiers()) && canPop()) {
+      pop();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 bool Router::canPop() const {

@@ -61,6 +61,8 @@ public:
   virtual void setLocation(const QString& path) = 0;
 };
 
+class Router;
+
 struct RouteTable {
   std::vector<RouteDef> routes;              // matched in order, by exact path
   std::function<ShellFrame*()> shellFrame;   // makes a frame
@@ -89,11 +91,15 @@ public:
   PageKind kind() const { return kind_; }
   const RouteState& state() const { return state_; }
   quint64 key() const { return key_; }
+  // The router that holds the page.
+  Router* router() const { return router_; }
+  void setRouter(Router* router) { router_ = router; }
 
 protected:
   void paintEvent(QPaintEvent*) override;
 
 private:
+  QPointer<Router> router_;
   QWidget* screen_;
   PageKind kind_;
   RouteState state_;
@@ -135,9 +141,17 @@ public:
   // A dialog's parent that lies above every page.
   QWidget* dialogParent() { return rootNavigator(); }
 
+  // Whether a key press asks to leave the page on screen: Escape, or Alt with the left
+  // arrow (the desktop's "back").
+  static bool isBackKey(int key, Qt::KeyboardModifiers modifiers);
+
 signals:
   // The stack changed.
   void locationChanged();
+
+protected:
+  // Back keys that no page took for itself pop the page on screen.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   struct PageEntry;
@@ -157,6 +171,9 @@ private:
   std::vector<RootEntry> stack_;
   quint64 nextKey_ = 1;
 };
+
+// The router holding the page that shows `widget`, or null outside any page.
+Router* routerOf(const QWidget* widget);
 
 // The app's one router, built on first use from appRouteTable(), and its route table;
 // both are defined with the screens (features/shell/app_routes.cpp).

@@ -6,6 +6,7 @@
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_view.h"
 #include "core/widgets/wash_icon_button.h"
+#include "features/home/tool_catalogue.h"
 #include "l10n/app_localizations.h"
 
 #include <QFocusEvent>
@@ -31,7 +32,10 @@ void setSignInHandler(std::function<void(QWidget* context)> handler) {
 
 void openSignIn(QWidget* context) {
   try {
-    if (signInHandler()) signInHandler()(context);
+    if (signInHandler())
+      signInHandler()(context);
+    else
+      showComingSoon(context, l10n().accountSignIn());  // until the account area installs its dialog
   } catch (...) {
     // A dialog that cannot open leaves the bars as they are.
   }

@@ -12,8 +12,8 @@ namespace zarn {
 
 class TextView;
 
-// Who opens the sign-in dialog; the account area installs it. Without one a tap does
-// nothing.
+// Who opens the sign-in dialog; the account area installs it. Without one a tap shows
+// that signing in is coming soon.
 void setSignInHandler(std::function<void(QWidget* context)> handler);
 // Runs the installed handler for the calling view.
 void openSignIn(QWidget* context);

@@ -3,6 +3,10 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
+#include "core/router/router.h"
+#include "core/widgets/material_icons.h"
+#include "core/widgets/round_icon_button.h"
+#include "l10n/app_localizations.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,7 +18,30 @@ PlaceholderPage::PlaceholderPage(QString screen, QString path, QString detail, Q
       screen_(std::move(screen)),
       path_(std::move(path)),
       detail_(std::move(detail)) {
-  connect(uiChanges(), &UiChanges::changed, this, qOverload<>(&QWidget::update));
+  back_ = new RoundIconButton(40, this);
+  back_->setObjectName(QStringLiteral("placeholder-back"));
+  back_->setGlyph(icons::arrow_back, [](const ZarnColors& c) { return c.textPrimary; });
+  back_->move(12, 12);
+  back_->hide();
+  connect(back_, &QAbstractButton::clicked, this, [this] {
+    if (Router* router = routerOf(this); router && router->canPop()) router->pop();
+  });
+  retext();
+  connect(uiChanges(), &UiChanges::changed, this, [this] {
+    retext();
+    update();
+  });
+}
+
+void PlaceholderPage::retext() {
+  back_->setToolTip(l10n().backTooltip());
+  back_->setAccessibleName(l10n().backTooltip());
+}
+
+void PlaceholderPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Router* router = routerOf(this);
+  back_->setVisible(router && router->canPop());
 }
 
 void PlaceholderPage::paintEvent(QPaintEvent*) {

@@ -9,6 +9,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_style.h"
 #include "core/widgets/text_view.h"
+#include "features/home/tool_catalogue.h"
 #include "features/viewer/forms/form_field_views.h"
 #include "features/viewer/forms/form_view_rules.h"
 #include "features/viewer/layout/page_layouts.h"
@@ -22,6 +23,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -297,6 +299,9 @@ void ViewerScreen::build() {
   view_ = new PdfView(state_.viewerController, viewerArea_);
   view_->setPasswordProvider([this] { return askPassword(); });
   area->addWidget(view_);
+  // The keys of the page (Page Down, End, zoom) reach the view whenever the screen has
+  // the focus.
+  setFocusProxy(view_);
   indicator_ = new PageIndicator(viewerArea_);
   column->addWidget(viewerArea_, 1);
 
@@ -541,6 +546,9 @@ void ViewerScreen::buildShortcuts() {
       redraw();
     } else if (state_.searchOpen) {
       toggleSearch();
+    } else if (router().canPop()) {
+      // Like every pushed page, the viewer is left with Escape.
+      router().pop();
     }
   });
 }
@@ -613,6 +621,9 @@ void ViewerScreen::retry() {
 
 void ViewerScreen::onReady(const PdfViewDocument& document) {
   if (disposing_) return;
+  // A document that has just opened takes the keys, unless the user is typing elsewhere.
+  QWidget* focused = window()->focusWidget();
+  if (!focused || focused == this || focused == view_ || !isAncestorOf(focused)) view_->setFocus(Qt::OtherFocusReason);
   loadForm();
   state_.document = document;
   state_.pageCount = document.pageCount();
@@ -867,16 +878,25 @@ void ViewerScreen::saveFilledForm() {
 }
 
 void ViewerScreen::print() {
-  // Printing comes with the viewer's file actions; until then the command does nothing.
+  // Printing comes with the viewer's file actions; until then the user is told so.
+  showComingSoon(this, l10n().viewerPrint());
 }
 
 void ViewerScreen::share() {
-  // Sharing comes with the viewer's file actions; until then the command does nothing.
+  // Sharing comes with the viewer's file actions; until then the user is told so.
+  showComingSoon(this, l10n().viewerShareFile());
 }
 
 void ViewerScreen::openToolWithDocument(const QString& route) {
-  // Handing the document to a tool waits for the tool-input holder; until then nothing happens.
-  Q_UNUSED(route);
+  // Handing the document to a tool waits for the tool-input holder; until then the user
+  // is told that the tool is coming.
+  const AppLocalizations& t = l10n();
+  const QHash<QString, QString> names = {
+      {QStringLiteral("/compress"), t.viewerToolCompress()},  {QStringLiteral("/protect"), t.viewerToolProtect()},
+      {QStringLiteral("/convert-pdf"), t.viewerToolConvert()}, {QStringLiteral("/ocr"), t.viewerToolOcr()},
+      {QStringLiteral("/organize"), t.viewerToolOrganize()},
+  };
+  showComingSoon(this, names.value(route, route));
 }
 
 void ViewerScreen::openEditor(EditorTool tool) {

@@ -109,6 +109,11 @@ void retire(QWidget* view) {
   view->deleteLater();
 }
 
+// The app's sheet pads and rounds every text input; a field's input fills its field
+// box exactly, so its letters have the whole height at any zoom.
+const QString kBareInput = QStringLiteral(
+    "QLineEdit,QPlainTextEdit{background:transparent;border:none;border-radius:0;padding:0;margin:0;}");
+
 void applyLineHeight(QPlainTextEdit* edit) {
   QTextCursor cursor(edit->document());
   cursor.select(QTextCursor::Document);
@@ -133,6 +138,7 @@ FormTextFieldView::FormTextFieldView(const FormFieldBinding& binding, QWidget* p
   if (multiline_) {
     area_ = new FieldTextEdit(this);
     area_->setStyle(fieldInputStyle());
+    area_->setStyleSheet(kBareInput);
     area_->setFrameShape(QFrame::NoFrame);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,6 +154,8 @@ FormTextFieldView::FormTextFieldView(const FormFieldBinding& binding, QWidget* p
   } else {
     line_ = new FieldLineEdit(this);
     line_->setStyle(fieldInputStyle());
+    line_->setStyleSheet(kBareInput);
+    line_->setTextMargins(0, 0, 0, 0);
     line_->setFrame(false);
     line_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     line_->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -271,6 +279,22 @@ void FormButtonView::tapped() {
 void FormButtonView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRectF r = rect();
+  const PdfFormField* field = binding_.field();
+  if (field && field->hasOwnLook()) {
+    // The document's own picture of the state, with the highlighting as an outline only.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(r, isShownChecked() ? field->checkedLook : field->uncheckedLook);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double inset = kButtonBorderWidth / 2;
+    p.setPen(QPen(form_colors::border, kButtonBorderWidth));
+    p.setBrush(Qt::NoBrush);
+    const QRectF box = r.adjusted(inset, inset, -inset, -inset);
+    if (isRadio())
+      p.drawEllipse(box);
+    else
+      p.drawRect(box);
+    return;
+  }
   paintFieldBox(p, r, kButtonBorderWidth, isRadio());
   if (!isShownChecked()) return;
   p.setPen(Qt::NoPen);

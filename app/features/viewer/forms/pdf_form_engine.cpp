@@ -49,6 +49,8 @@ PdfFormField fieldOf(const engine::FormWidgetInfo& info) {
   field.multiline = info.multiline;
   field.password = info.password;
   field.options = info.options;
+  field.checkedLook = info.checkedLook;
+  field.uncheckedLook = info.uncheckedLook;
   return field;
 }
 

@@ -5,6 +5,7 @@
 // never touched.
 #include <QByteArray>
 #include <QFuture>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,11 @@ struct PdfFormField {
   bool multiline = false;  // field flag bit 13
   bool password = false;   // field flag bit 14
   QStringList options;     // labels of a combo or list box, in order
+  // A check box or radio button drawn by a picture: the document's own look of the spot
+  // checked and unchecked, which the overlay shows in place of its own mark. Null for
+  // every other field.
+  QImage checkedLook, uncheckedLook;
+  bool hasOwnLook() const { return !checkedLook.isNull() && !uncheckedLook.isNull(); }
 
   // Not read-only, not of kind `other`, and more than 2 points wide and high. Other
   // fields are never shown or written.

@@ -735,6 +735,11 @@ void PdfView::wheelEvent(QWheelEvent* event) {
 }
 
 void PdfView::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & Qt::AltModifier) && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+    // Alt with an arrow is back and forward for the page around the view, not scrolling.
+    event->ignore();
+    return;
+  }
   if (d_->ready) {
     if (event->matches(QKeySequence::Copy)) {
       controller_->copySelection();
@@ -744,12 +749,11 @@ void PdfView::keyPressEvent(QKeyEvent* event) {
       controller_->selectAll();
       return;
     }
-    if (event->matches(QKeySequence::ZoomIn)) {
-      controller_->zoomUp();
-      return;
-    }
-    if (event->matches(QKeySequence::ZoomOut)) {
-      controller_->zoomDown();
+    if (const std::optional<int> step = zoomKeyStep(event->key(), event->modifiers())) {
+      if (*step > 0)
+        controller_->zoomUp();
+      else
+        controller_->zoomDown();
       return;
     }
     if (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier) {

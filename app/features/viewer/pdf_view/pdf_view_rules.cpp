@@ -232,4 +232,13 @@ void PageImageCache::trim() {
   }
 }
 
+std::optional<int> zoomKeyStep(int key, Qt::KeyboardModifiers modifiers) {
+  // Shift is how most layouts type "+" and "_"; the keypad flag says where the key sits.
+  const Qt::KeyboardModifiers rest = modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+  if (rest != Qt::ControlModifier) return std::nullopt;
+  if (key == Qt::Key_Plus || key == Qt::Key_Equal) return 1;
+  if (key == Qt::Key_Minus || key == Qt::Key_Underscore) return -1;
+  return std::nullopt;
+}
+
 }  // namespace zarn

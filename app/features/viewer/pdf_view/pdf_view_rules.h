@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSize>
 #include <QSizeF>
+#include <Qt>
 
 #include <optional>
 
@@ -31,6 +32,10 @@ int caretIndexAt(const QList<QRectF>& boxes, const QPointF& point);
 // Rectangles that mark the characters [start, end): neighbouring boxes of one line are
 // joined into one rectangle; boxes without area are skipped.
 QList<QRectF> selectionRects(const QList<QRectF>& boxes, int start, int end);
+
+// The zoom step a key press asks for: +1 for Ctrl with "+" (typed with or without Shift,
+// or on the keypad) or "=", -1 for Ctrl with "-" (or "_"), none for any other key.
+std::optional<int> zoomKeyStep(int key, Qt::KeyboardModifiers modifiers);
 
 // The pixel size at which a page of `points` is rendered at `zoom` logical pixels per
 // point on a screen of `devicePixelRatio`, scaled down (keeping its shape) so that it

@@ -115,6 +115,117 @@ QStringList choiceOptions(fz_context* ctx, pdf_annot* widget, bool exportValues)
   return list;
 }
 
+// The normal appearance of a widget: a dictionary of states, a single stream, or null.
+pdf_obj* normalAppearance(fz_context* ctx, pdf_annot* widget) {
+  pdf_obj* normal = nullptr;
+  attempt(ctx, [&] { normal = pdf_dict_getp(ctx, pdf_annot_obj(ctx, widget), "AP/N"); });
+  return normal;
+}
+
+// A button widget is a check box or radio button only when it has states to switch
+// between; one drawn by a single stream (a logo, a push button without its flag) is not.
+bool hasOneFixedLook(fz_context* ctx, pdf_annot* widget) {
+  pdf_obj* normal = normalAppearance(ctx, widget);
+  bool stream = false;
+  attempt(ctx, [&] { stream = normal && pdf_is_stream(ctx, normal); });
+  return stream;
+}
+
+// Whether a form stream draws an image, directly or through nested forms.
+bool drawsImage(fz_context* ctx, pdf_obj* form, int depth = 0) {
+  if (!form || depth > 4) return false;
+  bool found = false;
+  QList<pdf_obj*> nested;
+  attempt(ctx, [&] {
+    pdf_obj* objects = pdf_dict_getp(ctx, form, "Resources/XObject");
+    const int n = pdf_dict_len(ctx, objects);
+    for (int i = 0; i < n && !found; ++i) {
+      pdf_obj* x = pdf_dict_get_val(ctx, objects, i);
+      pdf_obj* subtype = pdf_dict_get(ctx, x, PDF_NAME(Subtype));
+      if (pdf_name_eq(ctx, subtype, PDF_NAME(Image))) found = true;
+      else if (pdf_name_eq(ctx, subtype, PDF_NAME(Form)) && x != form) nested.append(x);
+    }
+  });
+  if (found) return true;
+  for (pdf_obj* x : nested)
+    if (drawsImage(ctx, x, depth + 1)) return true;
+  return false;
+}
+
+// The names of a button's appearance states: the "on" state (empty when none) and
+// whether any state draws a picture.
+struct ButtonStates {
+  QByteArray on;
+  bool picture = false;
+};
+
+ButtonStates buttonStates(fz_context* ctx, pdf_annot* widget) {
+  ButtonStates states;
+  pdf_obj* normal = normalAppearance(ctx, widget);
+  bool isDict = false;
+  attempt(ctx, [&] { isDict = normal && pdf_is_dict(ctx, normal) && !pdf_is_stream(ctx, normal); });
+  if (!isDict) return states;
+  int n = 0;
+  attempt(ctx, [&] { n = pdf_dict_len(ctx, normal); });
+  for (int i = 0; i < n; ++i) {
+    const char* key = nullptr;
+    pdf_obj* look = nullptr;
+    attempt(ctx, [&] {
+      key = pdf_to_name(ctx, pdf_dict_get_key(ctx, normal, i));
+      look = pdf_dict_get_val(ctx, normal, i);
+    });
+    if (key && states.on.isEmpty() && qstrcmp(key, "Off") != 0) states.on = key;
+    if (drawsImage(ctx, look)) states.picture = true;
+  }
+  return states;
+}
+
+// The page under a widget's rectangle (page space) drawn with the widget in `state`,
+// at most 256 pixels on its longer side and at most 4 pixels per point. The widget's
+// own state is put back afterwards; null on any failure.
+QImage lookInState(fz_context* ctx, pdf_page* page, pdf_annot* widget, const fz_rect& rect, const char* state) {
+  const float w = rect.x1 - rect.x0, h = rect.y1 - rect.y0;
+  if (!(w > 0) || !(h > 0)) return {};
+  const float zoom = std::min(4.0f, 256.0f / std::max(w, h));
+  pdf_obj* obj = pdf_annot_obj(ctx, widget);
+  pdf_obj* before = nullptr;
+  fz_pixmap* pixmap = nullptr;
+  fz_device* device = nullptr;
+  QImage image;
+  bool failed = false;
+  fz_var(before);
+  fz_var(pixmap);
+  fz_var(device);
+  fz_try(ctx) {
+    before = pdf_keep_obj(ctx, pdf_dict_get(ctx, obj, PDF_NAME(AS)));
+    pdf_dict_put_name(ctx, obj, PDF_NAME(AS), state);
+    const fz_matrix ctm = fz_scale(zoom, zoom);
+    const fz_irect box = fz_round_rect(fz_transform_rect(rect, ctm));
+    pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
+    fz_clear_pixmap_with_value(ctx, pixmap, 255);
+    device = fz_new_draw_device(ctx, fz_identity, pixmap);
+    pdf_run_page_contents(ctx, page, device, ctm, nullptr);
+    pdf_run_annot(ctx, widget, device, ctm, nullptr);
+    fz_close_device(ctx, device);
+    const int pw = fz_pixmap_width(ctx, pixmap), ph = fz_pixmap_height(ctx, pixmap);
+    const int stride = int(fz_pixmap_stride(ctx, pixmap));
+    const unsigned char* samples = fz_pixmap_samples(ctx, pixmap);
+    image = QImage(samples, pw, ph, stride, QImage::Format_RGB888).copy();
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, device);
+    fz_drop_pixmap(ctx, pixmap);
+    if (before)
+      pdf_dict_put(ctx, obj, PDF_NAME(AS), before);
+    else
+      pdf_dict_del(ctx, obj, PDF_NAME(AS));
+    pdf_drop_obj(ctx, before);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) return {};
+  return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 QString fieldName(fz_context* ctx, pdf_annot* widget) {
   char* name = nullptr;
   guarded(ctx, [&] { name = pdf_field_name(ctx, pdf_annot_obj(ctx, widget)); });
@@ -158,6 +269,7 @@ std::optional<FormWidgetInfo> readWidget(fz_context* ctx, pdf_page* page, pdf_an
   if (!hasRect) return std::nullopt;
 
   info.kind = kindOf(type);
+  if (info.kind == FormWidgetKind::checkbox && hasOneFixedLook(ctx, widget)) info.kind = FormWidgetKind::other;
   const double x0 = centi(rect.x0 - bounds.x0), x1 = centi(rect.x1 - bounds.x0);
   const double y0 = centi(rect.y0 - bounds.y0), y1 = centi(rect.y1 - bounds.y0);
   info.left = std::min(x0, x1);
@@ -177,8 +289,15 @@ std::optional<FormWidgetInfo> readWidget(fz_context* ctx, pdf_page* page, pdf_an
     const qsizetype option = choiceOptions(ctx, widget, true).indexOf(info.value);
     if (option >= 0 && option < info.options.size()) info.value = info.options[option];
   }
-  if (info.kind == FormWidgetKind::checkbox || info.kind == FormWidgetKind::radio)
+  if (info.kind == FormWidgetKind::checkbox || info.kind == FormWidgetKind::radio) {
     info.checked = isChecked(ctx, widget);
+    // A picture cannot be drawn again by the overlay: it shows the document's own.
+    const ButtonStates states = buttonStates(ctx, widget);
+    if (states.picture && !states.on.isEmpty()) {
+      info.checkedLook = lookInState(ctx, page, widget, rect, states.on.constData());
+      info.uncheckedLook = lookInState(ctx, page, widget, rect, "Off");
+    }
+  }
   return info;
 }
 

@@ -6,6 +6,7 @@
 // engine document of its own from the bytes and drops it before it returns, on every
 // path; nothing is kept between calls.
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ struct FormWidgetInfo {
   bool multiline = false;
   bool password = false;
   QStringList options;  // labels of a combo or list box, in their order
+  // A check box or radio button whose appearance is a picture: the page under the widget
+  // as the document draws it checked and unchecked (null for every other widget).
+  QImage checkedLook, uncheckedLook;
   bool operator==(const FormWidgetInfo&) const = default;
 };
 
