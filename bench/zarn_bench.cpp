@@ -1,9 +1,10 @@
 // Times our document operations beside the peer command-line tools.
 //
-//   zarn_bench [--runs N] [--keep DIR]
+//   zarn_bench [--runs N] [--keep DIR] [--only WORD]
 //
 // Inputs are made here: a 200-page text document, a 50-page document of full-page
-// photographs, and 20 small documents to merge. Every measured run, ours and the
+// photographs, 20 small documents to merge, and flat page trees of 20,000 and 200,000
+// pages. Every measured run, ours and the
 // peers', is its own process, timed by the wall clock from start to exit, with its
 // peak resident memory measured by /usr/bin/time; the best of N runs is reported. The
 // ratio compares whole processes; our operation's own time inside its process is shown
@@ -89,6 +90,40 @@ QByteArray textDocument(int pages, int linesPerPage, const QString& title) {
   out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
   for (qsizetype o : offsets) out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
   out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return out;
+}
+
+// `pages` pages in one flat page tree (every page a kid of the root), each with a box of
+// its own and all sharing one small content stream.
+QByteArray flatDocument(int pages) {
+  QByteArray out = "%PDF-1.7\n";
+  std::vector<qsizetype> offsets;
+  offsets.reserve(size_t(pages) + 4);
+  auto begin = [&](int number) {
+    offsets.push_back(out.size());
+    out += QByteArray::number(number) + " 0 obj\n";
+  };
+  begin(1);
+  out += "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  begin(2);
+  out += "<< /Type /Pages /Count " + QByteArray::number(pages) + " /Kids [";
+  for (int i = 0; i < pages; ++i) out += QByteArray::number(i + 5) + " 0 R ";
+  out += "] >>\nendobj\n";
+  begin(3);
+  out += "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>\nendobj\n";
+  const QByteArray content = "BT /F1 12 Tf 20 20 Td (A page) Tj ET";
+  begin(4);
+  out += "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream\nendobj\n";
+  for (int i = 0; i < pages; ++i) {
+    begin(i + 5);
+    out += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(300 + i % 300) + " " +
+           QByteArray::number(400 + i % 400) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>\nendobj\n";
+  }
+  const qsizetype xref = out.size();
+  out += "xref\n0 " + QByteArray::number(qsizetype(offsets.size()) + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype o : offsets) out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+  out += "trailer\n<< /Size " + QByteArray::number(qsizetype(offsets.size()) + 1) + " /Root 1 0 R >>\nstartxref\n" +
          QByteArray::number(xref) + "\n%%EOF\n";
   return out;
 }
@@ -209,6 +244,13 @@ int runTask(const QStringList& args) {
     const PdfSource source{"in", readBytes(args.value(2))};
     return writeBytes(out, wait(readAllText(source)).toUtf8()) ? 0 : 1;
   }
+  if (task == "measure") {
+    // Opening and measuring every page, as the viewer does before it shows the first one.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const QList<PageSize> sizes = wait(readPageSizes(source));
+    std::printf("%lld\n", static_cast<long long>(sizes.size()));
+    return sizes.isEmpty() ? 1 : 0;
+  }
   if (task == "count") {
     const PdfSource source{"in", readBytes(args.value(2))};
     std::printf("%d\n", wait(readPageCount(source)));
@@ -289,9 +331,11 @@ int main(int argc, char** argv) {
 
   int runs = 3;
   QString keep;
+  QString only;  // --only WORD: just the rows whose task names hold WORD
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == "--runs") runs = std::max(1, args.value(++i).toInt());
     if (args[i] == "--keep") keep = args.value(++i);
+    if (args[i] == "--only") only = args.value(++i);
   }
   QTemporaryDir temp;
   const QString dir = keep.isEmpty() ? temp.path() : keep;
@@ -309,6 +353,10 @@ int main(int argc, char** argv) {
     writeBytes(path, textDocument(10, 30, QStringLiteral("Part %1").arg(i)));
     small.append(path);
   }
+  const QString flat20k = dir + "/flat20000.pdf";
+  const QString flat200k = dir + "/flat200000.pdf";
+  writeBytes(flat20k, flatDocument(20000));
+  writeBytes(flat200k, flatDocument(200000));
   const QString self = QCoreApplication::applicationFilePath();
   const QString out = dir + "/out";
 
@@ -337,11 +385,16 @@ int main(int argc, char** argv) {
        {"pdftotext", text200, out + "/text.txt"}},
       {"page count of 200 pages", {self, "--child", "count", out + "/x", text200}, "qpdf --show-npages",
        {"qpdf", "--show-npages", text200}},
+      {"page sizes of 20,000 pages, flat tree", {self, "--child", "measure", out + "/x", flat20k},
+       "qpdf --show-npages", {"qpdf", "--show-npages", flat20k}},
+      {"page sizes of 200,000 pages, flat tree", {self, "--child", "measure", out + "/x", flat200k},
+       "qpdf --show-npages", {"qpdf", "--show-npages", flat200k}},
   };
 
   std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB |\n");
   std::printf("|---|---:|---:|---|---:|---:|---:|---:|\n");
   for (const Row& row : rows) {
+    if (!only.isEmpty() && !row.task.contains(only)) continue;
     auto fresh = [&] { cleanDir(out); };
     const Measure ours = best(row.ours, runs, fresh);
     const Measure peer = best(row.peer, runs, fresh);

@@ -392,6 +392,118 @@ QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QS
 // --- Host and text recognition ---
 
 // --- Desktop viewer ---
+QString AppLocalizationsEn::deskHome() const { return QStringLiteral("Home"); }
+QString AppLocalizationsEn::deskOpenPdf() const { return QStringLiteral("Open PDF"); }
+QString AppLocalizationsEn::deskSearchDialogHint() const { return QStringLiteral("Search in the document…"); }
+QString AppLocalizationsEn::deskToolsPanel() const { return QStringLiteral("Tools panel"); }
+QString AppLocalizationsEn::deskPreferences() const { return QStringLiteral("Preferences"); }
+QString AppLocalizationsEn::deskExport() const { return QStringLiteral("Export"); }
+QString AppLocalizationsEn::deskShare() const { return QStringLiteral("Share"); }
+QString AppLocalizationsEn::deskPages() const { return QStringLiteral("Pages"); }
+QString AppLocalizationsEn::deskContinuous() const { return QStringLiteral("Continuous"); }
+QString AppLocalizationsEn::deskTwoPages() const { return QStringLiteral("Two pages"); }
+QString AppLocalizationsEn::deskHorizontal() const { return QStringLiteral("Horizontal"); }
+QString AppLocalizationsEn::deskZoomOut() const { return QStringLiteral("Zoom out"); }
+QString AppLocalizationsEn::deskZoomIn() const { return QStringLiteral("Zoom in"); }
+QString AppLocalizationsEn::deskFullScreen() const { return QStringLiteral("Full screen"); }
+QString AppLocalizationsEn::deskExitFullScreen() const { return QStringLiteral("Exit full screen"); }
+QString AppLocalizationsEn::deskFile() const { return QStringLiteral("File"); }
+QString AppLocalizationsEn::deskCollapseMenu() const { return QStringLiteral("Collapse the menu"); }
+QString AppLocalizationsEn::deskShowMenu() const { return QStringLiteral("Show the menu"); }
+QString AppLocalizationsEn::deskTabHome() const { return QStringLiteral("Home"); }
+QString AppLocalizationsEn::deskTabView() const { return QStringLiteral("View"); }
+QString AppLocalizationsEn::deskTabComment() const { return QStringLiteral("Comment"); }
+QString AppLocalizationsEn::deskTabEdit() const { return QStringLiteral("Edit"); }
+QString AppLocalizationsEn::deskTabOrganize() const { return QStringLiteral("Organize"); }
+QString AppLocalizationsEn::deskTabConvert() const { return QStringLiteral("Convert"); }
+QString AppLocalizationsEn::deskTabProtect() const { return QStringLiteral("Protect"); }
+QString AppLocalizationsEn::deskTabSign() const { return QStringLiteral("Sign"); }
+QString AppLocalizationsEn::deskTabOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEn::deskTabMore() const { return QStringLiteral("More"); }
+QString AppLocalizationsEn::deskUnderline() const { return QStringLiteral("Underline"); }
+QString AppLocalizationsEn::deskStrikeout() const { return QStringLiteral("Strikeout"); }
+QString AppLocalizationsEn::deskNote() const { return QStringLiteral("Note"); }
+QString AppLocalizationsEn::deskImage() const { return QStringLiteral("Image"); }
+QString AppLocalizationsEn::deskFitWidth() const { return QStringLiteral("Fit width"); }
+QString AppLocalizationsEn::deskFirst() const { return QStringLiteral("First"); }
+QString AppLocalizationsEn::deskLast() const { return QStringLiteral("Last"); }
+QString AppLocalizationsEn::deskLine() const { return QStringLiteral("Line"); }
+QString AppLocalizationsEn::deskArrow() const { return QStringLiteral("Arrow"); }
+QString AppLocalizationsEn::deskRectangle() const { return QStringLiteral("Rectangle"); }
+QString AppLocalizationsEn::deskEllipse() const { return QStringLiteral("Ellipse"); }
+QString AppLocalizationsEn::deskStamp() const { return QStringLiteral("Stamp"); }
+QString AppLocalizationsEn::deskEraser() const { return QStringLiteral("Eraser"); }
+QString AppLocalizationsEn::deskEditText() const { return QStringLiteral("Edit text"); }
+QString AppLocalizationsEn::deskPageNumbers() const { return QStringLiteral("Page numbers"); }
+QString AppLocalizationsEn::deskHeaderFooter() const { return QStringLiteral("Header and footer"); }
+QString AppLocalizationsEn::deskWatermark() const { return QStringLiteral("Watermark"); }
+QString AppLocalizationsEn::deskCropPdf() const { return QStringLiteral("Crop PDF"); }
+QString AppLocalizationsEn::deskRotatePdf() const { return QStringLiteral("Rotate PDF"); }
+QString AppLocalizationsEn::deskDeletePages() const { return QStringLiteral("Delete pages"); }
+QString AppLocalizationsEn::deskReversePages() const { return QStringLiteral("Reverse pages"); }
+QString AppLocalizationsEn::deskDuplicatePages() const { return QStringLiteral("Duplicate pages"); }
+QString AppLocalizationsEn::deskSplitPdf() const { return QStringLiteral("Split PDF"); }
+QString AppLocalizationsEn::deskMergePdf() const { return QStringLiteral("Merge PDF"); }
+QString AppLocalizationsEn::deskRepairPdf() const { return QStringLiteral("Repair PDF"); }
+QString AppLocalizationsEn::deskPdfToImage() const { return QStringLiteral("PDF to Image"); }
+QString AppLocalizationsEn::deskGrayscale() const { return QStringLiteral("Convert to grayscale"); }
+QString AppLocalizationsEn::deskRemovePassword() const { return QStringLiteral("Remove password"); }
+QString AppLocalizationsEn::deskFindRedact() const { return QStringLiteral("Find and redact"); }
+QString AppLocalizationsEn::deskCleanMetadata() const { return QStringLiteral("Clean metadata"); }
+QString AppLocalizationsEn::deskComparePdf() const { return QStringLiteral("Compare PDF"); }
+QString AppLocalizationsEn::deskWordCount() const { return QStringLiteral("Word count"); }
+QString AppLocalizationsEn::deskShowBookmarks() const { return QStringLiteral("Show bookmarks"); }
+QString AppLocalizationsEn::deskDocumentProperties() const { return QStringLiteral("Document properties"); }
+QString AppLocalizationsEn::deskHidePanel() const { return QStringLiteral("Hide panel"); }
+QString AppLocalizationsEn::deskBookmarksUnreadable() const { return QStringLiteral("The bookmarks of this document could not be read."); }
+QString AppLocalizationsEn::deskPdfTools() const { return QStringLiteral("PDF tools"); }
+QString AppLocalizationsEn::deskCardEdit() const { return QStringLiteral("Edit PDF"); }
+QString AppLocalizationsEn::deskCardEditSub() const { return QStringLiteral("Edit text, images and pages"); }
+QString AppLocalizationsEn::deskCardComment() const { return QStringLiteral("Comment"); }
+QString AppLocalizationsEn::deskCardCommentSub() const { return QStringLiteral("Add notes, highlights and comments"); }
+QString AppLocalizationsEn::deskCardOrganize() const { return QStringLiteral("Organize"); }
+QString AppLocalizationsEn::deskCardOrganizeSub() const { return QStringLiteral("Reorder, insert, extract and delete pages"); }
+QString AppLocalizationsEn::deskCardConvert() const { return QStringLiteral("Convert"); }
+QString AppLocalizationsEn::deskCardConvertSub() const { return QStringLiteral("Convert your PDF to other formats"); }
+QString AppLocalizationsEn::deskCardProtect() const { return QStringLiteral("Protect"); }
+QString AppLocalizationsEn::deskCardProtectSub() const { return QStringLiteral("Protect your PDF with a password"); }
+QString AppLocalizationsEn::deskCardSign() const { return QStringLiteral("Sign PDF"); }
+QString AppLocalizationsEn::deskCardSignSub() const { return QStringLiteral("Sign your documents"); }
+QString AppLocalizationsEn::deskCardOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEn::deskCardOcrSub() const { return QStringLiteral("Turn scans into text"); }
+QString AppLocalizationsEn::deskCardMore() const { return QStringLiteral("More"); }
+QString AppLocalizationsEn::deskPropName() const { return QStringLiteral("Name"); }
+QString AppLocalizationsEn::deskPropPages() const { return QStringLiteral("Pages"); }
+QString AppLocalizationsEn::deskPropFileSize() const { return QStringLiteral("File size"); }
+QString AppLocalizationsEn::deskPropFormat() const { return QStringLiteral("Format"); }
+QString AppLocalizationsEn::deskPropModified() const { return QStringLiteral("Modified"); }
+QString AppLocalizationsEn::deskPropLocation() const { return QStringLiteral("Location"); }
+QString AppLocalizationsEn::deskPropPageSize() const { return QStringLiteral("Page size"); }
+QString AppLocalizationsEn::deskQuickActions() const { return QStringLiteral("Quick actions"); }
+QString AppLocalizationsEn::fileMenuBack() const { return QStringLiteral("Back"); }
+QString AppLocalizationsEn::fileMenuNewDocument() const { return QStringLiteral("New document"); }
+QString AppLocalizationsEn::fileMenuRevert() const { return QStringLiteral("Revert"); }
+QString AppLocalizationsEn::fileMenuRename() const { return QStringLiteral("Rename"); }
+QString AppLocalizationsEn::fileMenuMove() const { return QStringLiteral("Move file"); }
+QString AppLocalizationsEn::fileMenuDelete() const { return QStringLiteral("Delete file"); }
+QString AppLocalizationsEn::fileMenuCloseAll() const { return QStringLiteral("Close all"); }
+QString AppLocalizationsEn::fileMenuExit() const { return QStringLiteral("Exit"); }
+QString AppLocalizationsEn::fileMenuBrowse() const { return QStringLiteral("Browse…"); }
+QString AppLocalizationsEn::fileMenuRecentFiles() const { return QStringLiteral("Recent files"); }
+QString AppLocalizationsEn::fileMenuFindInRecents() const { return QStringLiteral("Find in recents…"); }
+QString AppLocalizationsEn::fileMenuNoRecents() const { return QStringLiteral("No recent files yet. Open a PDF to get started."); }
+QString AppLocalizationsEn::fileNewDocumentName() const { return QStringLiteral("New document.pdf"); }
+QString AppLocalizationsEn::fileCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::fileDone() const { return QStringLiteral("Done"); }
+QString AppLocalizationsEn::fileFolderPermissions() const { return QStringLiteral("The action could not be completed. Check the folder permissions."); }
+QString AppLocalizationsEn::fileGoneMeanwhile() const { return QStringLiteral("The file is no longer there: it was moved or deleted. Nothing was changed."); }
+QString AppLocalizationsEn::fileDeleteTitle() const { return QStringLiteral("Delete this file?"); }
+QString AppLocalizationsEn::fileDiscardTitle() const { return QStringLiteral("Discard the filled-in fields?"); }
+QString AppLocalizationsEn::fileDiscardText() const { return QStringLiteral("The changes to this form have not been saved."); }
+QString AppLocalizationsEn::fileDiscard() const { return QStringLiteral("Discard"); }
+QString AppLocalizationsEn::fileNameTaken(const QString& name) const { return QStringLiteral("A file named \"%1\" already exists.").arg(name); }
+QString AppLocalizationsEn::fileDeleteText(const QString& name) const { return QStringLiteral("\"%1\" will be deleted from your computer and cannot be recovered from the app.").arg(name); }
+QString AppLocalizationsEn::fileWordCountText(qint64 words, qint64 characters, int pages) const { return QStringLiteral("%1 words · %2 characters · %3 pages").arg(words).arg(characters).arg(pages); }
 
 // --- Settings and first run ---
 QString AppLocalizationsEn::settingsTitle() const { return QStringLiteral("Settings"); }

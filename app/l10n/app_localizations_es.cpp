@@ -392,6 +392,118 @@ QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QS
 // --- Host and text recognition ---
 
 // --- Desktop viewer ---
+QString AppLocalizationsEs::deskHome() const { return QStringLiteral("Inicio"); }
+QString AppLocalizationsEs::deskOpenPdf() const { return QStringLiteral("Abrir PDF"); }
+QString AppLocalizationsEs::deskSearchDialogHint() const { return QStringLiteral("Buscar en el documento…"); }
+QString AppLocalizationsEs::deskToolsPanel() const { return QStringLiteral("Panel de herramientas"); }
+QString AppLocalizationsEs::deskPreferences() const { return QStringLiteral("Preferencias"); }
+QString AppLocalizationsEs::deskExport() const { return QStringLiteral("Exportar"); }
+QString AppLocalizationsEs::deskShare() const { return QStringLiteral("Compartir"); }
+QString AppLocalizationsEs::deskPages() const { return QStringLiteral("Páginas"); }
+QString AppLocalizationsEs::deskContinuous() const { return QStringLiteral("Continuo"); }
+QString AppLocalizationsEs::deskTwoPages() const { return QStringLiteral("Dos páginas"); }
+QString AppLocalizationsEs::deskHorizontal() const { return QStringLiteral("Horizontal"); }
+QString AppLocalizationsEs::deskZoomOut() const { return QStringLiteral("Alejar"); }
+QString AppLocalizationsEs::deskZoomIn() const { return QStringLiteral("Acercar"); }
+QString AppLocalizationsEs::deskFullScreen() const { return QStringLiteral("Pantalla completa"); }
+QString AppLocalizationsEs::deskExitFullScreen() const { return QStringLiteral("Salir de pantalla completa"); }
+QString AppLocalizationsEs::deskFile() const { return QStringLiteral("Archivo"); }
+QString AppLocalizationsEs::deskCollapseMenu() const { return QStringLiteral("Contraer el menú"); }
+QString AppLocalizationsEs::deskShowMenu() const { return QStringLiteral("Mostrar el menú"); }
+QString AppLocalizationsEs::deskTabHome() const { return QStringLiteral("Inicio"); }
+QString AppLocalizationsEs::deskTabView() const { return QStringLiteral("Ver"); }
+QString AppLocalizationsEs::deskTabComment() const { return QStringLiteral("Comentar"); }
+QString AppLocalizationsEs::deskTabEdit() const { return QStringLiteral("Editar"); }
+QString AppLocalizationsEs::deskTabOrganize() const { return QStringLiteral("Organizar"); }
+QString AppLocalizationsEs::deskTabConvert() const { return QStringLiteral("Convertir"); }
+QString AppLocalizationsEs::deskTabProtect() const { return QStringLiteral("Proteger"); }
+QString AppLocalizationsEs::deskTabSign() const { return QStringLiteral("Firma"); }
+QString AppLocalizationsEs::deskTabOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEs::deskTabMore() const { return QStringLiteral("Más"); }
+QString AppLocalizationsEs::deskUnderline() const { return QStringLiteral("Subrayar"); }
+QString AppLocalizationsEs::deskStrikeout() const { return QStringLiteral("Tachar"); }
+QString AppLocalizationsEs::deskNote() const { return QStringLiteral("Nota"); }
+QString AppLocalizationsEs::deskImage() const { return QStringLiteral("Imagen"); }
+QString AppLocalizationsEs::deskFitWidth() const { return QStringLiteral("Ajustar ancho"); }
+QString AppLocalizationsEs::deskFirst() const { return QStringLiteral("Primera"); }
+QString AppLocalizationsEs::deskLast() const { return QStringLiteral("Última"); }
+QString AppLocalizationsEs::deskLine() const { return QStringLiteral("Línea"); }
+QString AppLocalizationsEs::deskArrow() const { return QStringLiteral("Flecha"); }
+QString AppLocalizationsEs::deskRectangle() const { return QStringLiteral("Rectángulo"); }
+QString AppLocalizationsEs::deskEllipse() const { return QStringLiteral("Elipse"); }
+QString AppLocalizationsEs::deskStamp() const { return QStringLiteral("Sello"); }
+QString AppLocalizationsEs::deskEraser() const { return QStringLiteral("Borrador"); }
+QString AppLocalizationsEs::deskEditText() const { return QStringLiteral("Editar texto"); }
+QString AppLocalizationsEs::deskPageNumbers() const { return QStringLiteral("Números de página"); }
+QString AppLocalizationsEs::deskHeaderFooter() const { return QStringLiteral("Encabezado y pie"); }
+QString AppLocalizationsEs::deskWatermark() const { return QStringLiteral("Marca de agua"); }
+QString AppLocalizationsEs::deskCropPdf() const { return QStringLiteral("Recortar PDF"); }
+QString AppLocalizationsEs::deskRotatePdf() const { return QStringLiteral("Rotar PDF"); }
+QString AppLocalizationsEs::deskDeletePages() const { return QStringLiteral("Eliminar páginas"); }
+QString AppLocalizationsEs::deskReversePages() const { return QStringLiteral("Invertir páginas"); }
+QString AppLocalizationsEs::deskDuplicatePages() const { return QStringLiteral("Duplicar páginas"); }
+QString AppLocalizationsEs::deskSplitPdf() const { return QStringLiteral("Dividir PDF"); }
+QString AppLocalizationsEs::deskMergePdf() const { return QStringLiteral("Unir PDF"); }
+QString AppLocalizationsEs::deskRepairPdf() const { return QStringLiteral("Reparar PDF"); }
+QString AppLocalizationsEs::deskPdfToImage() const { return QStringLiteral("PDF a Imagen"); }
+QString AppLocalizationsEs::deskGrayscale() const { return QStringLiteral("Convertir a grises"); }
+QString AppLocalizationsEs::deskRemovePassword() const { return QStringLiteral("Quitar contraseña"); }
+QString AppLocalizationsEs::deskFindRedact() const { return QStringLiteral("Buscar y tapar"); }
+QString AppLocalizationsEs::deskCleanMetadata() const { return QStringLiteral("Limpiar metadatos"); }
+QString AppLocalizationsEs::deskComparePdf() const { return QStringLiteral("Comparar PDF"); }
+QString AppLocalizationsEs::deskWordCount() const { return QStringLiteral("Contar palabras"); }
+QString AppLocalizationsEs::deskShowBookmarks() const { return QStringLiteral("Ver marcadores"); }
+QString AppLocalizationsEs::deskDocumentProperties() const { return QStringLiteral("Propiedades del documento"); }
+QString AppLocalizationsEs::deskHidePanel() const { return QStringLiteral("Ocultar panel"); }
+QString AppLocalizationsEs::deskBookmarksUnreadable() const { return QStringLiteral("No se pudieron leer los marcadores de este documento."); }
+QString AppLocalizationsEs::deskPdfTools() const { return QStringLiteral("Herramientas de PDF"); }
+QString AppLocalizationsEs::deskCardEdit() const { return QStringLiteral("Editar PDF"); }
+QString AppLocalizationsEs::deskCardEditSub() const { return QStringLiteral("Edita texto, imágenes y páginas"); }
+QString AppLocalizationsEs::deskCardComment() const { return QStringLiteral("Comentar"); }
+QString AppLocalizationsEs::deskCardCommentSub() const { return QStringLiteral("Añade notas, resaltados y comentarios"); }
+QString AppLocalizationsEs::deskCardOrganize() const { return QStringLiteral("Organizar"); }
+QString AppLocalizationsEs::deskCardOrganizeSub() const { return QStringLiteral("Reordena, inserta, extrae y elimina páginas"); }
+QString AppLocalizationsEs::deskCardConvert() const { return QStringLiteral("Convertir"); }
+QString AppLocalizationsEs::deskCardConvertSub() const { return QStringLiteral("Convierte tu PDF a otros formatos"); }
+QString AppLocalizationsEs::deskCardProtect() const { return QStringLiteral("Proteger"); }
+QString AppLocalizationsEs::deskCardProtectSub() const { return QStringLiteral("Protege tu PDF con contraseña"); }
+QString AppLocalizationsEs::deskCardSign() const { return QStringLiteral("Firmar PDF"); }
+QString AppLocalizationsEs::deskCardSignSub() const { return QStringLiteral("Firma tus documentos"); }
+QString AppLocalizationsEs::deskCardOcr() const { return QStringLiteral("OCR"); }
+QString AppLocalizationsEs::deskCardOcrSub() const { return QStringLiteral("Convierte escaneos en texto"); }
+QString AppLocalizationsEs::deskCardMore() const { return QStringLiteral("Más"); }
+QString AppLocalizationsEs::deskPropName() const { return QStringLiteral("Nombre"); }
+QString AppLocalizationsEs::deskPropPages() const { return QStringLiteral("Páginas"); }
+QString AppLocalizationsEs::deskPropFileSize() const { return QStringLiteral("Tamaño del archivo"); }
+QString AppLocalizationsEs::deskPropFormat() const { return QStringLiteral("Formato"); }
+QString AppLocalizationsEs::deskPropModified() const { return QStringLiteral("Modificado"); }
+QString AppLocalizationsEs::deskPropLocation() const { return QStringLiteral("Ubicación"); }
+QString AppLocalizationsEs::deskPropPageSize() const { return QStringLiteral("Tamaño de página"); }
+QString AppLocalizationsEs::deskQuickActions() const { return QStringLiteral("Acciones rápidas"); }
+QString AppLocalizationsEs::fileMenuBack() const { return QStringLiteral("Volver"); }
+QString AppLocalizationsEs::fileMenuNewDocument() const { return QStringLiteral("Documento nuevo"); }
+QString AppLocalizationsEs::fileMenuRevert() const { return QStringLiteral("Revertir"); }
+QString AppLocalizationsEs::fileMenuRename() const { return QStringLiteral("Renombrar"); }
+QString AppLocalizationsEs::fileMenuMove() const { return QStringLiteral("Mover archivo"); }
+QString AppLocalizationsEs::fileMenuDelete() const { return QStringLiteral("Eliminar archivo"); }
+QString AppLocalizationsEs::fileMenuCloseAll() const { return QStringLiteral("Cerrar todos"); }
+QString AppLocalizationsEs::fileMenuExit() const { return QStringLiteral("Salir"); }
+QString AppLocalizationsEs::fileMenuBrowse() const { return QStringLiteral("Examinar…"); }
+QString AppLocalizationsEs::fileMenuRecentFiles() const { return QStringLiteral("Archivos recientes"); }
+QString AppLocalizationsEs::fileMenuFindInRecents() const { return QStringLiteral("Buscar en recientes…"); }
+QString AppLocalizationsEs::fileMenuNoRecents() const { return QStringLiteral("Aún no hay archivos recientes. Abre un PDF para empezar."); }
+QString AppLocalizationsEs::fileNewDocumentName() const { return QStringLiteral("Documento nuevo.pdf"); }
+QString AppLocalizationsEs::fileCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::fileDone() const { return QStringLiteral("Listo"); }
+QString AppLocalizationsEs::fileFolderPermissions() const { return QStringLiteral("No se pudo completar la acción. Revisa los permisos de la carpeta."); }
+QString AppLocalizationsEs::fileGoneMeanwhile() const { return QStringLiteral("El archivo ya no está: se movió o se eliminó. No se cambió nada."); }
+QString AppLocalizationsEs::fileDeleteTitle() const { return QStringLiteral("¿Eliminar este archivo?"); }
+QString AppLocalizationsEs::fileDiscardTitle() const { return QStringLiteral("¿Descartar los campos rellenados?"); }
+QString AppLocalizationsEs::fileDiscardText() const { return QStringLiteral("Los cambios de este formulario no se han guardado."); }
+QString AppLocalizationsEs::fileDiscard() const { return QStringLiteral("Descartar"); }
+QString AppLocalizationsEs::fileNameTaken(const QString& name) const { return QStringLiteral("Ya existe un archivo llamado \"%1\".").arg(name); }
+QString AppLocalizationsEs::fileDeleteText(const QString& name) const { return QStringLiteral("\"%1\" se eliminará de tu equipo y no podrás recuperarlo desde la app.").arg(name); }
+QString AppLocalizationsEs::fileWordCountText(qint64 words, qint64 characters, int pages) const { return QStringLiteral("%1 palabras · %2 caracteres · %3 páginas").arg(words).arg(characters).arg(pages); }
 
 // --- Settings and first run ---
 QString AppLocalizationsEs::settingsTitle() const { return QStringLiteral("Ajustes"); }

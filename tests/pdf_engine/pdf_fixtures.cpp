@@ -225,6 +225,112 @@ QByteArray makeLyingCountPdf() {
   return pdf.file(catalog);
 }
 
+namespace {
+
+// Two pages of 200 × 200; the first says "Fine", the second runs `bombContent` with
+// `bombResources`. The objects after the first seven are the caller's.
+QByteArray twoPagesWithBomb(PdfText& pdf, int catalog, int top, const QByteArray& bombContent,
+                            const QByteArray& bombResources) {
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const int fineText = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (Fine) Tj ET"));
+  const int fine = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 200 200] /Resources << /Font << /F1 " +
+                           ref(font) + " >> >> /Contents " + ref(fineText) + " >>");
+  const int bombText = pdf.add(PdfText::stream("", bombContent));
+  const int bomb = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 200 200] /Resources " +
+                           bombResources + " /Contents " + ref(bombText) + " >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(fine) + " " + ref(bomb) + "] /Count 2 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
+}  // namespace
+
+QByteArray makeImageBombPdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  return twoPagesWithBomb(pdf, catalog, top,
+                          "q 200 0 0 200 0 0 cm BI /W 60000 /H 60000 /BPC 8 /CS /G /F /AHx ID 00> EI Q", "<< >>");
+}
+
+QByteArray makeFormFanOutPdf(int levels, int fanOut) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  QList<int> forms;
+  for (int i = 0; i < levels; ++i) forms.append(pdf.reserve());
+  for (int i = 0; i < levels; ++i) {
+    QByteArray body;
+    QByteArray resources = "<< >>";
+    if (i + 1 < levels) {
+      for (int k = 0; k < fanOut; ++k) body += "q 0.9 0 0 0.9 " + QByteArray::number(k) + " 0 cm /X Do Q\n";
+      resources = "<< /XObject << /X " + ref(forms[i + 1]) + " >> >>";
+    } else {
+      body = "0 0 1 rg 0 0 10 10 re f";
+    }
+    pdf.set(forms[i], PdfText::stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources " + resources, body));
+  }
+  return twoPagesWithBomb(pdf, catalog, top, "/X Do", "<< /XObject << /X " + ref(forms[0]) + " >> >>");
+}
+
+QByteArray makeFlatTreePdf(int pages) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  QByteArray kids;
+  for (int i = 0; i < pages; ++i) {
+    const int text = pdf.add(PdfText::stream("", "BT /F1 12 Tf 10 20 Td (Page " + QByteArray::number(i + 1) + ") Tj ET"));
+    const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 " + QByteArray::number(100 + i % 7) +
+                             " " + QByteArray::number(200 + i % 11) + "] /Resources << /Font << /F1 " + ref(font) +
+                             " >> >> /Contents " + ref(text) + " >>");
+    kids += ref(page) + " ";
+  }
+  pdf.set(top, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
+QByteArray makeLigaturePdf() {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const QByteArray cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+      "/CMapName /Ligatures def\n1 begincodespacerange <00> <FF> endcodespacerange\n"
+      "2 beginbfchar <01> <00660069> <02> <00660066006C> endbfchar\n"
+      "1 beginbfrange <20> <7E> <0020> endbfrange\n"
+      "endcmap CMapName currentdict /CMap defineresource pop end end";
+  const int toUnicode = pdf.add(PdfText::stream("", cmap));
+  QByteArray widths;
+  for (int i = 0; i < 256; ++i) widths += "600 ";
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 0 /LastChar 255 /Widths [" +
+                           widths + "] /Encoding << /Differences [1 /fi 2 /ffl] >> /ToUnicode " + ref(toUnicode) + " >>");
+  const int text = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (speci\\001c a\\002uent) Tj ET"));
+  const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 300 200] /Resources << /Font << /F1 " +
+                           ref(font) + " >> >> /Contents " + ref(text) + " >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
+QByteArray makeLayersPdf(bool baseStateOff) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int hidden = pdf.add("<< /Type /OCG /Name (Hidden) >>");
+  const int shown = pdf.add("<< /Type /OCG /Name (Shown) >>");
+  const int content = pdf.add(PdfText::stream(
+      "", "/OC /H BDC 0 0 0 rg 0 0 100 200 re f EMC /OC /S BDC 0 0 0 rg 100 0 100 200 re f EMC"));
+  const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 200 200] /Resources << /Properties << /H " +
+                           ref(hidden) + " /S " + ref(shown) + " >> >> /Contents " + ref(content) + " >>");
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 >>");
+  const QByteArray config = baseStateOff ? "/BaseState /OFF /ON [" + ref(shown) + "]" : "/OFF [" + ref(hidden) + "]";
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " /OCProperties << /OCGs [" + ref(hidden) + " " + ref(shown) +
+                       "] /D << " + config + " /Order [" + ref(hidden) + " " + ref(shown) + "] >> >> >>");
+  return pdf.file(catalog);
+}
+
 QByteArray makeEmptyNamePdf() {
   PdfText pdf;
   const int catalog = pdf.reserve();

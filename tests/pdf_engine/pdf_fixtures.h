@@ -50,6 +50,28 @@ QByteArray makeEmptyNamePdf();
 // A PDF whose page tree has no pages.
 QByteArray makeEmptyPagesPdf();
 
+// Two pages of 200 × 200: page 1 draws "Fine"; page 2 is the bomb (see the two below).
+// The first bomb is one inline picture of 60000 × 60000 grey samples, a few bytes in the
+// file and 3.6 GB once decoded.
+QByteArray makeImageBombPdf();
+// The second is a fan-out of form XObjects: each of `levels` forms draws the next one
+// `fanOut` times, the last one a small square (fanOut^(levels-1) squares in all).
+QByteArray makeFormFanOutPdf(int levels = 9, int fanOut = 8);
+
+// `pages` pages in one flat page tree; page i (0-based) is (100 + i % 7) × (200 + i % 11)
+// points and shows "Page <i + 1>".
+QByteArray makeFlatTreePdf(int pages);
+
+// One page whose only line reads "specific affluent", written with a font that draws
+// "fi" and "ffl" as one glyph each (codes 1 and 2, mapped by a ToUnicode map of ours).
+QByteArray makeLigaturePdf();
+
+// One 200 × 200 page in two layers: the left half is filled black in a layer that is off
+// by default, the right half in one that is on. With `baseStateOff` the default config says
+// /BaseState /OFF and lists the shown layer under /ON; otherwise the base state is on and
+// the hidden layer is listed under /OFF.
+QByteArray makeLayersPdf(bool baseStateOff);
+
 // Encrypts with qpdf (AES-128); an empty user password leaves only an owner password.
 QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword);
 

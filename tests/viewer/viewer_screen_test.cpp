@@ -3,6 +3,10 @@
 #include "features/viewer/viewer_screen.h"
 
 #include "core/platform/file_dialogs_fake.h"
+#include "core/platform/printing_fake.h"
+#include "core/platform/sharing_fake.h"
+#include "core/router/router.h"
+#include "features/pdf_tools/tool_input.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/saved_dialog.h"
 #include "core/widgets/snack_bar.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -361,32 +366,54 @@ TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
   }
 }
 
-TEST_F(ViewerScreenTest, ControlsWhoseFeatureIsStillToComeSaySo) {
-  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+TEST_F(ViewerScreenTest, PrintShareAndTheToolStripHandOverTheDocumentItself) {
+  platform::FakePrinting printing;
+  platform::FakeSharing sharing;
+  const QByteArray pdf = test::makeFormPdf();
+  auto screen = showViewer(bytesArgs("form.pdf", pdf));
   ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2; }));
-  auto snack = [&] {
-    SnackBar* bar = currentSnackBar(screen.get());
-    return bar ? bar->text() : QString();
-  };
-  press(screen.get(), Qt::Key_P, Qt::ControlModifier);
-  EXPECT_TRUE(spinUntil([&] { return snack() == "Print is coming soon."; }, 3000)) << snack().toStdString();
 
-  for (const char* label : {"Compress PDF", "Protect PDF", "Convert PDF", "OCR", "Organize pages"}) {
+  press(screen.get(), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(spinUntil([&] { return printing.requests.size() == 1; }, 3000));
+  EXPECT_EQ(printing.requests[0].pdf, pdf);  // the document, not pictures of it
+  EXPECT_EQ(printing.requests[0].jobName, "form.pdf");
+  EXPECT_EQ(printing.requests[0].pageCount, 2);
+  ASSERT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
+
+  screen->share();
+  ASSERT_TRUE(spinUntil([&] { return sharing.offers.size() == 1; }, 3000));
+  EXPECT_EQ(sharing.offers[0].mimeType, "application/pdf");
+  EXPECT_EQ(QFileInfo(sharing.offers[0].path).fileName(), "form.pdf");
+  EXPECT_EQ(test::readFile(sharing.offers[0].path), pdf);
+  // The default anchor: 120 × 40 near the window's top right corner.
+  EXPECT_EQ(sharing.offers[0].anchor, QRect(QPoint(screen->width() - 140, 56), QPoint(screen->width() - 20, 96)));
+  ASSERT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
+
+  // A failing printer is reported, and the busy flag is cleared.
+  printing.fail = true;
+  screen->print();
+  EXPECT_TRUE(spinUntil([&] {
+    SnackBar* bar = currentSnackBar(screen.get());
+    return bar && bar->text() == l10n().viewerActionFailed();
+  }, 3000));
+  EXPECT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
+
+  for (const auto& [label, route] : QList<std::pair<const char*, const char*>>{
+           {"Compress PDF", "/compress"}, {"Organize pages", "/organize"}}) {
     QAbstractButton* entry = nullptr;
     for (auto* b : screen->toolStrip()->findChildren<QAbstractButton*>())
       if (b->accessibleName() == QLatin1String(label)) entry = b;
     ASSERT_NE(entry, nullptr) << label;
     if (auto* strip = qobject_cast<QScrollArea*>(screen->toolStrip())) strip->ensureWidgetVisible(entry);
     QTest::mouseClick(entry, Qt::LeftButton);
-    const QString wanted = QString::fromLatin1(label) + " is coming soon.";
-    EXPECT_TRUE(spinUntil([&] { return snack() == wanted; }, 3000)) << label << ": " << snack().toStdString();
+    ASSERT_TRUE(spinUntil([&] { return appRouter().topLocation() == QLatin1String(route); }, 3000)) << label;
+    std::optional<NamedBytes> handed = read(toolInputProvider).take();
+    ASSERT_TRUE(handed.has_value()) << label;
+    EXPECT_EQ(handed->name, "form.pdf");
+    EXPECT_EQ(handed->bytes, pdf);
+    spinUntil([&] { return !screen->state().busy; }, 3000);
   }
-
-  setLocalization("es");
-  screen->share();
-  EXPECT_TRUE(spinUntil([&] { return snack() == QString::fromUtf8("Compartir archivo llegará pronto."); }, 3000))
-      << snack().toStdString();
-  setLocalization("en");
+  appRouter().go(QStringLiteral("/"));
 }
 
 TEST(ViewerRules, FilledCopyNames) {

@@ -1,6 +1,10 @@
 #include "features/viewer/viewer_screen.h"
 
 #include "core/files/save_files.h"
+#include "core/pdf_writer/pdf_document.h"
+#include "core/platform/file_dialogs.h"
+#include "core/platform/printing.h"
+#include "core/platform/sharing.h"
 #include "core/router/router.h"
 #include "core/state/scope.h"
 #include "core/theme/ui_changes.h"
@@ -9,8 +13,20 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_style.h"
 #include "core/widgets/text_view.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/recents/recent_files_notifier.h"
+#include "features/viewer/desktop/desk_bars.h"
+#include "features/viewer/desktop/desk_panels.h"
+#include "features/viewer/desktop/desk_ribbon.h"
+#include "features/viewer/desktop/desk_search_dialog.h"
+#include "features/viewer/file_actions/file_action_dialogs.h"
+#include "features/viewer/file_actions/file_rules.h"
+#include "features/viewer/file_menu/file_menu_overlay.h"
 #include "features/home/tool_catalogue.h"
+#include "features/pdf_tools/tool_input.h"
 #include "features/viewer/forms/form_field_views.h"
+#include "features/viewer/layout/bookmarks_dialog.h"
 #include "features/viewer/forms/form_view_rules.h"
 #include "features/viewer/layout/page_layouts.h"
 #include "features/viewer/layout/viewer_zoom.h"
@@ -20,7 +36,10 @@
 #include "features/viewer/viewer_menu_actions.h"
 #include "l10n/app_localizations.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -157,6 +176,13 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
   });
   build();
   buildShortcuts();
+  viewerBox_->installEventFilter(this);
+  // The tabs follow the open-documents list; the status bar's zoom follows every zoom,
+  // also one made with Ctrl and the wheel.
+  connect(&read(openDocumentsProvider), &OpenDocumentsNotifier::changed, this, [this] { redraw(); });
+  connect(state_.viewerController, &PdfViewController::viewChanged, this, [this] {
+    if (!disposing_ && statusBox_->isVisible()) statusBar_->sync();
+  });
   connect(uiChanges(), &UiChanges::changed, this, [this] {
     retext();
     redraw();
@@ -187,10 +213,12 @@ ViewerScreen::~ViewerScreen() {
 void ViewerScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   setFocus(Qt::OtherFocusReason);
+  // The viewer on screen takes the menu commands, also when it comes back into view after
+  // a viewer above it has closed.
+  if (!disposing_) registerCommands();
   if (shownOnce_) return;
   shownOnce_ = true;
   loadFileInfo();
-  registerCommands();
   // After the first frame: the document joins the open-documents list.
   QTimer::singleShot(0, this, [this] {
     if (!disposing_) read(openDocumentsProvider).add(state_.args);
@@ -205,6 +233,7 @@ void ViewerScreen::resizeEvent(QResizeEvent* event) {
     redraw();
   }
   if (indicator_) indicator_->move((viewerArea_->width() - indicator_->width()) / 2, 12);
+  placeOverlays();
 }
 
 // ---------------------------------------------------------------------------
@@ -214,6 +243,20 @@ void ViewerScreen::build() {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
+
+  // The desktop frame's busy line, top bar and ribbon (shown on wide windows).
+  busyBar_ = new DeskBusyBar(this);
+  busyBar_->setObjectName(QStringLiteral("desk-busy"));
+  column->addWidget(busyBar_);
+  deskHead_ = new QWidget(this);
+  auto* head = new QVBoxLayout(deskHead_);
+  head->setContentsMargins(10, 8, 10, 0);
+  head->setSpacing(8);
+  deskTop_ = new DeskTopBar(*this, deskHead_);
+  head->addWidget(deskTop_);
+  ribbon_ = new DeskRibbon(*this, deskHead_);
+  head->addWidget(ribbon_);
+  column->addWidget(deskHead_);
 
   // Top bar: close, title or search bar, search, fit page, more.
   topBar_ = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::BottomEdge, this);
@@ -290,10 +333,33 @@ void ViewerScreen::build() {
   connect(saveFilled_, &QAbstractButton::clicked, this, [this] { saveFilledForm(); });
   bannerRow->addWidget(saveFilled_, 0, Qt::AlignVCenter);
   banner_->hide();
-  column->addWidget(banner_);
+
+  // The main row: the left panel, the viewer (with the form banner above it) and the
+  // docked right panel; the floating right panel lies over the viewer's right edge.
+  mainRow_ = new QWidget(this);
+  auto* main = new QHBoxLayout(mainRow_);
+  main->setContentsMargins(0, 0, 0, 0);
+  main->setSpacing(0);
+  leftPanel_ = new DeskLeftPanel(*this, mainRow_);
+  main->addWidget(leftPanel_);
+  viewerBox_ = new QWidget(mainRow_);
+  viewerBox_->setObjectName(QStringLiteral("viewer-box"));
+  auto* box = new QVBoxLayout(viewerBox_);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  banner_->setParent(viewerBox_);
+  box->addWidget(banner_);
+  main->addWidget(viewerBox_, 1);
+  rightDocked_ = new DeskRightPanel(*this, mainRow_);
+  main->addWidget(rightDocked_);
+  rightFloating_ = new DeskRightPanel(*this, mainRow_);
+  rightFloating_->setRaised(true);
+  rightFloating_->setFixedWidth(310);
+  rightFloating_->hide();
+  column->addWidget(mainRow_, 1);
 
   // The viewer with the page indicator over it.
-  viewerArea_ = new QWidget(this);
+  viewerArea_ = new QWidget(viewerBox_);
   auto* area = new QVBoxLayout(viewerArea_);
   area->setContentsMargins(0, 0, 0, 0);
   view_ = new PdfView(state_.viewerController, viewerArea_);
@@ -303,10 +369,11 @@ void ViewerScreen::build() {
   // the focus.
   setFocusProxy(view_);
   indicator_ = new PageIndicator(viewerArea_);
-  column->addWidget(viewerArea_, 1);
+  box->addWidget(viewerArea_, 1);
 
   // The tool strip: a scrolling row on a bar with a line on top.
   auto* stripBar = new Bar([](const ZarnColors& c) { return c.surface; }, Qt::TopEdge, this);
+  stripBar_ = stripBar;
   stripBar->setFixedHeight(64);
   auto* stripBox = new QVBoxLayout(stripBar);
   stripBox->setContentsMargins(0, 1, 0, 0);
@@ -372,6 +439,24 @@ void ViewerScreen::build() {
   bottom->addStretch(1);
   column->addWidget(bottomBar_);
 
+  // The desktop status bar.
+  statusBox_ = new QWidget(this);
+  auto* status = new QVBoxLayout(statusBox_);
+  status->setContentsMargins(10, 0, 10, 10);
+  statusBar_ = new DeskStatusBar(*this, statusBox_);
+  status->addWidget(statusBar_);
+  column->addWidget(statusBox_);
+
+  // Full screen: one button over the viewer near the top right corner.
+  auto* exit = new DeskPillButton(this);
+  exit->setObjectName(QStringLiteral("desk-exit-full-screen"));
+  connect(exit, &QAbstractButton::clicked, this, [this] {
+    state_.fullScreen = false;
+    redraw();
+  });
+  exitFullScreen_ = exit;
+  exit->hide();
+
   retext();
 }
 
@@ -414,6 +499,15 @@ void ViewerScreen::retext() {
   own.setColor(QPalette::Window, rc(this).background);
   setPalette(own);
   setAutoFillBackground(true);
+  deskTop_->retext();
+  ribbon_->retext();
+  statusBar_->retext();
+  leftPanel_->retext();
+  rightDocked_->retext();
+  rightFloating_->retext();
+  static_cast<QAbstractButton*>(exitFullScreen_)->setText(t.deskExitFullScreen());
+  exitFullScreen_->setAccessibleName(t.deskExitFullScreen());
+  exitFullScreen_->resize(exitFullScreen_->sizeHint());
 }
 
 void ViewerScreen::redraw() {
@@ -428,8 +522,8 @@ void ViewerScreen::redraw() {
 void ViewerScreen::redrawNow() {
   const ZarnColors& c = rc(this);
   const AppLocalizations& t = l10n();
-  // Wide windows: the desktop frame is a task of its own; until it exists they use this frame.
   lastWide_ = isWideLayout(this);
+  layoutDesktop();
 
   title_->setText(state_.args.name);
   title_->setVisible(!state_.searchOpen);
@@ -459,7 +553,7 @@ void ViewerScreen::redrawNow() {
 
   indicator_->setText(QString::number(state_.currentPage) + QStringLiteral(" / ") + QString::number(state_.pageCount));
   indicator_->move((viewerArea_->width() - indicator_->width()) / 2, 12);
-  indicator_->setShown(state_.pageIndicatorVisible && state_.pageCount > 0);
+  indicator_->setShown(state_.pageIndicatorVisible && state_.pageCount > 0 && !isDesktop());
   indicator_->raise();
 
   pageLabel_->setText(state_.pageCount > 0 ? t.viewerPageOf(state_.currentPage, state_.pageCount) : QString());
@@ -800,9 +894,10 @@ void ViewerScreen::toggleSearch() {
 }
 
 void ViewerScreen::focusSearch() {
-  // Wide windows open the desktop search dialog once the desktop frame exists; until then
-  // both widths use the search bar.
-  toggleSearch();
+  if (isDesktop())
+    openSearchDialog();
+  else
+    toggleSearch();
 }
 
 // ---------------------------------------------------------------------------
@@ -878,29 +973,491 @@ void ViewerScreen::saveFilledForm() {
 }
 
 void ViewerScreen::print() {
-  // Printing comes with the viewer's file actions; until then the user is told so.
-  showComingSoon(this, l10n().viewerPrint());
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self]() -> QFuture<void> {
+    const QString name = state_.args.name;
+    const PdfViewDocument document = state_.document;
+    const int pages = state_.pageCount;
+    return readBytes()
+        .then(this,
+              [self, name, document, pages](const QByteArray& bytes) {
+                if (!self || self->disposing_) return QtFuture::makeReadyFuture(false);
+                platform::PrintRequest request;
+                request.jobName = name;
+                request.pdf = bytes;
+                request.pageCount = pages > 0 ? pages : 1;
+                request.extractPages = [name, bytes](const QList<int>& indices) {
+                  QList<pdf::PageEdit> edits;
+                  for (int index : indices) edits.append(pdf::PageEdit{index + 1, 0});
+                  return pdf::rearrangePdf(pdf::PdfSource{name, bytes}, edits);
+                };
+                if (document)
+                  request.renderPage = [document](int index, QSize pixels) {
+                    const QSizeF page = document.pageSize(index);
+                    const QSize shown = page.isEmpty() ? pixels : page.toSize().scaled(pixels, Qt::KeepAspectRatio);
+                    return document.renderPage(index, shown.width(), shown.height());
+                  };
+                return platform::printing().printPdf(self, request);
+              })
+        .unwrap()
+        .then([](bool) {});
+  });
 }
 
-void ViewerScreen::share() {
-  // Sharing comes with the viewer's file actions; until then the user is told so.
-  showComingSoon(this, l10n().viewerShareFile());
+void ViewerScreen::share(QWidget* anchor) {
+  // The anchor is taken before anything else.
+  const int w = window()->width();
+  QRect at(QPoint(w - 140, 56), QPoint(w - 20, 96));
+  if (anchor && anchor->isVisible() && anchor->width() > 0)
+    at = QRect(anchor->mapTo(window(), QPoint(0, 0)), anchor->size());
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self, at]() -> QFuture<void> {
+    const QString name = state_.args.name;
+    return readBytes()
+        .then(QtFuture::Launch::Async,
+              [name](const QByteArray& bytes) {
+                const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+                if (!QDir().mkpath(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
+                const QString path = QDir(folder).filePath(safeFileName(name));
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+                    !file.flush())
+                  throw StateError(QStringLiteral("Cannot write ") + path);
+                file.close();
+                return path;
+              })
+        .then(this,
+              [self, name, at](const QString& path) {
+                if (!self || self->disposing_) return QtFuture::makeReadyFuture();
+                return platform::sharing().shareFile(path, QStringLiteral("application/pdf"), name, at);
+              })
+        .unwrap();
+  });
 }
 
 void ViewerScreen::openToolWithDocument(const QString& route) {
-  // Handing the document to a tool waits for the tool-input holder; until then the user
-  // is told that the tool is coming.
-  const AppLocalizations& t = l10n();
-  const QHash<QString, QString> names = {
-      {QStringLiteral("/compress"), t.viewerToolCompress()},  {QStringLiteral("/protect"), t.viewerToolProtect()},
-      {QStringLiteral("/convert-pdf"), t.viewerToolConvert()}, {QStringLiteral("/ocr"), t.viewerToolOcr()},
-      {QStringLiteral("/organize"), t.viewerToolOrganize()},
-  };
-  showComingSoon(this, names.value(route, route));
+  QPointer<ViewerScreen> self(this);
+  guarded([this, self, route]() -> QFuture<void> {
+    const QString name = state_.args.name;
+    return readBytes().then(this, [self, name, route](const QByteArray& bytes) {
+      read(toolInputProvider).set(NamedBytes{name, bytes});
+      // The tool takes the document when it opens; the viewer closes.
+      if (self && !self->disposing_) router().go(route);
+    });
+  });
 }
 
 void ViewerScreen::openEditor(EditorTool tool) {
   router().push(QStringLiteral("/edit"), EditorArgs{state_.args, tool});
+}
+
+}  // namespace zarn
+
+namespace zarn {
+
+// ---------------------------------------------------------------------------
+// The desktop frame
+
+namespace {
+
+std::function<void(int)>& exitHook() {
+  static std::function<void(int)> hook = [](int code) { QCoreApplication::exit(code); };
+  return hook;
+}
+
+}  // namespace
+
+void ViewerScreen::setExitHook(std::function<void(int)> exit) {
+  exitHook() = exit ? std::move(exit) : [](int code) { QCoreApplication::exit(code); };
+}
+
+Router& ViewerScreen::navigation() { return router(); }
+
+bool ViewerScreen::isDesktop() const { return isWideLayout(this); }
+bool ViewerScreen::isDocked() const { return window()->width() >= kDockedWidth; }
+
+DeskRightPanel* ViewerScreen::deskRightPanel() const {
+  if (rightDocked_->isVisible()) return rightDocked_;
+  if (rightFloating_->isVisible()) return rightFloating_;
+  return nullptr;
+}
+
+void ViewerScreen::layoutDesktop() {
+  const bool desk = isDesktop();
+  const bool full = desk && state_.fullScreen;
+  const bool frame = desk && !full;
+  const bool docked = isDocked();
+  topBar_->setVisible(!desk);
+  stripBar_->setVisible(!desk);
+  bottomBar_->setVisible(!desk);
+  busyBar_->setVisible(frame && state_.busy);
+  deskHead_->setVisible(frame);
+  statusBox_->setVisible(frame);
+  leftPanel_->setVisible(frame && state_.leftPanelOpen);
+  rightDocked_->setVisible(frame && docked && state_.rightPanelOpen);
+  rightFloating_->setVisible(frame && !docked && state_.rightPanelFloating);
+  mainRow_->layout()->setContentsMargins(frame ? QMargins(10, 8, 10, 8) : QMargins());
+  mainRow_->layout()->setSpacing(frame ? 10 : 0);
+  exitFullScreen_->setVisible(full);
+  if (frame) {
+    deskTop_->sync();
+    ribbon_->sync();
+    statusBar_->sync();
+    if (leftPanel_->isVisibleTo(this)) leftPanel_->sync();
+    if (rightDocked_->isVisibleTo(this)) rightDocked_->sync();
+    if (rightFloating_->isVisibleTo(this)) rightFloating_->sync();
+  }
+  placeOverlays();
+
+  if (state_.fileMenuOpen && !fileMenu_) {
+    fileMenu_ = new FileMenuOverlay(this, fileActions(), documentInfo(), [this] {
+      state_.fileMenuOpen = false;
+      redrawNow();
+    }, fileMenuPane_ == 1 ? FileMenuOverlay::Pane::properties : FileMenuOverlay::Pane::open);
+    fileMenu_->show();
+    fileMenu_->raise();
+    fileMenu_->setFocus(Qt::OtherFocusReason);
+  } else if (!state_.fileMenuOpen && fileMenu_) {
+    fileMenu_->hide();
+    fileMenu_->deleteLater();
+    fileMenu_ = nullptr;
+    setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void ViewerScreen::placeOverlays() {
+  const QRect box = viewerBox_->geometry();
+  if (rightFloating_->isVisible()) {
+    rightFloating_->setGeometry(box.right() + 1 - rightFloating_->width(), box.top(), rightFloating_->width(), box.height());
+    rightFloating_->raise();
+  }
+  if (state_.fullScreen) {
+    exitFullScreen_->resize(exitFullScreen_->sizeHint());
+    exitFullScreen_->move(width() - 24 - exitFullScreen_->width(), 14);
+    exitFullScreen_->raise();
+  }
+  if (fileMenu_) {
+    fileMenu_->setGeometry(rect());
+    fileMenu_->raise();
+  }
+}
+
+bool ViewerScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeOverlays();
+  return QWidget::eventFilter(watched, event);
+}
+
+void ViewerScreen::setZoomPercent(double percent) {
+  PdfViewController* c = state_.viewerController;
+  if (!c->isReady()) return;
+  const double cover = c->coverScale();
+  if (cover <= 0) return;
+  c->setZoom(cover * percent / 100.0);
+  redraw();
+}
+
+void ViewerScreen::setLayoutMode(int mode) {
+  state_.layoutMode = mode;
+  // The view lays its pages out again with the new settings.
+  redrawNow();
+}
+
+QList<ViewerArgs> ViewerScreen::tabsDocs() const {
+  QList<ViewerArgs> docs = read(openDocumentsProvider).state();
+  const QString key = viewerKey(state_.args);
+  for (const ViewerArgs& doc : docs)
+    if (viewerKey(doc) == key) return docs;
+  docs.append(state_.args);
+  return docs;
+}
+
+void ViewerScreen::closeTab(const ViewerArgs& document, bool active) {
+  const QList<ViewerArgs> before = tabsDocs();
+  auto close = [this, document, active, before] {
+    read(openDocumentsProvider).remove(document);
+    if (!active) return;
+    QList<ViewerArgs> rest;
+    for (const ViewerArgs& doc : before)
+      if (viewerKey(doc) != viewerKey(document)) rest.append(doc);
+    if (!rest.isEmpty())
+      switchTo(rest.last());
+    else if (router().canPop())
+      router().pop();
+  };
+  if (active)
+    leaveAfterAsking(close);
+  else
+    close();
+}
+
+void ViewerScreen::toggleToolsPanel() {
+  if (isDocked())
+    state_.rightPanelOpen = !state_.rightPanelOpen;
+  else
+    state_.rightPanelFloating = !state_.rightPanelFloating;
+  redraw();
+}
+
+void ViewerScreen::openMore() {
+  state_.ribbonExpanded = true;
+  state_.ribbonTab = 9;
+  redraw();
+}
+
+void ViewerScreen::openFileMenu(bool propertiesPane) {
+  fileMenuPane_ = propertiesPane ? 1 : 0;
+  state_.fileMenuOpen = true;
+  redrawNow();
+}
+
+void ViewerScreen::openSearchDialog() {
+  if (searchDialog_) return;
+  auto* dialog = new DeskSearchDialog(*this);
+  searchDialog_ = dialog;
+  QPointer<ViewerScreen> self(this);
+  connect(dialog, &ModalOverlay::finished, this, [self] {
+    if (!self || self->disposing_) return;
+    self->redraw();
+    self->setFocus(Qt::OtherFocusReason);
+  });
+  dialog->open();
+}
+
+namespace {
+
+QList<ViewerOutlineEntry> flattenForPanel(const QList<engine::OutlineEntry>& outline) {
+  QList<ViewerOutlineEntry> entries;
+  for (const OutlineItem& item : flattenOutline(outline)) entries.append(ViewerOutlineEntry{item.title, item.page, item.depth});
+  return entries;
+}
+
+}  // namespace
+
+void ViewerScreen::loadOutline() {
+  if (!state_.document || state_.outlineLoaded) return;
+  state_.outlineLoaded = true;
+  state_.outlineFailed = false;
+  const QString key = viewerKey(state_.args);
+  const int reload = state_.reloadKey;
+  QPointer<ViewerScreen> self(this);
+  state_.document.loadOutline()
+      .then(this,
+            [self, key, reload](const QList<engine::OutlineEntry>& outline) {
+              if (!self || self->disposing_ || viewerKey(self->state_.args) != key || self->state_.reloadKey != reload)
+                return;
+              self->state_.outline = flattenForPanel(outline);
+              self->redraw();
+            })
+      .onFailed(this, [self, key](const std::exception& error) {
+        qDebug().noquote() << "Viewer outline failed: " + QString::fromUtf8(error.what());
+        if (!self || self->disposing_ || viewerKey(self->state_.args) != key) return;
+        // Told apart from a document without bookmarks.
+        self->state_.outline.clear();
+        self->state_.outlineFailed = true;
+        self->redraw();
+      });
+}
+
+void ViewerScreen::showBookmarks() {
+  if (!state_.document) return;
+  QPointer<ViewerScreen> self(this);
+  state_.document.loadOutline()
+      .then(this,
+            [self](const QList<engine::OutlineEntry>& outline) {
+              if (!self || self->disposing_) return;
+              showBookmarksDialog(self, flattenOutline(outline), [self](int page) {
+                if (self) self->goToPage(page);
+              });
+            })
+      .onFailed(this, [self](const std::exception& error) {
+        qDebug().noquote() << "Viewer outline failed: " + QString::fromUtf8(error.what());
+        if (self && !self->disposing_) showSnackBar(self, l10n().deskBookmarksUnreadable());
+      });
+}
+
+// ---------------------------------------------------------------------------
+// File actions
+
+void ViewerScreen::newDocument() {
+  writer::PdfWriterDocument writer;
+  writer.addPage(595.28, 841.89);
+  const QByteArray bytes = writer.saveBytes();
+  if (disposing_) return;
+  router().push(QStringLiteral("/viewer"), ViewerArgs{l10n().fileNewDocumentName(), std::nullopt, bytes});
+}
+
+namespace {
+
+// The snack bar for a file change that did not happen; nothing for one that did.
+void tellFileChange(QWidget* screen, FileChange change, const QString& target) {
+  const AppLocalizations& t = l10n();
+  hideSnackBar(screen);
+  if (change == FileChange::nameTaken) showSnackBar(screen, t.fileNameTaken(QFileInfo(target).fileName()));
+  if (change == FileChange::gone) showSnackBar(screen, t.fileGoneMeanwhile());
+  if (change == FileChange::failed) showSnackBar(screen, t.fileFolderPermissions());
+}
+
+}  // namespace
+
+void ViewerScreen::renameFile() {
+  if (!state_.args.path) return;
+  const QString path = *state_.args.path;
+  QPointer<ViewerScreen> self(this);
+  askNewFileName(this, baseNameWithoutExtension(path)).then(this, [self, path](const std::optional<QString>& name) {
+    if (!self || self->disposing_ || !name || name->isEmpty()) return;
+    const QString target = renameTarget(path, *name);
+    const FileChange change = zarn::renameFile(path, target);
+    if (change == FileChange::unchanged) return;
+    if (change != FileChange::done) return tellFileChange(self, change, target);
+    read(recentFilesProvider).remove(path);
+    self->reopenAt(target);
+  });
+}
+
+void ViewerScreen::moveFile() {
+  if (!state_.args.path) return;
+  const QString path = *state_.args.path;
+  QPointer<ViewerScreen> self(this);
+  platform::fileDialogs().pickFolder().then(this, [self, path](const std::optional<QString>& folder) {
+    if (!self || self->disposing_ || !folder || folder->isEmpty()) return;
+    const QString target = moveTarget(path, *folder);
+    const FileChange change = zarn::moveFile(path, target);
+    if (change == FileChange::unchanged) return;
+    if (change != FileChange::done) return tellFileChange(self, change, target);
+    read(recentFilesProvider).remove(path);
+    self->reopenAt(target);
+  });
+}
+
+void ViewerScreen::deleteFile() {
+  if (!state_.args.path) return;
+  const QString path = *state_.args.path;
+  const AppLocalizations& t = l10n();
+  QPointer<ViewerScreen> self(this);
+  confirmAction(this, t.fileDeleteTitle(), t.fileDeleteText(QFileInfo(path).fileName()), t.fileMenuDelete(), true)
+      .then(this, [self, path](bool confirmed) {
+        if (!self || self->disposing_ || !confirmed) return;
+        const FileChange change = zarn::deleteFile(path);
+        if (change != FileChange::done) return tellFileChange(self, change, path);
+        read(recentFilesProvider).remove(path);
+        if (self && !self->disposing_ && router().canPop()) router().pop();
+      });
+}
+
+void ViewerScreen::reopenAt(const QString& path) {
+  const QFileInfo info(path);
+  read(recentFilesProvider).record(info.fileName(), path, info.size());
+  if (disposing_) return;
+  router().pushReplacement(QStringLiteral("/viewer"), ViewerArgs{info.fileName(), path, std::nullopt});
+}
+
+void ViewerScreen::countWords() {
+  const int pages = state_.pageCount;
+  const PdfViewDocument document = state_.document;
+  QPointer<ViewerScreen> self(this);
+  // The pages are read in order on the engine worker from the document on screen.
+  auto total = std::make_shared<WordCount>();
+  auto step = std::make_shared<std::function<void(int)>>();
+  *step = [self, document, pages, total, step](int page) {
+    if (!self || self->disposing_) return;
+    if (page >= pages || !document) {
+      const AppLocalizations& t = l10n();
+      showMessageDialog(self, t.deskWordCount(), t.fileWordCountText(total->words, total->characters, pages), t.fileDone());
+      *step = nullptr;  // drops the cycle
+      return;
+    }
+    document.loadPageText(page)
+        .then(self.data(), [total, step, page](const engine::EnginePageText& text) {
+          *total += zarn::countWords(text.text);
+          if (*step) (*step)(page + 1);
+        })
+        .onFailed(self.data(), [step](const std::exception&) { *step = nullptr; });
+  };
+  (*step)(0);
+}
+
+void ViewerScreen::revert() {
+  state_.passwordAttempts = 0;
+  ++state_.reloadKey;
+  state_.outline.clear();
+  state_.outlineLoaded = false;
+  openDocument();
+  redraw();
+  loadFileInfo();
+}
+
+void ViewerScreen::leaveAfterAsking(std::function<void()> leave) {
+  if (!state_.formSession || !state_.formSession->dirty()) {
+    leave();
+    return;
+  }
+  const AppLocalizations& t = l10n();
+  QPointer<ViewerScreen> self(this);
+  confirmAction(this, t.fileDiscardTitle(), t.fileDiscardText(), t.fileDiscard(), true).then(this, [self, leave](bool yes) {
+    if (self && !self->disposing_ && yes) leave();
+  });
+}
+
+void ViewerScreen::closeViewer() {
+  leaveAfterAsking([this] {
+    read(openDocumentsProvider).remove(state_.args);
+    if (router().canPop()) router().pop();
+  });
+}
+
+void ViewerScreen::closeAll() {
+  leaveAfterAsking([] { router().go(QStringLiteral("/")); });
+}
+
+void ViewerScreen::exitApp() {
+  leaveAfterAsking([] { exitHook()(0); });
+}
+
+FileMenuActions ViewerScreen::fileActions() {
+  QPointer<ViewerScreen> self(this);
+  auto on = [self](std::function<void(ViewerScreen*)> action) {
+    return [self, action] {
+      if (self && !self->disposing_) action(self);
+    };
+  };
+  FileMenuActions a;
+  a.open = on([](ViewerScreen* s) { pickAndOpenPdf(s); });
+  a.openRecent = [self](const QString& path) {
+    if (self && !self->disposing_) openPdfPath(self, path);
+  };
+  a.newDocument = on([](ViewerScreen* s) { s->newDocument(); });
+  a.saveAs = on([](ViewerScreen* s) { s->saveCopy(); });
+  a.print = on([](ViewerScreen* s) { s->print(); });
+  a.exportDocument = on([](ViewerScreen* s) { s->openToolWithDocument(QStringLiteral("/convert-pdf")); });
+  a.share = [self](QWidget* anchor) {
+    if (self && !self->disposing_) self->share(anchor);
+  };
+  a.revert = on([](ViewerScreen* s) { s->revert(); });
+  if (state_.args.path) {
+    a.rename = on([](ViewerScreen* s) { s->renameFile(); });
+    a.move = on([](ViewerScreen* s) { s->moveFile(); });
+    a.remove = on([](ViewerScreen* s) { s->deleteFile(); });
+  }
+  a.close = on([](ViewerScreen* s) {
+    s->leaveAfterAsking([] {
+      if (router().canPop()) router().pop();
+    });
+  });
+  a.closeAll = on([](ViewerScreen* s) { s->closeAll(); });
+  a.preferences = [] { router().push(QStringLiteral("/preferences")); };
+  a.exit = on([](ViewerScreen* s) { s->exitApp(); });
+  return a;
+}
+
+DocumentInfo ViewerScreen::documentInfo() const {
+  DocumentInfo info;
+  info.name = state_.args.name;
+  info.path = state_.args.path;
+  info.size = state_.fileSize;
+  info.modified = state_.modified;
+  info.pages = state_.pageCount;
+  if (state_.document && state_.document.pageCount() > 0) info.pageSize = pageSizeText(state_.document.pageSize(0));
+  return info;
 }
 
 }  // namespace zarn

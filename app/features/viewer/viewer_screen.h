@@ -11,6 +11,7 @@
 #include "features/viewer/forms/form_session.h"
 #include "features/viewer/pdf_view/pdf_text_searcher.h"
 #include "features/viewer/pdf_view/pdf_view.h"
+#include "features/viewer/file_menu/file_menu_model.h"
 #include "features/viewer/viewer_args.h"
 
 #include <QDateTime>
@@ -31,6 +32,12 @@ class QTimer;
 
 namespace zarn {
 
+class DeskRibbon;
+class DeskStatusBar;
+class DeskTopBar;
+class DeskLeftPanel;
+class DeskRightPanel;
+class FileMenuOverlay;
 class PageIndicator;
 class Router;
 class TextView;
@@ -70,6 +77,7 @@ struct ViewerState {
   int leftPaneTab = 0;
   bool outlineLoaded = false;
   QList<ViewerOutlineEntry> outline;
+  bool outlineFailed = false;  // the last outline load failed (told apart from "none")
   int reloadKey = 0;
   int ribbonTab = 0;
   std::optional<qint64> fileSize;
@@ -112,18 +120,54 @@ public:
   void zoomStep(bool in);
   int zoomPercent() const;
 
-  // Search (narrow frame).
+  // Search: the narrow frame's bar, and the desktop dialog on wide windows.
   void toggleSearch();
   void focusSearch();
+  void openSearchDialog();
+  void runSearch();
+
+  // The desktop frame (windows at least 900 wide).
+  bool isDesktop() const;
+  bool isDocked() const;  // at least 1,180 wide: the right panel stands beside the viewer
+  void setZoomPercent(double percent);
+  void setLayoutMode(int mode);
+  // The documents shown as tabs: the open documents, with the one shown at the end when
+  // it is not listed yet.
+  QList<ViewerArgs> tabsDocs() const;
+  void closeTab(const ViewerArgs& document, bool active);
+  void toggleToolsPanel();  // the top bar's button: docked or floating by the width
+  void openMore();          // the ribbon on its "More" tab
+  void loadOutline();       // the left panel's bookmarks, once per document
+  void showBookmarks();     // the bookmarks dialog
 
   // File actions.
   void guarded(const std::function<QFuture<void>()>& action);
   void saveCopy();
   void saveFilledForm();
   void print();
-  void share();
+  // Anchored at the control when given and laid out, else at the default place.
+  void share(QWidget* anchor = nullptr);
   void openToolWithDocument(const QString& route);
   void openEditor(EditorTool tool);
+  void newDocument();
+  void renameFile();
+  void moveFile();
+  void deleteFile();
+  void reopenAt(const QString& path);
+  void countWords();
+  void revert();
+  // Leaving: close the viewer, go home, end the process. Each asks first when the form
+  // has changes that were not saved.
+  void closeViewer();
+  void closeAll();
+  void exitApp();
+  FileMenuActions fileActions();
+  DocumentInfo documentInfo() const;
+  // The file menu over the window, on its open pane or its properties pane.
+  void openFileMenu(bool propertiesPane = false);
+  FileMenuOverlay* fileMenu() const { return fileMenu_; }
+  // Ends the process (tests replace it).
+  static void setExitHook(std::function<void(int code)> exit);
   // The name of the filled copy: the name without its last extension, " (filled)" and ".pdf".
   static QString filledCopyName(const QString& name, const QString& suffix);
 
@@ -138,6 +182,14 @@ public:
   PageIndicator* pageIndicator() const { return indicator_; }
   QWidget* toolStrip() const { return toolStrip_; }
   QLineEdit* searchField() const { return searchField_; }
+  DeskTopBar* deskTopBar() const { return deskTop_; }
+  DeskRibbon* deskRibbon() const { return ribbon_; }
+  DeskStatusBar* deskStatusBar() const { return statusBar_; }
+  DeskLeftPanel* deskLeftPanel() const { return leftPanel_; }
+  DeskRightPanel* deskRightPanel() const;  // the one shown (docked or floating), else null
+  QWidget* exitFullScreenButton() const { return exitFullScreen_; }
+  QWidget* busyBar() const { return busyBar_; }
+  QWidget* searchDialog() const { return searchDialog_; }
   // The error view while the document cannot be shown, else null.
   QWidget* errorView() const;
 
@@ -147,13 +199,16 @@ public:
   static void setFitWindow(FitWindow fit);
   // The router the screen navigates with (none: the app's router).
   static void setRouter(Router* router);
+  static Router& navigation();
 
   static constexpr int kPageIndicatorMs = 1400;
   static constexpr double kMargin = 14;
+  static constexpr int kDockedWidth = 1180;
 
 protected:
   void showEvent(QShowEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void build();
@@ -167,8 +222,11 @@ private:
   void onPageChanged(std::optional<int> page);
   void loadForm();
   void replaceFormSession(FormSession* session);
-  void runSearch();
   void showMoreMenu();
+  void layoutDesktop();
+  void placeOverlays();
+  // Asks before dropping a form with changes that were not saved; then runs `leave`.
+  void leaveAfterAsking(std::function<void()> leave);
   void retext();
 
   ViewerArgs routeArgs_;
@@ -202,6 +260,23 @@ private:
   ViewerIconButton* nextPage_ = nullptr;
   TextView* pageLabel_ = nullptr;
   QPointer<QWidget> errorView_;
+  // The desktop frame.
+  QWidget* busyBar_ = nullptr;
+  DeskTopBar* deskTop_ = nullptr;
+  DeskRibbon* ribbon_ = nullptr;
+  QWidget* deskHead_ = nullptr;
+  QWidget* statusBox_ = nullptr;
+  QWidget* mainRow_ = nullptr;
+  QWidget* viewerBox_ = nullptr;
+  QWidget* stripBar_ = nullptr;
+  DeskLeftPanel* leftPanel_ = nullptr;
+  DeskRightPanel* rightDocked_ = nullptr;
+  DeskRightPanel* rightFloating_ = nullptr;
+  DeskStatusBar* statusBar_ = nullptr;
+  QWidget* exitFullScreen_ = nullptr;
+  FileMenuOverlay* fileMenu_ = nullptr;
+  QPointer<QWidget> searchDialog_;
+  int fileMenuPane_ = 0;
 };
 
 }  // namespace zarn

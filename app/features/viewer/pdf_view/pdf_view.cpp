@@ -478,9 +478,16 @@ struct PdfView::Impl {
   }
 
   // --- open -------------------------------------------------------------------
+  // Stops the engine's work on the document being let go: a page that takes long to draw
+  // does not hold up the worker for the next document or screen.
+  void interruptDocument() {
+    if (document.data() && document.data()->engine) document.data()->engine->interrupt();
+  }
+
   void reset() {
     ++openGeneration;
     ready = false;
+    interruptDocument();
     document = PdfViewDocument();
     layout = PageLayout();
     zoom = 1;
@@ -619,6 +626,7 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
 
 PdfView::~PdfView() {
   d_->gate->setWanted({});
+  d_->interruptDocument();
   if (controller_) controller_->detach(this);
 }
 

@@ -74,12 +74,14 @@ struct EngineDocumentBuilder::Impl {
     return map;
   }
 
-  void addCopiedPage(pdf_document* source, int index, int rotation);
+  void addCopiedPage(const EngineDocument::Impl& source, int index, int rotation);
+  void appendPage(pdf_obj* page);
   void copyAnnotations(pdf_document* source, pdf_graft_map* map, pdf_obj* sourcePage, pdf_obj* page);
   void copyAnnotation(pdf_document* source, pdf_graft_map* map, pdf_obj* annot, pdf_obj* page,
                       pdf_obj* copiedList);
   void resolveLinks();
   void writeForm();
+  void writeOptionalContent();
 };
 
 // Runs inside the engine's error handling (see addCopiedPage): engine calls only.
@@ -190,21 +192,53 @@ void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, pdf_graft
   }
 }
 
-void EngineDocumentBuilder::Impl::addCopiedPage(pdf_document* source, int index, int rotation) {
-  pdf_graft_map* map = mapFor(source);
-  guarded(ctx, [&] {
-    pdf_graft_mapped_page(ctx, map, -1, source, index);
-    pdf_obj* sourcePage = pdf_lookup_page_obj(ctx, source, index);
-    pdf_obj* page = pdf_lookup_page_obj(ctx, out, pageCount);
-    pdf_dict_put_int(ctx, page, PDF_NAME(Rotate), rotation);
-    copyAnnotations(source, map, sourcePage, page);
-    // With the page tree mapped, the engine hands out the page dictionary itself rather
-    // than a reference to it; either way the key is the page's object number.
-    const int number =
-        pdf_is_indirect(ctx, sourcePage) ? pdf_to_num(ctx, sourcePage) : pdf_obj_parent_num(ctx, sourcePage);
-    auto key = std::make_pair(source, number);
+// Runs inside the engine's error handling: engine calls only. The new document's page
+// tree stays one flat node; each page is put at its end directly, so that adding a page
+// costs the same whatever the number of pages before it (the engine's own insertion
+// walks the tree to find its end).
+void EngineDocumentBuilder::Impl::appendPage(pdf_obj* page) {
+  pdf_obj* node = pdf_dict_getp(ctx, pdf_trailer(ctx, out), "Root/Pages");
+  pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+  if (!pdf_is_array(ctx, kids)) kids = pdf_dict_put_array(ctx, node, PDF_NAME(Kids), 8);
+  pdf_array_push(ctx, kids, page);
+  pdf_dict_put(ctx, page, PDF_NAME(Parent), node);
+  pdf_dict_put_int(ctx, node, PDF_NAME(Count), pdf_array_len(ctx, kids));
+}
+
+// What a copied page takes of its source page, inherited values included: the keys that
+// make it look as it does. Its annotations follow separately; its rotation is set.
+static pdf_obj* const kCopiedPageKeys[] = {PDF_NAME(Contents), PDF_NAME(Resources), PDF_NAME(MediaBox),
+                                           PDF_NAME(CropBox),  PDF_NAME(BleedBox),  PDF_NAME(TrimBox),
+                                           PDF_NAME(ArtBox),   PDF_NAME(UserUnit)};
+
+void EngineDocumentBuilder::Impl::addCopiedPage(const EngineDocument::Impl& source, int index, int rotation) {
+  pdf_graft_map* map = mapFor(source.doc);
+  pdf_obj* sourcePage = source.pageObject(index);
+  pdf_obj* dict = nullptr;
+  pdf_obj* page = nullptr;
+  bool failed = false;
+  fz_var(dict);
+  fz_var(page);
+  fz_try(ctx) {
+    dict = pdf_new_dict(ctx, out, 12);
+    pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Page));
+    for (pdf_obj* key : kCopiedPageKeys) {
+      pdf_obj* value = pdf_dict_get_inheritable(ctx, sourcePage, key);
+      if (value) pdf_dict_put_drop(ctx, dict, key, pdf_graft_mapped_object(ctx, map, value));
+    }
+    pdf_dict_put_int(ctx, dict, PDF_NAME(Rotate), rotation);
+    page = pdf_add_object(ctx, out, dict);
+    appendPage(page);
+    copyAnnotations(source.doc, map, sourcePage, page);
+    auto key = std::make_pair(source.doc, pdf_to_num(ctx, sourcePage));
     if (copies.find(key) == copies.end()) copies.emplace(key, pdf_keep_obj(ctx, page));
-  });
+  }
+  fz_always(ctx) {
+    pdf_drop_obj(ctx, page);
+    pdf_drop_obj(ctx, dict);
+  }
+  fz_catch(ctx) { failed = true; }
+  if (failed) throw EngineError(engineErrorMessage(ctx));
   ++pageCount;
 }
 
@@ -255,6 +289,67 @@ void EngineDocumentBuilder::Impl::writeForm() {
   fields.clear();
 }
 
+// The optional content (layers) of the sources: their groups are listed in the new
+// document, and each group keeps the default state its source gave it (a source whose
+// base state is off keeps its groups off unless it lists them as on), so that every
+// copied page shows what its source page showed. The lists of several sources are
+// joined; the display order, radio-button groups and locked groups come along.
+void EngineDocumentBuilder::Impl::writeOptionalContent() {
+  guarded(ctx, [&] {
+    pdf_obj* on = nullptr;
+    pdf_obj* off = nullptr;
+    pdf_obj* all = nullptr;
+    pdf_obj* config = nullptr;
+    for (const Source& source : sources) {
+      pdf_obj* props = pdf_dict_getp(ctx, pdf_trailer(ctx, source.doc), "Root/OCProperties");
+      pdf_obj* groups = pdf_dict_get(ctx, props, PDF_NAME(OCGs));
+      if (!pdf_is_array(ctx, groups) || pdf_array_len(ctx, groups) == 0) continue;
+      if (!all) {
+        pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, out), PDF_NAME(Root));
+        pdf_obj* outProps = pdf_dict_put_dict(ctx, root, PDF_NAME(OCProperties), 2);
+        all = pdf_dict_put_array(ctx, outProps, PDF_NAME(OCGs), pdf_array_len(ctx, groups));
+        config = pdf_dict_put_dict(ctx, outProps, PDF_NAME(D), 4);
+        pdf_dict_put(ctx, config, PDF_NAME(BaseState), PDF_NAME(ON));
+        on = pdf_dict_put_array(ctx, config, PDF_NAME(ON), 4);
+        off = pdf_dict_put_array(ctx, config, PDF_NAME(OFF), 4);
+      }
+      pdf_obj* defaults = pdf_dict_get(ctx, props, PDF_NAME(D));
+      const bool baseOff = pdf_name_eq(ctx, pdf_dict_get(ctx, defaults, PDF_NAME(BaseState)), PDF_NAME(OFF));
+      pdf_obj* sourceOn = pdf_dict_get(ctx, defaults, PDF_NAME(ON));
+      pdf_obj* sourceOff = pdf_dict_get(ctx, defaults, PDF_NAME(OFF));
+      for (int i = 0; i < pdf_array_len(ctx, groups); ++i) {
+        pdf_obj* group = pdf_array_get(ctx, groups, i);
+        if (!pdf_is_indirect(ctx, group) || !pdf_is_dict(ctx, group)) continue;
+        pdf_obj* copy = pdf_graft_mapped_object(ctx, source.map, group);
+        if (pdf_array_contains(ctx, all, copy)) {
+          pdf_drop_obj(ctx, copy);
+          continue;
+        }
+        // The engine tells groups apart by their contents: two sources' groups that read
+        // alike ("Layer 1" in both) would share one state. A copy that reads like a group
+        // listed before gets a key of its own that readers ignore.
+        for (int k = 0; k < pdf_array_len(ctx, all); ++k) {
+          if (pdf_objcmp_resolve(ctx, pdf_array_get(ctx, all, k), copy) == 0) {
+            pdf_dict_puts_drop(ctx, copy, "ZarnCopy", pdf_new_int(ctx, pdf_array_len(ctx, all)));
+            break;
+          }
+        }
+        const bool hidden = baseOff ? !pdf_array_contains(ctx, sourceOn, group) : pdf_array_contains(ctx, sourceOff, group);
+        pdf_array_push(ctx, all, copy);
+        pdf_array_push_drop(ctx, hidden ? off : on, copy);
+      }
+      for (pdf_obj* key : {PDF_NAME(Order), PDF_NAME(RBGroups), PDF_NAME(Locked)}) {
+        pdf_obj* list = pdf_dict_get(ctx, defaults, key);
+        if (!pdf_is_array(ctx, list)) continue;
+        pdf_obj* joined = pdf_dict_get(ctx, config, key);
+        if (!joined) joined = pdf_dict_put_array(ctx, config, key, pdf_array_len(ctx, list));
+        for (int i = 0; i < pdf_array_len(ctx, list); ++i)
+          pdf_array_push_drop(ctx, joined, pdf_graft_mapped_object(ctx, source.map, pdf_array_get(ctx, list, i)));
+      }
+    }
+  });
+}
+
 // ---------------------------------------------------------------------------
 
 EngineDocumentBuilder::EngineDocumentBuilder() : impl_(std::make_unique<Impl>()) {
@@ -282,7 +377,7 @@ void EngineDocumentBuilder::addPage(const EngineDocument& source, int index, int
 
 void EngineDocumentBuilder::addPageWithRotation(const EngineDocument& source, int index, int rotationDegrees) {
   source.impl()->checkIndex(index);
-  impl_->addCopiedPage(source.impl()->doc, index, normalizedRotation(rotationDegrees));
+  impl_->addCopiedPage(*source.impl(), index, normalizedRotation(rotationDegrees));
 }
 
 void EngineDocumentBuilder::addBlankPage(double width, double height) {
@@ -300,7 +395,7 @@ void EngineDocumentBuilder::addBlankPage(double width, double height) {
     resources = pdf_new_dict(ctx, out, 1);
     contents = fz_new_buffer(ctx, 1);
     page = pdf_add_page(ctx, out, fz_make_rect(0, 0, float(width), float(height)), 0, resources, contents);
-    pdf_insert_page(ctx, out, -1, page);
+    impl_->appendPage(page);
   }
   fz_always(ctx) {
     pdf_drop_obj(ctx, page);
@@ -342,7 +437,7 @@ void EngineDocumentBuilder::addJpegPage(const QByteArray& jpeg, double width, do
     contents = fz_new_buffer(ctx, 64);
     fz_append_printf(ctx, contents, "q %g 0 0 %g 0 0 cm /Im0 Do Q\n", width, height);
     page = pdf_add_page(ctx, out, fz_make_rect(0, 0, float(width), float(height)), 0, resources, contents);
-    pdf_insert_page(ctx, out, -1, page);
+    impl_->appendPage(page);
   }
   fz_always(ctx) {
     pdf_drop_obj(ctx, page);
@@ -362,6 +457,7 @@ int EngineDocumentBuilder::pageCount() const { return impl_->pageCount; }
 QByteArray EngineDocumentBuilder::save() {
   impl_->resolveLinks();
   impl_->writeForm();
+  impl_->writeOptionalContent();
   QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
   // The written file is read back: a page that would not survive (an object the engine
   // cannot write so that it reads again) fails the save rather than leaving the user

@@ -1,6 +1,12 @@
-// The worker's one engine context.
+// The worker's one engine context, the contexts' memory budget and the watch over page runs.
 #include "features/pdf_tools/domain/engine/engine_context.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zarn::engine {
 
@@ -18,24 +24,94 @@ void quieten(fz_context* ctx) {
   fz_set_error_callback(ctx, quietMessage, nullptr);
 }
 
+// --- The counting allocator ------------------------------------------------------------
+//
+// Each context is used by one thread at a time, so its budget needs no lock. Every block
+// carries its size in a header of the platform's strictest alignment.
+
+std::atomic<std::size_t> g_budgetBytes{std::size_t(2) << 30};
+
+struct Budget {
+  std::size_t limit = 0;
+  std::size_t used = 0;
+  std::size_t peak = 0;
+};
+
+constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t) ? alignof(std::max_align_t)
+                                                                                   : sizeof(std::size_t);
+
+void* budgetMalloc(void* user, std::size_t size) {
+  auto* budget = static_cast<Budget*>(user);
+  if (size > budget->limit - budget->used || size > SIZE_MAX - kHeader) return nullptr;
+  void* block = std::malloc(size + kHeader);
+  if (!block) return nullptr;
+  *static_cast<std::size_t*>(block) = size;
+  budget->used += size;
+  budget->peak = std::max(budget->peak, budget->used);
+  return static_cast<char*>(block) + kHeader;
+}
+
+void budgetFree(void* user, void* ptr) {
+  if (!ptr) return;
+  auto* budget = static_cast<Budget*>(user);
+  void* block = static_cast<char*>(ptr) - kHeader;
+  budget->used -= *static_cast<std::size_t*>(block);
+  std::free(block);
+}
+
+void* budgetRealloc(void* user, void* ptr, std::size_t size) {
+  if (!ptr) return budgetMalloc(user, size);
+  if (size == 0) {
+    budgetFree(user, ptr);
+    return nullptr;
+  }
+  auto* budget = static_cast<Budget*>(user);
+  void* block = static_cast<char*>(ptr) - kHeader;
+  const std::size_t old = *static_cast<std::size_t*>(block);
+  if (size > old && (size - old > budget->limit - budget->used || size > SIZE_MAX - kHeader)) return nullptr;
+  void* grown = std::realloc(block, size + kHeader);
+  if (!grown) return nullptr;
+  *static_cast<std::size_t*>(grown) = size;
+  budget->used = budget->used - old + size;
+  budget->peak = std::max(budget->peak, budget->used);
+  return static_cast<char*>(grown) + kHeader;
+}
+
+fz_context* newCountedContext(std::size_t store) {
+  auto* budget = new Budget{g_budgetBytes.load(), 0, 0};
+  // The context keeps a copy of the allocator record.
+  const fz_alloc_context alloc{budget, budgetMalloc, budgetRealloc, budgetFree};
+  fz_context* ctx = fz_new_context(&alloc, nullptr, store);
+  if (!ctx) {
+    delete budget;
+    return nullptr;
+  }
+  quieten(ctx);
+  return ctx;
+}
+
+void dropCountedContext(fz_context* ctx) {
+  if (!ctx) return;
+  auto* budget = static_cast<Budget*>(ctx->alloc.user);
+  fz_drop_context(ctx);
+  delete budget;
+}
+
 }  // namespace
 
-void openEngineContext() {
-  g_context = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
-  if (g_context) quieten(g_context);
-}
+void openEngineContext() { g_context = newCountedContext(FZ_STORE_DEFAULT); }
 
 fz_context* newHelperContext() {
   // Independent of the worker's context: no shared caches, hence no locks to contend
   // for (the engine would take one on every allocation).
-  fz_context* ctx = fz_new_context(nullptr, nullptr, 64 << 20);
-  if (ctx) quieten(ctx);
-  return ctx;
+  return newCountedContext(64 << 20);
 }
+
+void dropHelperContext(fz_context* ctx) { dropCountedContext(ctx); }
 
 void closeEngineContext() {
   if (!g_context) return;
-  fz_drop_context(g_context);
+  dropCountedContext(g_context);
   g_context = nullptr;
 }
 
@@ -46,5 +122,106 @@ fz_context* engineContext() {
 }
 
 QString engineErrorMessage(fz_context* ctx) { return QString::fromUtf8(fz_caught_message(ctx)); }
+
+void setContextMemoryBudget(std::size_t bytes) { g_budgetBytes.store(bytes); }
+std::size_t contextMemoryBudget() { return g_budgetBytes.load(); }
+
+std::size_t contextBytesInUse(fz_context* ctx) { return static_cast<Budget*>(ctx->alloc.user)->used; }
+std::size_t contextPeakBytes(fz_context* ctx) { return static_cast<Budget*>(ctx->alloc.user)->peak; }
+
+// --- The watch over page runs ------------------------------------------------------------
+
+namespace {
+
+std::atomic<long long> g_runBudgetMs{10000};
+
+void abortCookie(fz_cookie& cookie) { std::atomic_ref<int>(cookie.abort).store(1, std::memory_order_release); }
+
+}  // namespace
+
+// One thread for the whole process, started with the first run; it sleeps until the
+// earliest deadline of the runs in progress and aborts the runs past theirs.
+class RunWatch {
+public:
+  static RunWatch& instance() {
+    // Never destroyed: the thread may still wait on it while the process ends.
+    static RunWatch* watch = new RunWatch;
+    return *watch;
+  }
+
+  void add(PageRun* run) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!started_) {
+        std::thread([this] { loop(); }).detach();
+        started_ = true;
+      }
+      runs_.push_back(run);
+      // A switch turned before the run registered is seen here.
+      if (run->stop_ && run->stop_->isStopped()) abortCookie(run->cookie_);
+    }
+    wake_.notify_one();
+  }
+
+  void remove(PageRun* run) {
+    std::lock_guard lock(mutex_);
+    runs_.erase(std::remove(runs_.begin(), runs_.end(), run), runs_.end());
+  }
+
+  void stopRunsOf(const RunStop* stop) {
+    std::lock_guard lock(mutex_);
+    for (PageRun* run : runs_)
+      if (run->stop_.get() == stop) abortCookie(run->cookie_);
+  }
+
+private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (runs_.empty()) {
+        wake_.wait(lock);
+        continue;
+      }
+      const auto now = std::chrono::steady_clock::now();
+      auto earliest = std::chrono::steady_clock::time_point::max();
+      for (PageRun* run : runs_) {
+        if (run->deadline_ <= now) {
+          if (!run->timedOut_.exchange(true)) abortCookie(run->cookie_);
+        } else {
+          earliest = std::min(earliest, run->deadline_);
+        }
+      }
+      if (earliest == std::chrono::steady_clock::time_point::max())
+        wake_.wait(lock);
+      else
+        wake_.wait_until(lock, earliest);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<PageRun*> runs_;
+  bool started_ = false;
+};
+
+void RunStop::stop() {
+  stopped_.store(true, std::memory_order_release);
+  RunWatch::instance().stopRunsOf(this);
+}
+
+PageRun::PageRun(std::shared_ptr<RunStop> stop)
+    : stop_(std::move(stop)), deadline_(std::chrono::steady_clock::now() + pageRunBudget()) {
+  RunWatch::instance().add(this);
+}
+
+PageRun::~PageRun() { RunWatch::instance().remove(this); }
+
+bool PageRun::aborted() const {
+  return std::atomic_ref<int>(const_cast<int&>(cookie_.abort)).load(std::memory_order_acquire) != 0 ||
+         (stop_ && stop_->isStopped());
+}
+
+void setPageRunBudget(std::chrono::milliseconds budget) { g_runBudgetMs.store(budget.count()); }
+std::chrono::milliseconds pageRunBudget() { return std::chrono::milliseconds(g_runBudgetMs.load()); }
 
 }  // namespace zarn::engine

@@ -1,6 +1,6 @@
 #pragma once
-// The engine context of the worker thread and the guard around engine calls.
-// Internal to the engine layer.
+// The engine context of the worker thread, the guard around engine calls, and the runs of
+// a page's content under a cookie. Internal to the engine layer.
 #include <mupdf/fitz.h>
 #include <mupdf/pdf.h>
 
@@ -8,21 +8,72 @@
 
 #include <QString>
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
 namespace zarn::engine {
 
 // Created and dropped by the worker thread around its job loop.
 void openEngineContext();
 void closeEngineContext();
 
-// A context of its own for a helper thread, dropped by its user with fz_drop_context.
-// Null when the engine cannot make one.
+// A context of its own for a helper thread, released by its user with
+// dropHelperContext. Null when the engine cannot make one.
 fz_context* newHelperContext();
+void dropHelperContext(fz_context* ctx);
 
 // The worker's context. Throws StateError outside the worker thread.
 fz_context* engineContext();
 
 // The message of the error just caught.
 QString engineErrorMessage(fz_context* ctx);
+
+// Every context allocates through an allocator that counts its bytes: an allocation that
+// would take the context past its budget is refused, which the engine reports as an error
+// of the call that asked for it (a page that needs more fails as that page's failure).
+// The budget itself is set in pdf_engine.h.
+// The bytes a context holds now and the most it has held.
+std::size_t contextBytesInUse(fz_context* ctx);
+std::size_t contextPeakBytes(fz_context* ctx);
+
+// The switch that stops every run of one document's pages, shared by the document and its
+// runs. Thread-safe.
+class RunStop {
+public:
+  void stop();
+  bool isStopped() const { return stopped_.load(std::memory_order_acquire); }
+
+private:
+  std::atomic<bool> stopped_{false};
+};
+
+// One run of a page's content (drawing it or reading its text) with its cookie. While it
+// lives it is watched: it is aborted when its time budget is spent or when its document's
+// switch is turned. The engine checks the cookie between the operators of the content at
+// every depth, so the run ends soon after; what was drawn so far is then incomplete and
+// the caller treats the run as failed.
+class PageRun {
+public:
+  explicit PageRun(std::shared_ptr<RunStop> stop);
+  ~PageRun();
+  PageRun(const PageRun&) = delete;
+  PageRun& operator=(const PageRun&) = delete;
+
+  fz_cookie* cookie() { return &cookie_; }
+  // True when the run was aborted (budget spent or document stopped), also before it
+  // started.
+  bool aborted() const;
+  bool timedOut() const { return timedOut_.load(std::memory_order_acquire); }
+
+private:
+  friend class RunWatch;
+  fz_cookie cookie_{};
+  std::shared_ptr<RunStop> stop_;
+  std::chrono::steady_clock::time_point deadline_;
+  std::atomic<bool> timedOut_{false};
+};
 
 // Runs engine calls under the engine's own error handling and turns an engine error
 // into E. The body may only hold engine calls and trivially destructible locals: an

@@ -127,6 +127,8 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
 // EngineDocument::Impl
 
 EngineDocument::Impl::~Impl() {
+  for (pdf_obj* page : pages) pdf_drop_obj(ctx, page);
+  if (pageTreeMapped) attempt(ctx, [&] { pdf_drop_page_tree(ctx, doc); });
   if (doc) pdf_drop_document(ctx, doc);
 }
 
@@ -278,16 +280,22 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
   // would crawl through it for every page, and its page-tree map would be sized by the
   // forged count. Otherwise the map doubles as a check of the tree: it fails on loops and
   // kids that are not pages, where the engine's own lookup could loop for ever, and such a
-  // tree is made flat too. The map itself is dropped at once: kept while pages are copied
-  // out of the document, it is not released.
+  // tree is made flat too. The map is then kept for the document's life (dropped with
+  // it), and the pages found are the document's page index.
   int count = 0;
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
   const std::vector<pdf_obj*> reachable = reachablePages(ctx, doc);
-  if (int(reachable.size()) != count || !attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); }))
+  bool mapped = int(reachable.size()) == count && attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
+  if (!mapped) {
     rebuildPageTree(ctx, doc, reachable);
-  else
-    pdf_drop_page_tree(ctx, doc);
+    mapped = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
+  }
+  impl.pageTreeMapped = mapped;
+  impl.pages.reserve(reachable.size());
+  for (pdf_obj* page : reachable) impl.pages.push_back(pdf_keep_obj(ctx, page));
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
+  if (count != int(impl.pages.size()))
+    throw EngineFormatError(QStringLiteral("The page tree cannot be read"));
   impl.pageCount = count;
 }
 
@@ -323,13 +331,12 @@ int EngineDocument::pageCount() const { return impl_->pageCount; }
 EnginePage EngineDocument::page(int index) const {
   impl_->checkIndex(index);
   fz_context* ctx = impl_->ctx;
-  pdf_document* doc = impl_->doc;
   fz_rect box{};
   int rotate = 0;
   // The page object alone gives the box and rotation; loading the page would also
   // parse its annotations.
+  pdf_obj* pageObj = impl_->pageObject(index);
   guarded(ctx, [&] {
-    pdf_obj* pageObj = pdf_lookup_page_obj(ctx, doc, index);
     fz_rect mediabox;
     fz_matrix ctm;
     pdf_page_obj_transform(ctx, pageObj, &mediabox, &ctm);
@@ -352,6 +359,8 @@ QImage EngineDocument::render(int index, int width, int height) const {
   QImage image(width, height, QImage::Format_ARGB32);
   if (image.isNull()) return {};
   fz_context* ctx = impl_->ctx;
+  PageRun run(impl_->stop);
+  if (run.aborted()) return {};
   LoadedPage page(ctx, impl_->doc, index);
 
   fz_pixmap* pixmap = nullptr;
@@ -372,7 +381,7 @@ QImage EngineDocument::render(int index, int width, int height) const {
     pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    fz_run_page(ctx, page.fz(), device, ctm, nullptr);
+    fz_run_page(ctx, page.fz(), device, ctm, run.cookie());
     fz_close_device(ctx, device);
   }
   fz_always(ctx) {
@@ -380,11 +389,50 @@ QImage EngineDocument::render(int index, int width, int height) const {
     fz_drop_pixmap(ctx, pixmap);
   }
   fz_catch(ctx) { failed = true; }
-  if (failed) return {};
+  // A run that was stopped drew only part of the page: no picture rather than a wrong one.
+  if (failed || run.aborted()) return {};
   return image;
 }
 
-static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
+// The engine gives the letters of a ligature glyph ("fi", "ffl") one character each, the
+// first with the glyph's box and the others with an empty one. Every letter is part of
+// the text, so the letters of one ligature split its box between them, left to right in
+// equal parts, from `from` (the line's first unit) on. Spaces and the second unit of a
+// character outside the BMP (which shares its box already) are left as they are.
+static void shareLigatureBoxes(EnginePageText& text, qsizetype from) {
+  qsizetype i = from;
+  const qsizetype end = text.boxes.size();
+  while (i < end) {
+    if (text.boxes[i].isEmpty()) {
+      ++i;
+      continue;
+    }
+    qsizetype last = i;  // the last unit of the glyph (its surrogate partner included)
+    if (text.text[i].isHighSurrogate() && last + 1 < end) ++last;
+    qsizetype next = last + 1;
+    while (next < end && text.boxes[next].isEmpty() && !text.text[next].isSpace()) ++next;
+    const qsizetype letters = next - i - (last - i);  // glyph counts once
+    if (letters > 1) {
+      const CharBox whole = text.boxes[i];
+      const double step = (whole.right - whole.left) / double(letters);
+      qsizetype part = 0;
+      for (qsizetype k = i; k < next; ++k) {
+        if (k > i && text.text[k].isLowSurrogate() && text.text[k - 1].isHighSurrogate()) {
+          text.boxes[k] = text.boxes[k - 1];
+          continue;
+        }
+        text.boxes[k] = CharBox{whole.left + step * double(part), whole.top, whole.left + step * double(part + 1),
+                                whole.bottom};
+        ++part;
+      }
+    }
+    i = next;
+  }
+}
+
+static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, const std::shared_ptr<RunStop>& stop) {
+  PageRun run(stop);
+  if (run.aborted()) throw EngineError(QStringLiteral("Reading the page's text was stopped"));
   LoadedPage page(ctx, doc, index);
 
   // Only the page's own content: the text of annotations and form fields is not part
@@ -400,7 +448,7 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
     bounds = fz_bound_page(ctx, page.fz());
     stext = fz_new_stext_page(ctx, bounds);
     device = fz_new_stext_device(ctx, stext, &options);
-    fz_run_page_contents(ctx, page.fz(), device, fz_identity, nullptr);
+    fz_run_page_contents(ctx, page.fz(), device, fz_identity, run.cookie());
     fz_close_device(ctx, device);
   }
   fz_always(ctx) { fz_drop_device(ctx, device); }
@@ -408,6 +456,11 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
   if (failed) {
     fz_drop_stext_page(ctx, stext);
     throw EngineError(QStringLiteral("Could not read the page's text: ") + engineErrorMessage(ctx));
+  }
+  if (run.aborted()) {
+    fz_drop_stext_page(ctx, stext);
+    throw EngineError(run.timedOut() ? QStringLiteral("Reading the page's text took too long")
+                                     : QStringLiteral("Reading the page's text was stopped"));
   }
 
   // The text page is laid out in the displayed page's space: points, origin at the top
@@ -425,6 +478,7 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
         result.boxes.append(CharBox{});
       }
       firstLine = false;
+      const qsizetype lineStart = result.boxes.size();
       for (fz_stext_char* ch = line->first_char; ch; ch = ch->next) {
         const fz_rect r = fz_rect_from_quad(ch->quad);
         const CharBox box{r.x0 - bounds.x0, r.y0 - bounds.y0, r.x1 - bounds.x0, r.y1 - bounds.y0};
@@ -440,6 +494,7 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
           result.boxes.append(box);
         }
       }
+      shareLigatureBoxes(result, lineStart);
     }
   }
   fz_drop_stext_page(ctx, stext);
@@ -448,8 +503,11 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index) {
 
 EnginePageText EngineDocument::text(int index) const {
   impl_->checkIndex(index);
-  return pageText(impl_->ctx, impl_->doc, index);
+  return pageText(impl_->ctx, impl_->doc, index, impl_->stop);
 }
+
+void EngineDocument::interrupt() const { impl_->stop->stop(); }
+bool EngineDocument::isInterrupted() const { return impl_->stop->isStopped(); }
 
 QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
   for (int index : indices) impl_->checkIndex(index);
@@ -459,12 +517,12 @@ QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
   const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, 7, n / 24});
   std::vector<EnginePageText> results(static_cast<size_t>(n));
   if (helpers <= 0) {
-    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i]);
+    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop);
   } else {
     const int shares = helpers + 1;
     std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
     auto readShare = [&](fz_context* ctx, pdf_document* doc, int share) {
-      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i]);
+      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i], impl_->stop);
     };
     std::vector<std::thread> threads;
     for (int share = 1; share < shares; ++share) {
@@ -475,7 +533,7 @@ QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
           if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
           struct DropContext {
             fz_context* ctx;
-            ~DropContext() { fz_drop_context(ctx); }
+            ~DropContext() { dropHelperContext(ctx); }
           } dropContext{ctx};
           {
             Impl own;

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <memory>
+#include <vector>
+
 namespace zarn::engine {
 
 struct EngineDocument::Impl {
@@ -14,12 +17,23 @@ struct EngineDocument::Impl {
   QByteArray bytes;
   int pageCount = 0;
   bool neededPassword = false;
+  // The page index, built once at open: the page objects in document order (kept), so
+  // that measuring a page never walks the page tree.
+  std::vector<pdf_obj*> pages;
+  // The engine's own map of the page tree, kept for the document's life so that loading
+  // page n is not a walk over the n pages before it. Nothing changes the tree of an open
+  // document.
+  bool pageTreeMapped = false;
+  // Turned by interrupt(): stops the runs of this document's pages.
+  std::shared_ptr<RunStop> stop = std::make_shared<RunStop>();
 
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl();
   void checkIndex(int index) const;
+  // The page object of a checked index.
+  pdf_obj* pageObject(int index) const { return pages[size_t(index)]; }
 };
 
 // 0, 90, 180 or 270, normalised the way the engine draws a /Rotate value.

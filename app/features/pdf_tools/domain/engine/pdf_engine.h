@@ -21,6 +21,8 @@
 #include <QPromise>
 #include <QString>
 
+#include <chrono>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -47,6 +49,19 @@ class EnginePasswordError : public EngineError {
 public:
   using EngineError::EngineError;
 };
+
+// ---------------------------------------------------------------------------
+// Limits of one page's work
+//
+// The engine may take at most this many bytes per context (the worker's, and each helper
+// thread's): a page that needs more fails as that page's failure. It applies to contexts
+// made after the call (the worker's is made when the worker starts).
+void setContextMemoryBudget(std::size_t bytes);
+std::size_t contextMemoryBudget();
+// One run of a page (drawing it, reading its text) is stopped after this long; the page
+// then fails. Tests shorten it.
+void setPageRunBudget(std::chrono::milliseconds budget);
+std::chrono::milliseconds pageRunBudget();
 
 // ---------------------------------------------------------------------------
 // The worker
@@ -186,10 +201,19 @@ public:
   // Draws the whole page, annotations and form widgets included, stretched to exactly
   // width × height pixels on opaque white. The image is QImage::Format_ARGB32, whose
   // bytes are blue, green, red, alpha on little-endian machines. A null image means
-  // the page could not be drawn.
+  // the page could not be drawn: damaged, needing more memory than the engine may take,
+  // taking longer than a page's time budget, or stopped by interrupt().
   QImage render(int index, int width, int height) const;
 
-  // The page's characters with their boxes.
+  // Stops the drawing and text runs of this document's pages now in progress, on the
+  // worker or elsewhere, and makes every later one fail at once. Safe on any thread:
+  // called when the document's user goes away (the viewer closes, an operation is
+  // cancelled) so that the worker is free for the next job.
+  void interrupt() const;
+  bool isInterrupted() const;
+
+  // The page's characters with their boxes. Throws EngineError when the page's content
+  // cannot be read, also when the run was stopped (interrupt() or its time budget).
   EnginePageText text(int index) const;
   // The same for several pages, in the order given. Long lists are read on several
   // threads inside the layer (each with its own engine document) when the document

@@ -6,8 +6,10 @@
 #include "features/pdf_tools/domain/render/pixel_diff.h"
 #include "features/pdf_tools/domain/render/render_sizes.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -25,12 +27,19 @@ QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int
   });
 }
 
-// Renders entry `index` of a listed page on the engine worker, at the listed-page size.
+// Renders entry `index` of a listed page on the engine worker, at the listed-page size. A
+// page whose drawing was interrupted (the run was cancelled) gives a null image.
 QFuture<QImage> renderListed(const OpenedSource& opened, int page, double scale,
                              const QString& sourceName) {
   return engine::engineWorker().run([document = opened.document, page, scale, sourceName]() {
+    if (document->isInterrupted()) return QImage();
     const engine::EnginePage p = document->page(page - 1);
-    return renderPageImage(*document, page - 1, listedPageSize(p.width, p.height, scale), sourceName);
+    try {
+      return renderPageImage(*document, page - 1, listedPageSize(p.width, p.height, scale), sourceName);
+    } catch (const PdfToolException&) {
+      if (document->isInterrupted()) return QImage();
+      throw;
+    }
   });
 }
 
@@ -48,11 +57,28 @@ struct ListedState {
   qsizetype delivered = 0;                     // the leading slots filled and reported
   int encoding = 0;                            // pictures being encoded
   bool rendering = false;
+  QElapsedTimer renderClock;                   // since the page being drawn started
   bool stopped = false;                        // cancelled: start no more pages
   std::function<void(QList<QByteArray>)> whenDone;
 };
 
 int maxPagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+
+// The cancel test is asked before every page; besides, while one page has been drawing for
+// more than a second, it is asked again every tenth of a second on the caller's thread, and
+// a cancel then interrupts that page instead of waiting for it.
+void watchCancel(std::weak_ptr<ListedState> weak) {
+  QTimer::singleShot(100, [weak] {
+    const auto s = weak.lock();
+    if (!s || s->stopped || !s->opened.document) return;
+    if (s->rendering && s->renderClock.elapsed() >= 1000 && s->options.isCancelled()) {
+      s->stopped = true;
+      s->opened.document->interrupt();
+      return;
+    }
+    watchCancel(weak);
+  });
+}
 
 template <typename Run>
 void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
@@ -77,8 +103,16 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
   checkPage(page, int(s->opened.pages.size()));
   s->pictures.append(std::nullopt);
   s->rendering = true;
+  s->renderClock.start();
   run->await(renderListed(s->opened, page, s->scale, s->source.name), [=](QImage image) {
     s->rendering = false;
+    if (image.isNull()) {
+      // Interrupted by a cancel: the entry is not delivered.
+      s->stopped = true;
+      s->pictures.removeLast();
+      pumpListed(run, s);
+      return;
+    }
     ++s->encoding;
     run->await(encodeInBackground(image, s->format, s->options.jpgQuality), [=](QByteArray bytes) {
       --s->encoding;
@@ -119,6 +153,7 @@ QFuture<QList<QByteArray>> renderPdfPages(const PdfSource& source, const QList<i
   state->whenDone = [run](QList<QByteArray> pictures) { run->finish(pictures); };
   run->await(openOnEngine(source), [=](OpenedSource opened) {
     state->opened = opened;
+    if (state->options.isCancelled) watchCancel(state);
     pumpListed(run, state);
   });
   return run->future();

@@ -1,0 +1,90 @@
+#include "features/viewer/file_actions/file_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace zarn {
+
+QString safeFileName(const QString& name) {
+  QString safe = name;
+  for (QChar& ch : safe)
+    if (QStringLiteral("\\/:*?\"<>|").contains(ch)) ch = QLatin1Char('_');
+  return safe;
+}
+
+QString baseNameWithoutExtension(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? name.left(dot) : name;
+}
+
+QString renameTarget(const QString& path, const QString& newName) {
+  return QFileInfo(path).absoluteDir().filePath(safeFileName(newName) + QStringLiteral(".pdf"));
+}
+
+QString moveTarget(const QString& path, const QString& folder) {
+  return QDir(folder).filePath(QFileInfo(path).fileName());
+}
+
+namespace {
+
+bool samePath(const QString& a, const QString& b) {
+  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+}  // namespace
+
+FileChange renameFile(const QString& from, const QString& to) {
+  if (samePath(from, to)) return FileChange::unchanged;
+  if (!QFileInfo::exists(from)) return FileChange::gone;
+  if (QFileInfo::exists(to)) return FileChange::nameTaken;
+  // QFile::rename never replaces an existing file.
+  return QFile::rename(from, to) ? FileChange::done : FileChange::failed;
+}
+
+FileChange moveFile(const QString& from, const QString& to) {
+  if (samePath(from, to)) return FileChange::unchanged;
+  if (!QFileInfo::exists(from)) return FileChange::gone;
+  if (QFileInfo::exists(to)) return FileChange::nameTaken;
+  if (!QFile::copy(from, to)) return FileChange::failed;
+  return QFile::remove(from) ? FileChange::done : FileChange::failed;
+}
+
+FileChange deleteFile(const QString& path) {
+  if (!QFileInfo::exists(path)) return FileChange::gone;
+  return QFile::remove(path) ? FileChange::done : FileChange::failed;
+}
+
+WordCount countWords(const QString& text) {
+  WordCount count;
+  bool inWord = false;
+  for (const QChar ch : text) {
+    if (ch.isSpace()) {
+      inWord = false;
+      continue;
+    }
+    ++count.characters;
+    if (!inWord) ++count.words;
+    inWord = true;
+  }
+  return count;
+}
+
+WordCount& operator+=(WordCount& sum, const WordCount& more) {
+  sum.words += more.words;
+  sum.characters += more.characters;
+  return sum;
+}
+
+QString pageSizeText(const QSizeF& points) {
+  const auto mm = [](double pt) { return static_cast<long long>(std::round(pt * 25.4 / 72.0)); };
+  return QString::number(mm(points.width())) + QStringLiteral(" × ") + QString::number(mm(points.height())) +
+         QStringLiteral(" mm");
+}
+
+QString modifiedStamp(const QDateTime& time) { return time.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
+
+}  // namespace zarn

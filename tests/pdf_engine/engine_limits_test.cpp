@@ -1,0 +1,172 @@
+// Hostile pages: memory and time bombs stay one page's failure, runs can be stopped from
+// outside, and large page trees are indexed once.
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/render/page_rendering.h"
+#include "pdf_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+using namespace zarn;
+using namespace zarn::engine;
+using zarn::test::await;
+
+namespace {
+
+template <typename F>
+auto onWorker(F fn) {
+  return await(engineWorker().run(std::move(fn)));
+}
+
+// The most memory the process has held so far, in bytes.
+long long peakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+bool isBlank(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != 0xFFFFFFFFu) return false;
+  return true;
+}
+
+// Shortens the time budget of a page run for one test.
+struct RunBudget {
+  std::chrono::milliseconds saved = pageRunBudget();
+  explicit RunBudget(std::chrono::milliseconds budget) { setPageRunBudget(budget); }
+  ~RunBudget() { setPageRunBudget(saved); }
+};
+
+}  // namespace
+
+TEST(EngineLimits, APageBeyondTheMemoryBudgetFailsAloneAndTheDocumentKeepsWorking) {
+  initPdfEngine();
+  const QByteArray pdf = zarn::test::makeImageBombPdf();
+  struct Result {
+    bool bombDrawn = false;
+    bool fineDrawn = false;
+    bool fineAgain = false;
+    QString fineText;
+  };
+  const Result r = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Result out;
+    out.fineDrawn = !isBlank(doc.render(0, 200, 200));
+    out.bombDrawn = !doc.render(1, 200, 200).isNull();
+    out.fineAgain = !isBlank(doc.render(0, 200, 200));
+    out.fineText = doc.text(0).text;
+    return out;
+  });
+  EXPECT_FALSE(r.bombDrawn);
+  EXPECT_TRUE(r.fineDrawn);
+  EXPECT_TRUE(r.fineAgain);
+  EXPECT_EQ(r.fineText, QStringLiteral("Fine"));
+  // The 3.6 GB picture was never held: the budget refused it before it was filled.
+  EXPECT_LT(peakResidentBytes(), (contextMemoryBudget() * 3) / 4 + (400LL << 20));
+}
+
+TEST(EngineLimits, APageThatRunsPastItsTimeBudgetFailsAndTheWorkerMovesOn) {
+  initPdfEngine();
+  const RunBudget budget(std::chrono::milliseconds(300));
+  const QByteArray pdf = zarn::test::makeFormFanOutPdf();
+  struct Result {
+    bool bombDrawn = true;
+    bool textFailed = false;
+    bool fineDrawn = false;
+  };
+  // Without the budget the page takes minutes; the awaits below give up after 20 s.
+  const Result r = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Result out;
+    out.bombDrawn = !doc.render(1, 400, 400).isNull();
+    try {
+      doc.text(1);
+    } catch (const EngineError&) {
+      out.textFailed = true;
+    }
+    out.fineDrawn = !isBlank(doc.render(0, 200, 200));
+    return out;
+  });
+  EXPECT_FALSE(r.bombDrawn);
+  EXPECT_TRUE(r.textFailed);
+  EXPECT_TRUE(r.fineDrawn);
+  // The next job runs at once.
+  EXPECT_EQ(onWorker([] { return 7; }), 7);
+}
+
+TEST(EngineLimits, InterruptingADocumentStopsTheRunInProgressAndTheOnesAfter) {
+  initPdfEngine();
+  const QByteArray pdf = zarn::test::makeFormFanOutPdf();
+  auto doc = std::make_shared<std::optional<EngineDocument>>();
+  onWorker([pdf, doc] { doc->emplace(EngineDocument::openBytes(pdf)); });
+  std::atomic<bool> started{false};
+  QFuture<bool> drawn = engineWorker().run([doc, &started] {
+    started = true;
+    return !(*doc)->render(1, 400, 400).isNull();
+  });
+  QFuture<bool> later = engineWorker().run([doc] { return !(*doc)->render(0, 200, 200).isNull(); });
+  zarn::test::spinUntil([&] { return started.load(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the run get going
+  (*doc)->interrupt();  // from this thread, while the worker draws
+  EXPECT_FALSE(await(drawn));
+  EXPECT_FALSE(await(later));
+  // Other documents are not touched.
+  const QByteArray other = zarn::test::makeNumberedPdf(1);
+  EXPECT_FALSE(onWorker([other] { return EngineDocument::openBytes(other).render(0, 100, 100).isNull(); }));
+  onWorker([doc] { doc->reset(); });
+}
+
+TEST(EngineLimits, CancellingARenderStopsThePageBeingDrawnAndKeepsThePicturesMade) {
+  initPdfEngine();
+  const QByteArray pdf = zarn::test::makeFormFanOutPdf();
+  pdf::RenderPagesOptions options;
+  QElapsedTimer clock;
+  bool firstDone = false;
+  options.onProgress = [&](int done, int) {
+    if (done == 1) {
+      firstDone = true;
+      clock.start();
+    }
+  };
+  // Cancelled a little after the first picture, while the second page is being drawn.
+  options.isCancelled = [&] { return firstDone && clock.elapsed() > 150; };
+  const QList<QByteArray> pictures =
+      await(pdf::renderPdfPages(pdf::PdfSource{QStringLiteral("fan-out.pdf"), pdf}, {1, 2}, pdf::PageImageFormat::png,
+                                1.0, options));
+  ASSERT_EQ(pictures.size(), 1);
+  EXPECT_FALSE(QImage::fromData(pictures.first()).isNull());
+}
+
+TEST(EngineLimits, AFlatTreeOfManyPagesIsMeasuredFromItsIndex) {
+  initPdfEngine();
+  const int n = 3000;
+  const QByteArray pdf = zarn::test::makeFlatTreePdf(n);
+  struct Result {
+    QList<EnginePage> pages;
+    QString lastText;
+    QString middleText;
+  };
+  const Result r = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Result out;
+    out.pages = doc.pages();
+    out.lastText = doc.text(doc.pageCount() - 1).text;
+    out.middleText = doc.text(1234).text;
+    return out;
+  });
+  ASSERT_EQ(r.pages.size(), n);
+  for (int i : {0, 1, 6, 7, 10, 11, 1234, n - 1})
+    EXPECT_EQ(r.pages[i], (EnginePage{double(100 + i % 7), double(200 + i % 11), 0})) << "page " << i;
+  EXPECT_EQ(r.lastText, QStringLiteral("Page %1").arg(n));
+  EXPECT_EQ(r.middleText, QStringLiteral("Page 1235"));
+}
