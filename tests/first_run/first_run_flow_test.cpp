@@ -137,7 +137,9 @@ TEST_F(FirstRunFlowTest, WhatsNewHolderDecidesOnceFromTheStore) {
     writePrefs(c.stored);
     start();
     EXPECT_EQ(read(whatsNewProvider).isVisible(), c.visible);
-    if (!c.visible) EXPECT_EQ(storedPrefs().value(kWhatsNewSeenKey), QJsonValue(kWhatsNewVersion));
+    if (!c.visible) {
+      EXPECT_EQ(storedPrefs().value(kWhatsNewSeenKey), QJsonValue(kWhatsNewVersion));
+    }
     stop();
   }
 }
@@ -220,7 +222,9 @@ TEST(IntroSplashTiming, PlaysFor1500MsTakingClicksUntilItHasFaded) {
   bool sawOvershoot = false;
   ASSERT_TRUE(waitUntil([&] {
     sawOvershoot = sawOvershoot || splash->frame().logoScale > 1.0;
-    if (clock.elapsed() < 1150) EXPECT_TRUE(splash->takesInput());
+    if (clock.elapsed() < 1150) {
+      EXPECT_TRUE(splash->takesInput());
+    }
     return done > 0;
   }, 4000));
   EXPECT_GE(clock.elapsed(), 1450);

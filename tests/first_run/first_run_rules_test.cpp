@@ -28,9 +28,15 @@ TEST(SplashFrames, FollowTheTimelineOfTheirCurves) {
     SCOPED_TRACE(c.t);
     const SplashFrame f = splashFrameAt(c.t);
     EXPECT_NEAR(f.logoOpacity, c.logoOpacity, 1e-9);
-    if (c.logoScale >= 0) EXPECT_NEAR(f.logoScale, c.logoScale, 1e-9);
-    if (c.wordmarkOpacity >= 0) EXPECT_NEAR(f.wordmarkOpacity, c.wordmarkOpacity, 1e-9);
-    if (c.wordmarkOffset >= 0) EXPECT_NEAR(f.wordmarkOffset, c.wordmarkOffset, 1e-9);
+    if (c.logoScale >= 0) {
+      EXPECT_NEAR(f.logoScale, c.logoScale, 1e-9);
+    }
+    if (c.wordmarkOpacity >= 0) {
+      EXPECT_NEAR(f.wordmarkOpacity, c.wordmarkOpacity, 1e-9);
+    }
+    if (c.wordmarkOffset >= 0) {
+      EXPECT_NEAR(f.wordmarkOffset, c.wordmarkOffset, 1e-9);
+    }
     EXPECT_NEAR(f.opacity, c.opacity, 1e-9);
   }
 }

@@ -158,7 +158,9 @@ TEST_F(SettingsScreenTest, DefaultViewerCardShowsTheHostsAnswer) {
     ASSERT_EQ(card->makeDefaultButton() != nullptr, !c.isDefault);
     EXPECT_EQ(card->textView()->text(),
               c.isDefault ? l10n().defaultViewerIsDefault() : l10n().defaultViewerOffer());
-    if (!c.isDefault) EXPECT_TRUE(card->makeDefaultButton()->isEnabled());
+    if (!c.isDefault) {
+      EXPECT_TRUE(card->makeDefaultButton()->isEnabled());
+    }
   }
   // Without any host the card offers the button.
   host_.reset();

@@ -81,8 +81,9 @@ TEST_F(TourSpotlightTest, SpotlightLandsOnEveryTargetAtEveryWidth) {
       EXPECT_GE(bubble.left(), 0);
       EXPECT_LE(bubble.right(), int(window.width()));
       EXPECT_EQ(bubble.top(), int(tourBubbleTop(hole, window)));
-      if (bubble.top() >= hole.bottom() || bubble.bottom() <= hole.top())
+      if (bubble.top() >= hole.bottom() || bubble.bottom() <= hole.top()) {
         EXPECT_FALSE(QRectF(bubble).intersects(hole));
+      }
       EXPECT_EQ(tour()->counter()->text(), l10n().tourCounter(step + 1, 5));
       EXPECT_EQ(tour()->skipButton()->isVisible(), step < 4);
       EXPECT_EQ(tour()->nextButton()->label(), step < 4 ? l10n().tourNext() : l10n().tourDone());

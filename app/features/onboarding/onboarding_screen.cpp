@@ -179,6 +179,7 @@ OnboardingScreen::OnboardingScreen(std::function<void()> onDone, QWidget* parent
   main_ = new PrimaryButton(QString(), [this] { next(); });
   main_->setParent(column_);
   main_->setFocusPolicy(Qt::TabFocus);
+  main_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   col->addWidget(main_);
 
   connect(uiChanges(), &UiChanges::changed, this, [this] {

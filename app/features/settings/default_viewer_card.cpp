@@ -36,7 +36,7 @@ protected:
 }  // namespace
 
 DefaultViewerBody::DefaultViewerBody(QWidget* parent) : QWidget(parent) {
-  row_ = new QHBoxLayout(this);
+  row_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
   row_->setContentsMargins(0, 0, 0, 0);
   row_->setSpacing(16);
   text_ = new TextView(QString(), 14, 400, primaryText, this);
@@ -78,6 +78,22 @@ void DefaultViewerBody::rebuild() {
     if (busy_) button_->setAction({});
     else button_->setAction([this] { makeDefault(); });
   }
+  arrange();
+}
+
+void DefaultViewerBody::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  arrange();
+}
+
+void DefaultViewerBody::arrange() {
+  // The text keeps at least 240 beside the button; a narrower card puts the button below.
+  QWidget* end = button_ ? static_cast<QWidget*>(button_) : mark_;
+  const int needed = (end ? end->sizeHint().width() + row_->spacing() : 0) + 240;
+  const bool stacked = button_ && width() < needed;
+  row_->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  row_->setSpacing(stacked ? 12 : 16);
+  if (end) row_->setAlignment(end, stacked ? Qt::AlignLeft : Qt::AlignVCenter);
 }
 
 void DefaultViewerBody::refresh() {

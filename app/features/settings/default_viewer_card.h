@@ -4,7 +4,7 @@
 // again after each press of its button; answers that arrive after it has gone are dropped.
 #include <QWidget>
 
-class QHBoxLayout;
+class QBoxLayout;
 
 namespace zarn {
 
@@ -24,14 +24,18 @@ public:
   // The check mark while the app is the default, else null.
   QWidget* checkMark() const { return mark_; }
 
+protected:
+  void resizeEvent(QResizeEvent*) override;
+
 private:
+  void arrange();
   void refresh();
   void makeDefault();
   void rebuild();
 
   bool default_ = false;
   bool busy_ = false;
-  QHBoxLayout* row_ = nullptr;
+  QBoxLayout* row_ = nullptr;
   TextView* text_ = nullptr;
   FilledButton* button_ = nullptr;
   QWidget* mark_ = nullptr;

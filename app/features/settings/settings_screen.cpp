@@ -287,6 +287,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
   }
   column_->addStretch(1);
   scroll_->setWidget(page);
+  page->setAutoFillBackground(false);
 
   connect(&read(themeModeProvider), &Notifier::changed, this,
           [this] { theme_->setSelected(themeIndex(read(themeModeProvider).state())); });

@@ -113,6 +113,7 @@ WhatsNewOverlay::WhatsNewOverlay(QWidget* parent) : QWidget(parent) {
   list->setSpacing(0);
   for (const WhatsNewItem& item : whatsNewItems()) list->addWidget(lineView(item, linesBody_));
   lines_->setWidget(linesBody_);
+  linesBody_->setAutoFillBackground(false);  // setWidget turned it on: the card shows through
   col->addWidget(lines_, 1);
 
   col->addWidget(new Divider(card_));
@@ -126,6 +127,7 @@ WhatsNewOverlay::WhatsNewOverlay(QWidget* parent) : QWidget(parent) {
       qWarning("The what's-new card could not be dismissed: %s", e.what());
     }
   });
+  gotIt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   gotIt_ = gotIt;
   foot->addWidget(gotIt);
   col->addWidget(footer_);
