@@ -38,7 +38,8 @@ void Host::start(engine::Engine::EntryPoint entry) {
     }
   }
   engine_->runEntryPoint(entry);
-  window_->show();
+  // App builds its root view once its preferences are read; the window waits for it.
+  window_->showWhenFilled();
 }
 
 }  // namespace zarn::runner

@@ -24,7 +24,7 @@ public:
   Host& operator=(const Host&) = delete;
 
   // Registers the services, opens the channels, takes in the file named on the command
-  // line, runs App's entry point and shows the window.
+  // line, runs App's entry point and shows the window as soon as App's root view is in it.
   void start(engine::Engine::EntryPoint entry);
 
   engine::Engine& engine() { return *engine_; }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Runner/window_geometry.h"
@@ -30,6 +31,36 @@ void MainWindow::placeOnScreen(QScreen* screen) {
   const QSize extra = size() - content_->size();
   if (extra.width() > 0 || extra.height() > 0) resize(content.size() + extra.expandedTo({0, 0}));
   move(content.topLeft());
+}
+
+bool MainWindow::filled() const {
+  return !content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+void MainWindow::showWhenFilled(int fallbackMs) {
+  if (filled()) {
+    show();
+    return;
+  }
+  waitingForContent_ = true;
+  content_->installEventFilter(this);
+  QTimer::singleShot(fallbackMs, this, [this] {
+    if (!waitingForContent_) return;
+    waitingForContent_ = false;
+    content_->removeEventFilter(this);
+    show();
+  });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == content_ && event->type() == QEvent::ChildAdded && waitingForContent_ &&
+      static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+    waitingForContent_ = false;
+    content_->removeEventFilter(this);
+    // On the next turn: the view is then fully made and laid out in the area.
+    QTimer::singleShot(0, this, [this] { show(); });
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace zarn::runner

@@ -25,8 +25,19 @@ public:
   // on screen's available area (the primary screen when none is given).
   void placeOnScreen(QScreen* screen = nullptr);
 
+  // Shows the window once App's root view is in the content area, so that its first
+  // frame is the app rather than an empty window; shows it anyway after fallbackMs.
+  void showWhenFilled(int fallbackMs = kShowFallbackMs);
+  static constexpr int kShowFallbackMs = 1500;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  bool filled() const;
+
   QWidget* content_;
+  bool waitingForContent_ = false;
 };
 
 }  // namespace zarn::runner

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "core/platform/host_view.h"
+#include "core/platform/missing_files.h"
 #include "core/platform/preferences_json.h"
 #include "core/router/router.h"
 #include "core/settings/language.h"
@@ -17,6 +18,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -98,6 +100,22 @@ void appMain(engine::Engine& engine) {
     engine::initPdfEngine();
   } catch (const std::exception& e) {
     qWarning("The PDF engine could not start: %s", e.what());
+  }
+
+  // The image plugins the app reads and writes pictures with; it starts without them.
+  const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+  const struct {
+    const char* format;
+    const char* package;
+    const char* effect;
+  } plugins[] = {
+      {"svg", "libqt6svg6", "some pictures of the app are left out"},
+      {"tiff", "qt6-image-formats-plugins", "images cannot be read or saved as TIFF"},
+  };
+  for (const auto& plugin : plugins) {
+    if (!formats.contains(plugin.format))
+      platform::reportMissingFile(QStringLiteral("Qt's %1 image plugin").arg(QString::fromLatin1(plugin.format)),
+                                  QString::fromLatin1(plugin.package), QString::fromLatin1(plugin.effect));
   }
 
   // 3. The preferences, loaded once.

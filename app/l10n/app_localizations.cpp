@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 
 #include "core/errors.h"
+#include "core/platform/missing_files.h"
 #include "l10n/app_localizations_en.h"
 #include "l10n/app_localizations_es.h"
 
@@ -44,7 +45,11 @@ void applyToolkitLanguage(const QString& language) {
       QCoreApplication::installTranslator(spanish)) {
     translator = spanish;
   } else {
-    delete spanish;  // the package of Qt's translations is optional
+    delete spanish;
+    // The app's own texts are Spanish; only the toolkit's buttons stay English.
+    platform::reportMissingFile(QStringLiteral("Qt's Spanish translations (%1/qtbase_es.qm)").arg(folder),
+                                QStringLiteral("qt6-translations-l10n"),
+                                QStringLiteral("the toolkit's own buttons stay in English"));
   }
 }
 

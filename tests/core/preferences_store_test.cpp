@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +149,74 @@ TEST_F(JsonStoreTest, FailedWriteFailsTheFutureButKeepsTheValue) {
   // Later writes are still attempted (and fail alike).
   EXPECT_TRUE(test::failedWith<PreferencesError>(store.setBool("tour_done_v1", true)));
   EXPECT_EQ(store.getBool("tour_done_v1"), true);
+}
+
+// The write the next test runs in a child under a file-size limit.
+TEST(PreferencesUnderFileSizeLimit, Child) {
+  const QString folder = test::childArgument("ZARN_PREFS_FOLDER");
+  if (folder.isEmpty()) GTEST_SKIP() << "runs only as the child of the file-size-limit test";
+  JsonFilePreferencesStore store(folder);
+  ASSERT_TRUE(test::waitFor(store.load()));
+  QFuture<void> write = store.setString("notes_v1", QString(6000, u'n'));
+  ASSERT_TRUE(test::waitFor(write, 20000));
+  std::printf(test::failedWith<PreferencesError>(write) ? "outcome: failed\n" : "outcome: saved\n");
+  std::fflush(stdout);
+}
+
+TEST_F(JsonStoreTest, WriteTheDiskCannotHoldFailsAndKeepsTheFile) {
+  ASSERT_TRUE(QDir().mkpath(folder()));
+  const QByteArray original = R"({"theme_mode_v1": "dark", "locale_v1": "es"})";
+  const QString path = test::writeFile(dir_, "config/Zarn/preferences.json", original);
+  const test::ToolRun run = test::runSelfUnderFileSizeLimit(
+      QStringLiteral("PreferencesUnderFileSizeLimit.Child"), 4,
+      {QStringLiteral("ZARN_PREFS_FOLDER=") + folder()});
+  ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("outcome: failed")) << run.out.toStdString();
+  EXPECT_EQ(test::readFile(path), original);
+  EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"preferences.json"});
+}
+
+// What may stand in the file's place: only a regular file of a sensible size is read, and
+// anything else starts the store with defaults, at once.
+TEST_F(JsonStoreTest, OnlyARegularFileIsRead) {
+  const QString path = QDir(folder()).filePath("preferences.json");
+  const QByteArray valid = R"({"theme_mode_v1": "dark"})";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+      {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(path).constData()), 0); }},
+      {"folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }},
+      {"too big", [&] {
+         QByteArray big = R"({"theme_mode_v1": "dark", "pad_v1": ")";
+         big.append(QByteArray(4 * 1024 * 1024, 'x')).append("\"}");
+         test::writeFile(dir_, "config/Zarn/preferences.json", big);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(folder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    c.make();
+    JsonFilePreferencesStore store(folder());
+    const bool loaded = test::waitFor(store.load(), 5000);
+    if (!loaded) {
+      // Let a reader stuck on the fifo go, so the store can be dropped.
+      const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(store.keys().isEmpty());
+  }
+  // The same content as a regular file is read.
+  QDir(folder()).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(folder()));
+  test::writeFile(dir_, "config/Zarn/preferences.json", valid);
+  JsonFilePreferencesStore store(folder());
+  ASSERT_TRUE(test::waitFor(store.load()));
+  EXPECT_EQ(store.getString("theme_mode_v1"), QStringLiteral("dark"));
 }
 
 TEST_F(JsonStoreTest, LoadRunsOnce) {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace zarn {
 namespace {
 
@@ -109,6 +111,26 @@ TEST_F(RecentCacheTest, FailuresAreIgnored) {
   storeInCache(support.path(), QDir(docs.path()).filePath(QStringLiteral("gone.pdf")));
   EXPECT_TRUE(cached().isEmpty());
   EXPECT_EQ(recentCache(QString()), std::nullopt);
+}
+
+int modeOf(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return int(st.st_mode & 0777);
+}
+
+// The copies are of files that may be private: only their owner can reach them, also when
+// the folder was left open by an earlier version.
+TEST_F(RecentCacheTest, CopiesAreOwnerOnly) {
+  const QString path = test::writeFile(docs, QStringLiteral("private.pdf"), "%PDF-1.4 secret");
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  ASSERT_TRUE(QDir().mkpath(cacheDir()));
+  ASSERT_EQ(::chmod(QFile::encodeName(cacheDir()).constData(), 0755), 0);
+  storeInCache(support.path(), path);
+  ASSERT_EQ(cached(), QStringList{cacheFileName(path)});
+  EXPECT_EQ(modeOf(cacheDir()), 0700);
+  EXPECT_EQ(modeOf(QDir(cacheDir()).filePath(cacheFileName(path))), 0600);
+  EXPECT_EQ(readFromCache(support.path(), path), QByteArray("%PDF-1.4 secret"));
 }
 
 }  // namespace

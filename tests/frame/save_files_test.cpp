@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace zarn {
@@ -246,6 +248,94 @@ TEST(SaveFiles, PartialFailureReportsWhatWasWritten) {
     EXPECT_EQ(e.failedName, QStringLiteral("big.bin"));
   }
   EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("small.txt")});
+}
+
+// The save the next test runs in a child under a file-size limit: one file through the
+// save dialog over an existing file. It prints how the save ended.
+TEST(SaveUnderFileSizeLimit, Child) {
+  const QString target = test::childArgument("ZARN_SAVE_TARGET");
+  if (target.isEmpty()) GTEST_SKIP() << "runs only as the child of the file-size-limit test";
+  FakeFileDialogs dialogs;
+  dialogs.savePath = target;
+  auto f = saveFiles({NamedBytes{QStringLiteral("keep.pdf"),
+                                 QByteArray(test::childArgument("ZARN_SAVE_BYTES").toInt(), 'n')}});
+  ASSERT_TRUE(settle(f, 20000));
+  try {
+    f.result();
+    std::printf("outcome: saved\n");
+  } catch (const SaveFailure&) {
+    std::printf("outcome: failed\n");
+  }
+  std::fflush(stdout);
+}
+
+// Whatever the size, and small saves that fit in a write buffer above all, a save the disk
+// cannot hold reports the failure and leaves the file it was to replace as it was.
+TEST(SaveFiles, SaveThatTheDiskCannotHoldFailsAndKeepsTheOriginal) {
+  for (const int size : {6000, 16 * 1024 - 1, 64 * 1024}) {
+    SCOPED_TRACE(size);
+    QTemporaryDir dir;
+    const QByteArray original(3000, 'o');
+    const QString path = writeFile(dir, QStringLiteral("keep.pdf"), original);
+    const test::ToolRun run = test::runSelfUnderFileSizeLimit(
+        QStringLiteral("SaveUnderFileSizeLimit.Child"), 4,
+        {QStringLiteral("ZARN_SAVE_TARGET=") + path,
+         QStringLiteral("ZARN_SAVE_BYTES=") + QString::number(size)});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("outcome: failed")) << run.out.toStdString();
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("keep.pdf")});  // no leftovers
+  }
+}
+
+// Names another user may have planted in a shared folder: a link, dangling or not, takes
+// its name, and nothing is ever written through it.
+TEST(SaveFiles, PlantedLinksAreNeitherReusedNorFollowed) {
+  QTemporaryDir dir;
+  QTemporaryDir elsewhere;
+  const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+  const QString existingTarget = writeFile(elsewhere, QStringLiteral("existing"), "precious");
+  const QDir d(dir.path());
+  ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                      QFile::encodeName(d.filePath(QStringLiteral("a.pdf"))).constData()),
+            0);
+  ASSERT_EQ(::symlink(QFile::encodeName(existingTarget).constData(),
+                      QFile::encodeName(d.filePath(QStringLiteral("a (1).pdf"))).constData()),
+            0);
+  EXPECT_EQ(uniqueFileName(dir.path(), QStringLiteral("a.pdf")), QStringLiteral("a (2).pdf"));
+
+  FakeFileDialogs dialogs;
+  dialogs.folder = dir.path();
+  auto f = saveFiles({NamedBytes{QStringLiteral("a.pdf"), "one"},
+                      NamedBytes{QStringLiteral("a.pdf"), "two"}});
+  ASSERT_TRUE(settle(f));
+  EXPECT_EQ(f.result().count, 2);
+  EXPECT_FALSE(QFileInfo::exists(victim));
+  EXPECT_EQ(readFile(existingTarget), QByteArray("precious"));
+  EXPECT_EQ(readFile(d.filePath(QStringLiteral("a (2).pdf"))), QByteArray("one"));
+  EXPECT_EQ(readFile(d.filePath(QStringLiteral("a (3).pdf"))), QByteArray("two"));
+
+  // A single save onto a link replaces the link itself, never the file it points to.
+  dialogs.savePath = d.filePath(QStringLiteral("a (1).pdf"));
+  auto g = saveFiles({NamedBytes{QStringLiteral("a.pdf"), "three"}});
+  ASSERT_TRUE(settle(g));
+  EXPECT_EQ(g.result().count, 1);
+  EXPECT_EQ(readFile(existingTarget), QByteArray("precious"));
+  EXPECT_FALSE(QFileInfo(*dialogs.savePath).isSymLink());
+  EXPECT_EQ(readFile(*dialogs.savePath), QByteArray("three"));
+}
+
+TEST(SaveFiles, ReplacingKeepsTheFilesPermissions) {
+  QTemporaryDir dir;
+  FakeFileDialogs dialogs;
+  dialogs.savePath = writeFile(dir, QStringLiteral("private.pdf"), "old");
+  QFile::setPermissions(*dialogs.savePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  auto f = saveFiles({NamedBytes{QStringLiteral("private.pdf"), "new"}});
+  ASSERT_TRUE(settle(f));
+  EXPECT_EQ(readFile(*dialogs.savePath), QByteArray("new"));
+  EXPECT_EQ(QFile::permissions(*dialogs.savePath),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                QFileDevice::WriteUser);
 }
 
 TEST(SaveFiles, MissingFolderFailsWithNothingWritten) {

@@ -1,17 +1,15 @@
 // What the engine layer reads and copies agrees with independent readers: ligature letters,
 // optional content in copies, pages recovered from damaged files.
-#include "features/pdf_tools/domain/engine/pdf_engine.h"
-#include "features/pdf_tools/domain/text/text_extraction.h"
-#include "pdf_fixtures.h"
-
 #include <gtest/gtest.h>
-
-#include "support/test_support.h"
 
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <utility>
+
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/text/text_extraction.h"
+#include "pdf_fixtures.h"
+#include "support/test_support.h"
 
 using namespace zarn;
 using namespace zarn::engine;
@@ -60,8 +58,8 @@ QImage popplerRender(const QByteArray& pdf, int page) {
   const QString prefix = dir.filePath(QStringLiteral("page"));
   const QString number = QString::number(page);
   zarn::test::runTool(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-r"), QStringLiteral("72"),
-                       QStringLiteral("-singlefile"), QStringLiteral("-png"), in, prefix});
+                      {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-r"),
+                       QStringLiteral("72"), QStringLiteral("-singlefile"), QStringLiteral("-png"), in, prefix});
   return QImage(prefix + QStringLiteral(".png"));
 }
 
@@ -107,4 +105,41 @@ TEST(EngineFidelity, CopiesKeepEachSourcesLayersInTheirDefaultState) {
   for (const QByteArray& source : {baseOff, listedOff}) ASSERT_EQ(inkedHalves(popplerRender(source, 1)), expected);
   for (int page : {1, 3}) EXPECT_EQ(inkedHalves(popplerRender(r.merged, page)), expected) << "page " << page;
   EXPECT_TRUE(zarn::test::qpdfCheckClean(r.merged));
+}
+
+TEST(EngineFidelity, DamagedPageTreesKeepThePagesOtherReadersRecover) {
+  initPdfEngine();
+  struct Case {
+    const char* what;
+    QByteArray pdf;
+  };
+  const QList<Case> cases = {
+      {"a node found only in the repaired object table", zarn::test::makeMisplacedNodePdf()},
+      {"a page whose type is damaged", zarn::test::makeDamagedPageTypePdf()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray pdf = c.pdf;
+    if (zarn::test::hasTool(QStringLiteral("qpdf"))) ASSERT_EQ(zarn::test::qpdfPageCount(pdf), 9);
+    struct Result {
+      QStringList texts;
+      QByteArray copy;
+    };
+    const Result r = onWorker([pdf] {
+      const EngineDocument doc = EngineDocument::openBytes(pdf);
+      Result out;
+      EngineDocumentBuilder builder;
+      for (int i = 0; i < doc.pageCount(); ++i) {
+        out.texts << doc.text(i).text;
+        builder.addPage(doc, i);
+      }
+      out.copy = builder.save();
+      return out;
+    });
+    QStringList expected;
+    for (int i = 1; i <= 9; ++i) expected << QStringLiteral("Page %1").arg(i);
+    EXPECT_EQ(r.texts, expected);
+    if (!zarn::test::hasTool(QStringLiteral("pdftotext"))) continue;
+    for (int page : {4, 5, 6, 9}) EXPECT_EQ(zarn::test::popplerText(r.copy, page), QStringLiteral("Page %1").arg(page));
+  }
 }

@@ -1,19 +1,17 @@
 // Hostile pages: memory and time bombs stay one page's failure, runs can be stopped from
 // outside, and large page trees are indexed once.
-#include "features/pdf_tools/domain/engine/pdf_engine.h"
-#include "features/pdf_tools/domain/render/page_rendering.h"
-#include "pdf_fixtures.h"
-
 #include <gtest/gtest.h>
-
-#include <QElapsedTimer>
-
 #include <sys/resource.h>
 
+#include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <utility>
+
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/render/page_rendering.h"
+#include "pdf_fixtures.h"
 
 using namespace zarn;
 using namespace zarn::engine;
@@ -117,7 +115,7 @@ TEST(EngineLimits, InterruptingADocumentStopsTheRunInProgressAndTheOnesAfter) {
   QFuture<bool> later = engineWorker().run([doc] { return !(*doc)->render(0, 200, 200).isNull(); });
   zarn::test::spinUntil([&] { return started.load(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the run get going
-  (*doc)->interrupt();  // from this thread, while the worker draws
+  (*doc)->interrupt();                                          // from this thread, while the worker draws
   EXPECT_FALSE(await(drawn));
   EXPECT_FALSE(await(later));
   // Other documents are not touched.
@@ -140,9 +138,8 @@ TEST(EngineLimits, CancellingARenderStopsThePageBeingDrawnAndKeepsThePicturesMad
   };
   // Cancelled a little after the first picture, while the second page is being drawn.
   options.isCancelled = [&] { return firstDone && clock.elapsed() > 150; };
-  const QList<QByteArray> pictures =
-      await(pdf::renderPdfPages(pdf::PdfSource{QStringLiteral("fan-out.pdf"), pdf}, {1, 2}, pdf::PageImageFormat::png,
-                                1.0, options));
+  const QList<QByteArray> pictures = await(pdf::renderPdfPages(pdf::PdfSource{QStringLiteral("fan-out.pdf"), pdf},
+                                                               {1, 2}, pdf::PageImageFormat::png, 1.0, options));
   ASSERT_EQ(pictures.size(), 1);
   EXPECT_FALSE(QImage::fromData(pictures.first()).isNull());
 }

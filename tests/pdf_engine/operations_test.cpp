@@ -123,6 +123,11 @@ TEST_F(Operations, OpenFailuresNameTheSource) {
     expectToolFailure(readPageText(src(c.bytes, c.name), 1), c.failure, c.name);
     expectToolFailure(rearrangePdf(src(c.bytes, c.name), {{1, 0}}), c.failure, c.name);
     expectToolFailure(extractPageGroups(src(c.bytes, c.name), {}), c.failure, c.name);
+    // The password test agrees with the rest: an unreadable document is not "unprotected".
+    if (c.failure == PdfToolFailure::protectedByPassword)
+      EXPECT_TRUE(await(isPasswordProtected(src(c.bytes, c.name))));
+    else
+      expectToolFailure(isPasswordProtected(src(c.bytes, c.name)), c.failure, c.name);
   }
 }
 

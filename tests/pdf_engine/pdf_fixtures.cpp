@@ -331,6 +331,58 @@ QByteArray makeLayersPdf(bool baseStateOff) {
   return pdf.file(catalog);
 }
 
+namespace {
+
+// Nine pages under three intermediate nodes; `damage` may change the finished file.
+QByteArray nineNestedPages(const std::function<void(QByteArray&, int font, const QList<int>& nodes)>& damage) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  QList<int> nodes;
+  for (int k = 0; k < 3; ++k) {
+    const int node = pdf.reserve();
+    QByteArray kids;
+    for (int i = 0; i < 3; ++i) {
+      const QByteArray label = QByteArray::number(3 * k + i + 1);
+      const int text = pdf.add(PdfText::stream("", "BT /F1 12 Tf 20 100 Td (Page " + label + ") Tj ET"));
+      const int page = pdf.add("<< /Type /Page /Parent " + ref(node) + " /MediaBox [0 0 200 200] /Resources << /Font << /F1 " +
+                               ref(font) + " >> >> /Contents " + ref(text) + " >>");
+      kids += ref(page) + " ";
+    }
+    pdf.set(node, "<< /Type /Pages /Parent " + ref(top) + " /Kids [" + kids + "] /Count 3 >>");
+    nodes.append(node);
+  }
+  pdf.set(top, "<< /Type /Pages /Kids [" + ref(nodes[0]) + " " + ref(nodes[1]) + " " + ref(nodes[2]) + "] /Count 9 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  QByteArray file = pdf.file(catalog);
+  damage(file, font, nodes);
+  return file;
+}
+
+}  // namespace
+
+QByteArray makeDamagedPageTypePdf() {
+  return nineNestedPages([](QByteArray& file, int, const QList<int>&) {
+    const qsizetype fifth = file.indexOf("(Page 5)");
+    const qsizetype type = file.indexOf("/Type /Page /Parent", fifth);
+    file[type + 10] = 'h';  // same length: the cross-reference table stays right
+  });
+}
+
+QByteArray makeMisplacedNodePdf() {
+  return nineNestedPages([](QByteArray& file, int font, const QList<int>& nodes) {
+  // Point the middle node's entry at the font's offset.
+  auto entryAt = [&](int number) {
+    const qsizetype table = file.lastIndexOf("\nxref\n");
+    const qsizetype first = file.indexOf("0000000000 65535 f \n", table);
+    return first + 20 * number;
+  };
+  const QByteArray fontEntry = file.mid(entryAt(font), 20);
+  file.replace(entryAt(nodes[1]), 20, fontEntry);
+  });
+}
+
 QByteArray makeEmptyNamePdf() {
   PdfText pdf;
   const int catalog = pdf.reserve();

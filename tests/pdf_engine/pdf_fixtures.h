@@ -72,6 +72,13 @@ QByteArray makeLigaturePdf();
 // the hidden layer is listed under /OFF.
 QByteArray makeLayersPdf(bool baseStateOff);
 
+// Nine pages "Page 1" … "Page 9" under three intermediate nodes of three pages each; the
+// cross-reference entry of the middle node points at another object, so its kids are found
+// only once the engine has repaired the object table.
+QByteArray makeMisplacedNodePdf();
+// The same nine pages, written correctly but for page 5, whose /Type reads /Pahe.
+QByteArray makeDamagedPageTypePdf();
+
 // Encrypts with qpdf (AES-128); an empty user password leaves only an owner password.
 QByteArray encryptWithQpdf(const QByteArray& pdf, const QString& userPassword, const QString& ownerPassword);
 

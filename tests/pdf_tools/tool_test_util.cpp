@@ -18,11 +18,17 @@
 
 namespace zarn::test {
 
-QByteArray toolPdf(const QList<ToolPage>& pages, const QByteArray& info, const QByteArray& catalogExtra) {
+QByteArray streamObject(const QByteArray& dict, const QByteArray& data) {
+  return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+QByteArray toolPdf(const QList<ToolPage>& pages, const QByteArray& info, const QByteArray& catalogExtra,
+                   const QList<QByteArray>& extra) {
   PdfObjects objects;
   const int catalog = objects.reserve();
   const int tree = objects.reserve();
   const int font = objects.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (const QByteArray& body : extra) objects.add(body);
   QByteArray kids;
   for (const ToolPage& p : pages) {
     QByteArray content;
@@ -40,7 +46,7 @@ QByteArray toolPdf(const QList<ToolPage>& pages, const QByteArray& info, const Q
     }
     QByteArray body = "<< /Type /Page /Parent " + pdfRef(tree) + " /MediaBox [0 0 " +
                       QByteArray::number(p.width) + " " + QByteArray::number(p.height) +
-                      "] /Resources << /Font << /F1 " + pdfRef(font) + " >> >> /Contents " + pdfRef(stream);
+                      "] /Resources << /Font << /F1 " + pdfRef(font) + " >> " + p.resources + " >> /Contents " + pdfRef(stream);
     if (p.rotate) body += " /Rotate " + QByteArray::number(p.rotate);
     if (!annots.isEmpty()) body += " /Annots [" + annots + "]";
     objects.set(page, body + " >>");
@@ -229,6 +235,18 @@ QByteArray qdfOf(const QByteArray& pdf) {
   const QString out = dir.filePath(QStringLiteral("out.pdf"));
   runTool(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), in, out});
   return readFile(out);
+}
+
+QImage rasterized(const QByteArray& pdf, int page, int dpi) {
+  QTemporaryDir dir;
+  const QString in = writeFile(dir, QStringLiteral("in.pdf"), pdf);
+  const QString out = dir.filePath(QStringLiteral("page"));
+  const ToolRun run = runTool(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                               QString::number(page), QStringLiteral("-l"), QString::number(page),
+                               QStringLiteral("-singlefile"), in, out});
+  if (run.exitCode != 0) return {};
+  return QImage(out + QStringLiteral(".png"));
 }
 
 QByteArray encryptedWithQpdf(const QByteArray& pdf, const QString& password) {

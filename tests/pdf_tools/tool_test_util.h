@@ -6,6 +6,7 @@
 #include "core/platform/preferences_memory.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -29,12 +30,16 @@ struct ToolPage {
   int rotate = 0;
   QList<QByteArray> annotations;  // annotation dictionaries (without << >>) on this page
   QByteArray extraContent;        // content-stream operators drawn after the text
+  QByteArray resources;           // more entries of the page's resource dictionary
 };
 
 // A PDF of the pages; `info` is the body of a document information dictionary (optional),
-// `catalogExtra` more entries of the catalog.
+// `catalogExtra` more entries of the catalog. Objects 1, 2 and 3 are the catalog, the page
+// tree and the font; the `objects` given follow as 4, 5, ... so that pages can name them.
 QByteArray toolPdf(const QList<ToolPage>& pages, const QByteArray& info = {},
-                   const QByteArray& catalogExtra = {});
+                   const QByteArray& catalogExtra = {}, const QList<QByteArray>& objects = {});
+// A stream object's body: "<< dict /Length n >> stream ... endstream".
+QByteArray streamObject(const QByteArray& dict, const QByteArray& data);
 // n letter pages whose only line is "Page <i>".
 QByteArray numberedPdf(int n);
 
@@ -91,6 +96,8 @@ QList<QSizeF> pageSizesOf(const QByteArray& pdf);
 QString textOf(const QByteArray& pdf, int page = 0);
 // The file as `qpdf --qdf --object-streams=disable` writes it: streams uncompressed.
 QByteArray qdfOf(const QByteArray& pdf);
+// One page rendered by pdftoppm (null when it fails).
+QImage rasterized(const QByteArray& pdf, int page, int dpi = 36);
 QByteArray encryptedWithQpdf(const QByteArray& pdf, const QString& password);
 
 }  // namespace zarn::test

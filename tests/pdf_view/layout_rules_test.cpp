@@ -107,6 +107,46 @@ TEST(ZoomRules, CoverScaleAndPercent) {
   for (const PercentCase& c : percents) EXPECT_EQ(zoomPercent(c.ready, c.zoom, c.cover), c.percent) << c.zoom << "/" << c.cover;
 }
 
+TEST(ZoomRules, SettledCoverLeavesRoomForTheBarsItBrings) {
+  struct Case {
+    QSizeF room;
+    QSizeF document;
+    double cover;
+    ShownScrollBars bars;
+  };
+  const Case cases[] = {
+      // Portrait pages run down the view: the width less the vertical bar is covered.
+      {{800, 600}, {628, 828}, 784.0 / 628, {false, true}},
+      // A landscape page in a tall view: the height less the horizontal bar.
+      {{400, 700}, {828, 628}, 684.0 / 628, {true, false}},
+      // Nearly the view's own shape: a little narrower than the room, and no bar at all.
+      {{800, 600}, {628, 478}, 600.0 / 478, {false, false}},
+      {{800, 600}, {0, 0}, 0, {false, false}},
+  };
+  for (const Case& c : cases) {
+    const double cover = settledCoverScale(c.room, c.document, 16);
+    EXPECT_DOUBLE_EQ(cover, c.cover) << c.document.width() << "x" << c.document.height();
+    EXPECT_EQ(settledScrollBars(c.room, c.document * cover, 16), std::optional(c.bars));
+  }
+}
+
+// Whatever the shape of the pages and the size of the view, the bars that the default
+// zoom brings settle, so a view that recomputes its zoom on every resize stays still.
+TEST(ZoomRules, TheBarsOfTheSettledCoverAlwaysSettle) {
+  const QSizeF rooms[] = {{800, 600}, {420, 700}, {785, 585}, {50, 50}, {1, 1}, {3000, 200}};
+  for (const QSizeF& room : rooms) {
+    for (double height = 1; height < 3000; height *= 1.013) {
+      for (const double width : {1.0, 14.0, 600.0, 14400.0}) {
+        const QSizeF document(width, height);
+        const double cover = settledCoverScale(room, document, 16);
+        ASSERT_TRUE(std::isfinite(cover) && cover > 0);
+        EXPECT_TRUE(settledScrollBars(room, document * cover, 16).has_value())
+            << room.width() << "x" << room.height() << " " << width << "x" << height;
+      }
+    }
+  }
+}
+
 TEST(NavigationRules, CurrentPageIsTheOneShownMost) {
   const QList<QRectF> rects = continuousLayout({QSizeF(600, 800), QSizeF(600, 800), QSizeF(600, 800)}, 14).pageRects;
   struct Case {

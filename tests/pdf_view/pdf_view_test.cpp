@@ -54,6 +54,10 @@ struct Fixture {
     view.open(PdfViewSource::fromBytes(pdf, QStringLiteral("test.pdf")), key);
     return waitFor([&] { return readyCount > before || view.error().has_value(); }) && view.isReady();
   }
+  // The scroll bars a layout brings are laid out on the next turns of the event loop.
+  void settleLayout() {
+    for (int round = 0; round < 20; ++round) QCoreApplication::processEvents();
+  }
 };
 
 TEST(PdfView, OpensBytesAndPathsReportsReadyOnceAndReopensOnlyForANewKey) {
@@ -98,6 +102,8 @@ TEST(PdfView, BrokenDocumentsAndMissingFilesShowTheErrorView) {
       PdfViewSource::fromBytes("not a pdf at all", QStringLiteral("junk.pdf")),
       PdfViewSource::fromBytes(QByteArray(), QStringLiteral("empty.pdf")),
       PdfViewSource::fromPath(QDir::temp().filePath(QStringLiteral("zarn-no-such-file.pdf"))),
+      // A well-formed document without pages has nothing to show.
+      PdfViewSource::fromBytes(test::makePdf({}), QStringLiteral("no-pages.pdf")),
   };
   int key = 0;
   for (const PdfViewSource& source : sources) {
@@ -108,7 +114,7 @@ TEST(PdfView, BrokenDocumentsAndMissingFilesShowTheErrorView) {
     EXPECT_EQ(f.view.errorView()->objectName(), QStringLiteral("errorView"));
     EXPECT_EQ(f.view.errorView()->geometry(), f.view.viewport()->rect());
   }
-  EXPECT_EQ(messages.size(), 3);
+  EXPECT_EQ(messages.size(), 4);
   EXPECT_EQ(f.readyCount, 0);
   // A good document afterwards replaces the error view.
   ASSERT_TRUE(f.openBytes(test::makeNumberedPdf(1), QStringLiteral("good")));
@@ -124,6 +130,40 @@ QByteArray encrypted(const QByteArray& pdf, const QStringList& qpdfArgs) {
   const test::ToolRun run = test::runTool(QStringLiteral("qpdf"), args);
   if (run.exitCode != 0) return {};
   return test::readFile(out);
+}
+
+// Counts the resizes of a widget, which a layout that feeds back on itself keeps making.
+class ResizeCounter : public QObject {
+public:
+  explicit ResizeCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) ++count;
+    return false;
+  }
+};
+
+// Pages of every shape, those close to the view's own shape above all (where a scroll bar
+// that shows shrinks the view just enough for the other to hide), leave the view still:
+// once every pending event has been handled many times over, nothing is resized again.
+TEST(PdfView, TheLayoutSettlesForEveryPageShape) {
+  QList<QSizeF> shapes = {{1, 1}, {14400, 14400}, {14400, 3}, {3, 14400}, {600, 800}, {800, 600}};
+  for (int h = 430; h <= 480; h += 2) shapes.append(QSizeF(600, h));
+  for (const QSizeF& shape : shapes) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(shape.width()).arg(shape.height()).toStdString());
+    Fixture f;
+    ASSERT_TRUE(f.openBytes(test::makeNumberedPdf(1, shape.width(), shape.height())));
+    ResizeCounter resizes(f.view.viewport());
+    // Each round is bounded in time, as a layout that feeds back on itself never runs out
+    // of events.
+    for (int round = 0; round < 200 && resizes.count == 0; ++round) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      if (round < 100) resizes.count = 0;
+    }
+    ASSERT_EQ(resizes.count, 0);
+  }
 }
 
 TEST(PdfView, AsksForThePasswordAgainAfterAWrongOneAndFailsWhenCancelled) {
@@ -229,6 +269,7 @@ TEST(PdfView, DraggingOverTextSelectsItAndTheKeysCopyIt) {
 TEST(PdfView, ZoomStepsFitPositionsAndGoToPage) {
   Fixture f;
   ASSERT_TRUE(f.openBytes(test::makeNumberedPdf(3)));
+  f.settleLayout();
   const QSizeF viewport = f.view.viewport()->size();
   const double cover = f.controller.coverScale();
   EXPECT_DOUBLE_EQ(cover, coverScale(viewport, QSizeF(628, 2456)));
@@ -287,6 +328,7 @@ TEST(PdfView, LayoutCallbackPlacesThePagesAndChangesTheCover) {
     SCOPED_TRACE(c.name);
     f.params.layoutPages = c.layout;
     f.apply();
+    f.settleLayout();
     EXPECT_EQ(f.controller.pageRect(2), c.third);
     EXPECT_EQ(f.controller.documentSize(), c.document);
     EXPECT_DOUBLE_EQ(f.controller.coverScale(), coverScale(f.view.viewport()->size(), c.document));

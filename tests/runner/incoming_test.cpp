@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QLayout>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -258,5 +260,31 @@ TEST(HostStart, EntryPointFindsTheHostViewRegistered) {
   auto view = host.engine().registry().get<platform::HostView>(platform::kHostViewService);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->contentArea(), host.window().contentArea());
-  EXPECT_TRUE(host.window().isVisible());
+  // An entry point that never fills the window still gets it shown.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return host.window().isVisible(); }, 5000));
+}
+
+// Fills the content area a while after it returns, as App does once its preferences are read.
+void entryFillingLater(engine::Engine* e) {
+  auto view = e->registry().get<platform::HostView>(platform::kHostViewService);
+  QWidget* area = view ? view->contentArea() : nullptr;
+  QTimer::singleShot(200, area, [area] {
+    auto* page = new QWidget;
+    page->setObjectName("root-view");
+    area->layout()->addWidget(page);
+  });
+}
+
+TEST(HostStart, TheWindowAppearsWithAppsViewInItNotEmptyBeforeIt) {
+  QTemporaryDir root;
+  runner::Host host({}, IncomingFolder(root.path()));
+  host.start(&entryFillingLater);
+  QWidget* area = host.window().contentArea();
+  bool emptyWhenShown = false;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    if (host.window().isVisible() && !area->findChild<QWidget*>("root-view")) emptyWhenShown = true;
+    return host.window().isVisible() && area->findChild<QWidget*>("root-view") != nullptr;
+  }, 5000));
+  EXPECT_FALSE(emptyWhenShown);
+  EXPECT_TRUE(area->findChild<QWidget*>("root-view")->isVisible());
 }

@@ -211,6 +211,34 @@ TEST_F(AppShellTest, ChipsFollowTheOpenDocumentsAndCloseOneAtATime) {
   EXPECT_FALSE(shell()->topBar()->strip()->isVisible());
 }
 
+TEST_F(AppShellTest, ChipsThatFitShowWholeSideBySide) {
+  resize(1600, 900);
+  auto& docs = read(openDocumentsProvider);
+  docs.add(ViewerArgs{"quarterly report.pdf", QStringLiteral("/x/q.pdf"), std::nullopt});
+  docs.add(ViewerArgs{"invoice-2024.pdf", QStringLiteral("/x/i.pdf"), std::nullopt});
+  test::spin(30);
+  OpenDocsStrip* strip = shell()->topBar()->strip();
+  QWidget* viewport = strip->scrollArea()->viewport();
+  ASSERT_EQ(strip->chips().size(), 2);
+  for (DocChip* chip : strip->chips()) {
+    SCOPED_TRACE(chip->args().name.toStdString());
+    const QRect shown(chip->mapTo(viewport, QPoint(0, 0)), chip->size());
+    EXPECT_GE(shown.left(), 0) << "cut on the left";
+    EXPECT_LE(shown.right(), viewport->width() - 1) << "cut on the right";
+    EXPECT_GE(chip->width(), std::min(chip->sizeHint().width(), int(DocChip::kMinWidth)));
+  }
+  EXPECT_EQ(strip->scrollArea()->horizontalScrollBar()->maximum(), 0);
+  // Longer names share the room, each cut at its end, before the row scrolls.
+  docs.add(ViewerArgs{"minutes of the annual general meeting.pdf", QStringLiteral("/x/m.pdf"), std::nullopt});
+  test::spin(30);
+  ASSERT_EQ(strip->chips().size(), 3);
+  for (DocChip* chip : strip->chips()) {
+    const QRect shown(chip->mapTo(viewport, QPoint(0, 0)), chip->size());
+    EXPECT_GE(shown.left(), 0) << chip->args().name.toStdString();
+    EXPECT_LE(shown.right(), viewport->width() - 1) << chip->args().name.toStdString();
+  }
+}
+
 TEST_F(AppShellTest, ChipRowStartsAtItsEnd) {
   resize(1000, 820);
   auto& docs = read(openDocumentsProvider);

@@ -20,6 +20,20 @@ bool hasTool(const QString& program);
 ToolRun runTool(const QString& program, const QStringList& args,
                 const QByteArray& stdinData = {}, int timeoutMs = 60000);
 
+// Runs the test program itself again, limited to the tests gtestFilter names, in a child
+// whose files may grow to at most kib KiB (`ulimit -f`, with SIGXFSZ ignored, so a write
+// past the limit fails as on a full disk). env adds NAME=value entries to the child's
+// environment; childArgument() reads them back in the child.
+ToolRun runSelfUnderFileSizeLimit(const QString& gtestFilter, int kib, const QStringList& env);
+
+// As above, without a limit (a fresh process, for measures of its own such as its peak
+// memory).
+ToolRun runSelf(const QString& gtestFilter, const QStringList& env);
+
+// In a child of runSelfUnderFileSizeLimit, the value of the environment entry name; empty
+// in an ordinary run (the child's tests then skip themselves).
+QString childArgument(const char* name);
+
 // Writes bytes to a file below dir and returns its path.
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes);
 

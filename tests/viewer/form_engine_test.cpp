@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace zarn {
@@ -270,4 +273,61 @@ TEST(FormEngineSave, FieldsAreTakenWhenTheSaveStartsNotWhenItRuns) {
 }
 
 }  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// Each widget's appearance state and its field's value, as qpdf reads them.
+QList<std::pair<QString, QString>> qpdfButtonStates(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  const QString path = test::writeFile(dir, QStringLiteral("form.pdf"), pdf);
+  const test::ToolRun run =
+      test::runTool(QStringLiteral("qpdf"), {QStringLiteral("--json"), QStringLiteral("--json-key=acroform"), path});
+  QList<std::pair<QString, QString>> states;
+  const QJsonObject root = QJsonDocument::fromJson(run.out).object();
+  for (const QJsonValue& value : root.value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray()) {
+    const QJsonObject field = value.toObject();
+    states.append({field.value(QStringLiteral("annotation")).toObject().value(QStringLiteral("appearancestate")).toString(),
+                   field.value(QStringLiteral("value")).toString()});
+  }
+  return states;
+}
+
+}  // namespace
+
+TEST(FormEngineSave, ARadioGroupInUnisonSavesTheChosenStateOnEveryWidgetThatHasIt) {
+  const QByteArray original = test::makeUnisonRadioPdf();
+  struct Case {
+    const char* what;
+    QList<bool> chosen;  // what the user's form shows for the three radios
+    QList<bool> saved;   // what reopening the copy shows
+    QString value;
+  };
+  const QList<Case> cases = {
+      // Clicking the first radio: its twin turns on with it (or the view shows only the one).
+      {"both twins", {true, true, false}, {true, true, false}, "/Warm"},
+      {"one twin", {true, false, false}, {true, true, false}, "/Warm"},
+      {"the other twin", {false, true, false}, {true, true, false}, "/Warm"},
+      {"unchanged", {false, false, true}, {false, false, true}, "/Cool"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QList<PdfFormField> fields = readForm(original);
+    ASSERT_EQ(fields.size(), 3);
+    for (int i = 0; i < 3; ++i) fields[i].checked = c.chosen[i];
+    const QByteArray saved = await(PdfFormEngine::save(original, fields, std::nullopt));
+    const QList<PdfFormField> again = readForm(saved);
+    ASSERT_EQ(again.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(again[i].checked, c.saved[i]) << "radio " << i;
+    if (!test::hasTool("qpdf")) continue;
+    const QList<std::pair<QString, QString>> states = qpdfButtonStates(saved);
+    ASSERT_EQ(states.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(states[i].second, c.value) << "radio " << i;
+      EXPECT_EQ(states[i].first, c.saved[i] ? c.value : QStringLiteral("/Off")) << "radio " << i;
+    }
+  }
+}
+
 }  // namespace zarn

@@ -139,6 +139,30 @@ QByteArray makeButtonsPdf(bool withPictureBoxes) {
   return pdf.file(catalog);
 }
 
+QByteArray makeUnisonRadioPdf() {
+  PdfObjects pdf;
+  const int catalog = pdf.reserve();
+  const int pages = pdf.reserve();
+  const int page = pdf.reserve();
+  const int field = pdf.reserve();
+  const int on = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 14 14]", "q 0 0 0 rg 3 3 8 8 re f Q");
+  const int off = pdf.addStream("/Type /XObject /Subtype /Form /BBox [0 0 14 14]", "");
+  auto radio = [&](const QByteArray& rect, const QByteArray& state, bool selected) {
+    return pdf.add("<< /Type /Annot /Subtype /Widget /Rect [" + rect + "] /F 4 /P " + pdfRef(page) + " /Parent " +
+                   pdfRef(field) + " /AS /" + (selected ? state : QByteArray("Off")) + " /AP << /N << /" + state + " " +
+                   pdfRef(on) + " /Off " + pdfRef(off) + " >> >> >>");
+  };
+  const int warm1 = radio("100 600 114 614", "Warm", false);
+  const int warm2 = radio("140 600 154 614", "Warm", false);
+  const int cool = radio("180 600 194 614", "Cool", true);
+  const QByteArray kids = pdfRef(warm1) + " " + pdfRef(warm2) + " " + pdfRef(cool);
+  pdf.set(field, "<< /FT /Btn /T (tone) /Ff 33587200 /V /Cool /Kids [" + kids + "] >>");
+  pdf.set(page, "<< /Type /Page /Parent " + pdfRef(pages) + " /MediaBox [0 0 612 792] /Annots [" + kids + "] >>");
+  pdf.set(pages, "<< /Type /Pages /Kids [" + pdfRef(page) + "] /Count 1 >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + pdfRef(pages) + " /AcroForm << /Fields [" + pdfRef(field) + "] >> >>");
+  return pdf.file(catalog);
+}
+
 QByteArray makePlainPdf() {
   PdfObjects pdf;
   const int catalog = pdf.reserve();

@@ -29,6 +29,12 @@ QByteArray makeFormPdf();
 // (200, 400)-(240, 440) and (260, 400)-(300, 440).
 QByteArray makeButtonsPdf(bool withPictureBoxes);
 
+// One page (612 × 792 points) with one radio group "tone" whose radios turn on in unison
+// (field flags 33587200): three widgets, the first two with the on state /Warm, rects
+// (100, 600)-(114, 614) and (140, 600)-(154, 614), the third with /Cool, rect
+// (180, 600)-(194, 614), which is the one selected.
+QByteArray makeUnisonRadioPdf();
+
 // A one-page PDF without any form.
 QByteArray makePlainPdf();
 

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace zarn {
@@ -141,6 +142,48 @@ TEST_F(ViewerScreenTest, ADamagedFileShowsTheErrorViewWithRetry) {
   EXPECT_EQ(screen->state().reloadKey, key + 1);
   EXPECT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
   EXPECT_EQ(screen->errorView(), nullptr);
+}
+
+double luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ViewerScreenTest, TheErrorViewShowsItsWholeMessageAndAClearRetry) {
+  for (bool dark : {false, true}) {
+    for (const char* language : {"en", "es"}) {
+      for (const QSize size : {QSize(420, 760), QSize(1280, 820), QSize(1600, 900)}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(dark ? "dark" : "light", language).arg(size.width()).toStdString());
+        setCurrentColors(dark ? ZarnColors::dark() : ZarnColors::light());
+        setLocalization(QString::fromLatin1(language));
+        auto screen = showViewer(bytesArgs("broken.pdf", test::makeDamagedPdf()), size);
+        ASSERT_TRUE(spinUntil([&] { return screen->errorView() != nullptr; }));
+        test::settle(30);
+        QWidget* error = screen->errorView();
+        TextView* text = error->findChildren<TextView*>().value(0);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "message cut";
+        EXPECT_GE(text->geometry().top(), 0);
+        EXPECT_LE(text->geometry().right(), error->width());
+        auto* retry = error->findChild<QAbstractButton*>("viewer-retry");
+        ASSERT_NE(retry, nullptr);
+        EXPECT_GT(retry->geometry().top(), text->geometry().bottom());
+        const QImage shot = error->grab().toImage();
+        const int y = retry->y() + retry->height() / 2;
+        double best = 0;  // the outline's strongest pixel against the background beside it
+        for (int x = retry->x(); x < retry->x() + 4; ++x)
+          best = std::max(best, contrast(shot.pixelColor(x, y), shot.pixelColor(retry->x() - 12, y)));
+        EXPECT_GE(best, 3.0) << "Retry hardly shows";
+      }
+    }
+  }
+  setCurrentColors(ZarnColors::light());
+  setLocalization("en");
 }
 
 TEST_F(ViewerScreenTest, FormsWithoutFillableFieldsShowNoBanner) {

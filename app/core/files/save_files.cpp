@@ -1,5 +1,7 @@
 #include "core/files/save_files.h"
 
+#include "core/files/atomic_file.h"
+
 #include "core/platform/file_dialogs.h"
 #include "core/router/router.h"
 #include "core/widgets/haptics.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QUrl>
 #include <QFuture>
 #include <QPromise>
@@ -32,10 +33,19 @@ SaveOutcome writeAllInto(const QString& folder, const QList<NamedBytes>& files) 
       nonEmpty(QFileInfo(QDir::cleanPath(folder)).fileName());
   int written = 0;
   for (const NamedBytes& file : files) {
-    QString name = singleComponentName(file.name);
+    const QString wanted = singleComponentName(file.name);
+    QString name = wanted;
     try {
-      name = uniqueFileName(folder, name);
-      writeFileAtomically(joinPath(folder, name), file.bytes);
+      // A name that another program takes between the choice and the write is left to
+      // it; the next free one is tried.
+      for (bool taken = true; taken;) {
+        name = uniqueFileName(folder, wanted);
+        if (const std::optional<QString> why =
+                zarn::files::createFile(joinPath(folder, name), file.bytes, &taken)) {
+          throw SaveFailure(QStringLiteral("Could not write %1: %2").arg(name, *why),
+                            kNothingSaved, name);
+        }
+      }
     } catch (const ZarnError& e) {
       throw SaveFailure(e.message(), SaveOutcome{written, written > 0 ? folderName : std::nullopt},
                         name);
@@ -66,27 +76,17 @@ QString uniqueFileName(const QString& folder, const QString& name) {
   const QString extension = hasExtension ? name.mid(dot) : QString();
   QString candidate = name;
   for (qint64 n = 1;; ++n) {
-    if (!QFileInfo::exists(joinPath(folder, candidate))) return candidate;
+    if (!files::entryExists(joinPath(folder, candidate))) return candidate;
     candidate = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension;
   }
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  const QString name = QFileInfo(path).fileName();
-  auto fail = [&](const QString& why) {
-    file.cancelWriting();
-    throw SaveFailure(QStringLiteral("Could not write %1: %2").arg(name, why), kNothingSaved,
+  if (const std::optional<QString> why = files::replaceFile(path, bytes)) {
+    const QString name = QFileInfo(path).fileName();
+    throw SaveFailure(QStringLiteral("Could not write %1: %2").arg(name, *why), kNothingSaved,
                       name);
-  };
-  if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-  qint64 done = 0;
-  while (done < bytes.size()) {
-    const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-    if (n <= 0) fail(file.errorString());
-    done += n;
   }
-  if (!file.commit()) fail(file.errorString());
 }
 
 std::optional<QString> folderOfLocation(const std::optional<QString>& location) {

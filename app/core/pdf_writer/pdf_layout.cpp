@@ -3,6 +3,7 @@
 #include "core/errors.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 namespace zarn::writer {
@@ -52,15 +53,18 @@ struct Line {
   double baseline = 0;  // from the line's top
 };
 
+// The lines of a laid-out text; the parts a page split makes share them, so that a long
+// paragraph over many pages is split in time that grows with its length only.
 class LaidText : public Laid {
 public:
   LaidText(Size size, std::vector<Line> lines, std::shared_ptr<const std::vector<ResolvedStyle>> styles,
            TextAlign align)
-      : Laid(size), lines_(std::move(lines)), styles_(std::move(styles)), align_(align) {}
+      : Laid(size), all_(std::make_shared<const std::vector<Line>>(std::move(lines))), from_(0),
+        to_(all_->size()), styles_(std::move(styles)), align_(align) {}
 
   void paint(PdfCanvas& canvas, QPointF origin) const override {
     double y = origin.y();
-    for (const Line& line : lines_) {
+    for (const Line& line : lines()) {
       double x = origin.x();
       if (align_ == TextAlign::center) x += (size().width - line.width) / 2;
       else if (align_ == TextAlign::right) x += size().width - line.width;
@@ -75,23 +79,27 @@ public:
   std::pair<LaidPtr, LaidPtr> split(double height) const override {
     if (size().height <= height + kEpsilon) return {shared_from_this(), nullptr};
     double y = 0;
-    size_t k = 0;
-    while (k < lines_.size() && y + lines_[k].height <= height + kEpsilon) y += lines_[k++].height;
-    if (k == 0) return {nullptr, shared_from_this()};
-    return {part(0, k), part(k, lines_.size())};
+    size_t k = from_;
+    while (k < to_ && y + (*all_)[k].height <= height + kEpsilon) y += (*all_)[k++].height;
+    if (k == from_) return {nullptr, shared_from_this()};
+    return {part(from_, k, y), part(k, to_, size().height - y)};
   }
 
-  const std::vector<Line>& lines() const { return lines_; }
+  std::span<const Line> lines() const { return std::span<const Line>(all_->data() + from_, to_ - from_); }
 
 private:
-  LaidPtr part(size_t from, size_t to) const {
-    std::vector<Line> lines(lines_.begin() + long(from), lines_.begin() + long(to));
-    double h = 0;
-    for (const Line& l : lines) h += l.height;
-    return std::make_shared<LaidText>(Size{size().width, h}, std::move(lines), styles_, align_);
+  LaidText(Size size, std::shared_ptr<const std::vector<Line>> all, size_t from, size_t to,
+           std::shared_ptr<const std::vector<ResolvedStyle>> styles, TextAlign align)
+      : Laid(size), all_(std::move(all)), from_(from), to_(to), styles_(std::move(styles)), align_(align) {}
+
+  LaidPtr part(size_t from, size_t to, double height) const {
+    return std::shared_ptr<LaidText>(
+        new LaidText(Size{size().width, std::max(0.0, height)}, all_, from, to, styles_, align_));
   }
 
-  std::vector<Line> lines_;
+  std::shared_ptr<const std::vector<Line>> all_;
+  size_t from_;
+  size_t to_;
   std::shared_ptr<const std::vector<ResolvedStyle>> styles_;
   TextAlign align_;
 };
@@ -575,11 +583,12 @@ class LaidTable : public Laid {
 public:
   LaidTable(std::vector<double> widths, std::optional<TableRow> header, std::vector<TableRow> body,
             std::shared_ptr<const TableStyle> style)
-      : Laid(measure(widths, header, body)), widths_(std::move(widths)), header_(std::move(header)),
-        body_(std::move(body)), style_(std::move(style)) {}
+      : LaidTable(std::move(widths), std::move(header),
+                  std::make_shared<const std::vector<TableRow>>(std::move(body)), 0, std::nullopt,
+                  std::move(style)) {}
 
   static Size measure(const std::vector<double>& widths, const std::optional<TableRow>& header,
-                      const std::vector<TableRow>& body) {
+                      std::span<const TableRow> body) {
     double w = 0;
     for (double c : widths) w += c;
     double h = header ? header->height : 0;
@@ -595,7 +604,7 @@ public:
       y += header_->height;
       boundaries.push_back(y);
     }
-    for (const TableRow& r : body_) {
+    for (const TableRow& r : rows()) {
       paintRow(canvas, origin, r, y);
       y += r.height;
       boundaries.push_back(y);
@@ -617,14 +626,12 @@ public:
   std::pair<LaidPtr, LaidPtr> split(double height) const override {
     if (size().height <= height + kEpsilon) return {shared_from_this(), nullptr};
     double y = header_ ? header_->height : 0;
-    size_t k = 0;
-    while (k < body_.size() && y + body_[k].height <= height + kEpsilon) y += body_[k++].height;
-    if (k == 0) return {nullptr, shared_from_this()};
-    std::vector<TableRow> head(body_.begin(), body_.begin() + long(k));
-    std::vector<TableRow> tail(body_.begin() + long(k), body_.end());
+    size_t k = from_;
+    while (k < to_ && y + (*body_)[k].height <= height + kEpsilon) y += (*body_)[k++].height;
+    if (k == from_) return {nullptr, shared_from_this()};
     std::optional<TableRow> repeated = style_->repeatHeader ? header_ : std::nullopt;
-    return {std::make_shared<LaidTable>(widths_, header_, std::move(head), style_),
-            std::make_shared<LaidTable>(widths_, std::move(repeated), std::move(tail), style_)};
+    return {std::shared_ptr<LaidTable>(new LaidTable(widths_, header_, body_, from_, k, style_)),
+            std::shared_ptr<LaidTable>(new LaidTable(widths_, std::move(repeated), body_, k, to_, style_))};
   }
 
 private:
@@ -642,9 +649,22 @@ private:
     }
   }
 
+  // The rows from..to of body, which the parts a page split makes share.
+  LaidTable(std::vector<double> widths, std::optional<TableRow> header,
+            std::shared_ptr<const std::vector<TableRow>> body, size_t from, std::optional<size_t> to,
+            std::shared_ptr<const TableStyle> style)
+      : Laid(measure(widths, header,
+                     std::span<const TableRow>(body->data() + from, to.value_or(body->size()) - from))),
+        widths_(std::move(widths)), header_(std::move(header)), body_(std::move(body)), from_(from),
+        to_(to.value_or(body_->size())), style_(std::move(style)) {}
+
+  std::span<const TableRow> rows() const { return std::span<const TableRow>(body_->data() + from_, to_ - from_); }
+
   std::vector<double> widths_;
   std::optional<TableRow> header_;
-  std::vector<TableRow> body_;
+  std::shared_ptr<const std::vector<TableRow>> body_;
+  size_t from_;
+  size_t to_;
   std::shared_ptr<const TableStyle> style_;
 };
 

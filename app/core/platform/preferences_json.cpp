@@ -1,11 +1,12 @@
 #include "core/platform/preferences_json.h"
 
+#include "core/files/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPromise>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent>
 
@@ -18,12 +19,17 @@ namespace {
 
 const QString kFileName = QStringLiteral("preferences.json");
 
-// The file's object, or an empty one when the file is missing, unreadable or malformed.
+// Far more than any set of preferences takes; a bigger file is not ours.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+// The file's object, or an empty one when the file is missing, unreadable, malformed,
+// too big, or anything but a regular file (a fifo would block the start for ever, a link
+// to a device would never end).
 QJsonObject readValues(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  const std::optional<QByteArray> bytes = files::readRegularFile(path, kMaxFileBytes);
+  if (!bytes) return {};
   QJsonParseError error{};
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
   if (error.error != QJsonParseError::NoError || !doc.isObject()) return {};
   return doc.object();
 }
@@ -43,19 +49,11 @@ bool ensureFolder(const QString& folder, QString* problem) {
 void writeValues(const QString& folder, const QString& path, const QJsonObject& values) {
   QString problem;
   if (!ensureFolder(folder, &problem)) throw PreferencesError(problem);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) throw PreferencesError(file.errorString());
-  // Owner-only before any byte is written.
-  if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-    file.cancelWriting();
-    throw PreferencesError(QStringLiteral("cannot restrict the file's permissions"));
-  }
+  // Owner-only; the old file stays whole unless every byte of the new one is on disk.
   const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    throw PreferencesError(file.errorString());
+  if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600)) {
+    throw PreferencesError(*why);
   }
-  if (!file.commit()) throw PreferencesError(file.errorString());
 }
 
 }  // namespace

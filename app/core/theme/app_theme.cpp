@@ -1,6 +1,9 @@
 #include "core/theme/app_theme.h"
 
+#include "core/platform/missing_files.h"
+
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -388,6 +391,9 @@ void installTheme(const AppTheme& theme) {
     QApplication::setStyle(new ZarnStyle());
     styleInstalled = true;
   }
+  if (!QFontDatabase::families().contains(appFontFamily()))
+    platform::reportMissingFile(QStringLiteral("the Inter font"), QStringLiteral("fonts-inter"),
+                                QStringLiteral("texts fall back to another sans-serif font"));
   QApplication::setFont(appFont(14));
   QApplication::setPalette(theme.palette());
   app->setStyleSheet(theme.styleSheet());

@@ -1,5 +1,7 @@
 #include "core/widgets/material_icons.h"
 
+#include "core/platform/missing_files.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -58,6 +60,14 @@ const IconFont& iconFont() {
       }
     }
     f.codePoints = readCodePoints();
+    if (f.family.isEmpty())
+      platform::reportMissingFile(QStringLiteral("the Material Icons font (%1)").arg(QString::fromLatin1(kFontFiles[0])),
+                                  QStringLiteral("fonts-material-design-icons-iconfont"),
+                                  QStringLiteral("icons show as empty squares"));
+    else if (f.codePoints.isEmpty())
+      platform::reportMissingFile(QStringLiteral("the Material Icons glyph names (%1)").arg(QString::fromLatin1(kCodepointFiles[0])),
+                                  QStringLiteral("fonts-material-design-icons-iconfont"),
+                                  QStringLiteral("icons named in the tool lists are left out"));
     return f;
   }();
   return font;

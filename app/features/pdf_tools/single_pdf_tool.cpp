@@ -41,7 +41,7 @@ SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
   outer->addWidget(scroll_);
   auto* page = new QWidget;
   page->setAutoFillBackground(false);
-  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, page);
+  columns_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
   columns_->setContentsMargins(24, 20, 24, 32);
   columns_->setSpacing(24);
   documentColumn_ = new QVBoxLayout;
@@ -51,7 +51,6 @@ SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
   actionColumn_ = new QVBoxLayout(actionHolder_);
   actionColumn_->setContentsMargins(0, 0, 0, 0);
   actionColumn_->setSpacing(12);
-  columns_->addWidget(actionHolder_, 0);
   scroll_->setWidget(page);
   page->setAutoFillBackground(false);
 
@@ -64,10 +63,12 @@ SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
   preview_ = new StampPreview(page);
   preview_->hide();
   documentColumn_->addWidget(preview_);
-  documentColumn_->addStretch(1);
+  documentSpacer_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  documentColumn_->addSpacerItem(documentSpacer_);
   panel_ = new ToolActionPanel(actionHolder_);
   actionColumn_->addWidget(panel_);
-  actionColumn_->addStretch(1);
+  actionSpacer_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  actionColumn_->addSpacerItem(actionSpacer_);
 
   drop_ = new platform::FileDropTarget(this);
   connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
@@ -114,14 +115,18 @@ void SinglePdfToolState::resizeEvent(QResizeEvent* e) {
 
 void SinglePdfToolState::relayout() {
   const bool wide = isWideLayout(this);
-  if (wide == wide_ && columns_->direction() == (wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
-    return;
+  if (wide == wide_ && placed_) return;
   wide_ = wide;
-  columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-  columns_->setAlignment(actionHolder_, wide ? Qt::AlignTop : Qt::Alignment());
+  placed_ = true;
+  // Side by side the action column stands at the right of the document column, aligned
+  // at the top; one under the other it follows the document column's views.
+  documentColumn_->removeWidget(actionHolder_);
+  columns_->removeWidget(actionHolder_);
   if (wide) {
+    columns_->addWidget(actionHolder_, 0, Qt::AlignTop);
     actionHolder_->setFixedWidth(kActionColumnWidth);
   } else {
+    documentColumn_->insertWidget(documentColumn_->indexOf(documentSpacer_), actionHolder_);
     actionHolder_->setMinimumWidth(0);
     actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
   }

@@ -33,6 +33,7 @@
 
 class QBoxLayout;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace zarn {
@@ -156,11 +157,14 @@ private:
   bool initialised_ = false;
   bool tookHandOver_ = false;
   bool wide_ = false;
+  bool placed_ = false;
   QString optionsLanguage_;
   QScrollArea* scroll_ = nullptr;
   QBoxLayout* columns_ = nullptr;
   QVBoxLayout* documentColumn_ = nullptr;
   QVBoxLayout* actionColumn_ = nullptr;
+  QSpacerItem* documentSpacer_ = nullptr;
+  QSpacerItem* actionSpacer_ = nullptr;
   QWidget* actionHolder_ = nullptr;
   ToolHeader* header_ = nullptr;
   PdfFileCard* fileCard_ = nullptr;

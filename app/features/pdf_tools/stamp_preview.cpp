@@ -92,6 +92,7 @@ void StampPreview::redraw() {
       QImage image = QImage::fromData(jpeg, "JPEG");
       if (image.isNull()) return;
       picture_ = std::move(image);
+      shownGeneration_ = generation;
       skeleton_->hide();
       update();
       emit pictureShown();

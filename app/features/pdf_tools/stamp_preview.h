@@ -30,6 +30,8 @@ public:
   // The picture on show (null before the first one).
   const QImage& picture() const { return picture_; }
   int generation() const { return generation_; }
+  // The repaint whose picture is on show (0 before the first one).
+  int shownGeneration() const { return shownGeneration_; }
   // The page's width over its height (0.707 before a page is rendered).
   double aspectRatio() const;
   // Where the page is drawn inside the view.
@@ -61,6 +63,7 @@ private:
   std::optional<pdf::RenderedPage> page_;
   QImage picture_;
   int generation_ = 0;
+  int shownGeneration_ = 0;
   int loads_ = 0;
   double aspect_ = 0.707;
   Skeleton* skeleton_ = nullptr;

@@ -4,6 +4,7 @@
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "features/pdf_tools/stamp_tools.h"
 #include "features/settings/settings_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
@@ -48,9 +49,9 @@ std::vector<Entry> shellScreens() {
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, screen("OcrScreen")},
       {"/scan", stacked, screen("ScanScreen")},
-      {"/page-numbers", stacked, screen("PageNumbersScreen")},
-      {"/watermark", stacked, screen("WatermarkScreen")},
-      {"/crop", stacked, screen("CropPdfScreen")},
+      {"/page-numbers", stacked, [](const RouteState&) { return new PageNumbersScreen(); }},
+      {"/watermark", stacked, [](const RouteState&) { return new WatermarkScreen(); }},
+      {"/crop", stacked, [](const RouteState&) { return new CropPdfScreen(); }},
       {"/rotate", stacked, [](const RouteState&) { return new RotatePdfScreen(); }},
       {"/delete-pages", stacked, [](const RouteState&) { return new DeletePagesScreen(); }},
       {"/repair", stacked, [](const RouteState&) { return new RepairPdfScreen(); }},
@@ -59,13 +60,13 @@ std::vector<Entry> shellScreens() {
       {"/office-to-pdf", stacked, screen("OfficeToPdfScreen")},
       {"/reverse", stacked, [](const RouteState&) { return new ReversePagesScreen(); }},
       {"/duplicate-pages", stacked, [](const RouteState&) { return new DuplicatePagesScreen(); }},
-      {"/header-footer", stacked, screen("HeaderFooterScreen")},
-      {"/grayscale", stacked, screen("GrayscalePdfScreen")},
+      {"/header-footer", stacked, [](const RouteState&) { return new HeaderFooterScreen(); }},
+      {"/grayscale", stacked, [](const RouteState&) { return new GrayscalePdfScreen(); }},
       {"/flatten", stacked, screen("FlattenPdfScreen")},
       {"/blank-pages", stacked, screen("BlankPagesScreen")},
       {"/extract-text", stacked, screen("ExtractTextScreen")},
       {"/clean-metadata", stacked, [](const RouteState&) { return new CleanMetadataScreen(); }},
-      {"/find-redact", stacked, screen("FindRedactScreen")},
+      {"/find-redact", stacked, [](const RouteState&) { return new FindRedactScreen(); }},
       {"/image-compress", stacked, screen("ImageToolScreen", QStringLiteral("compress"))},
       {"/image-resize", stacked, screen("ImageToolScreen", QStringLiteral("resize"))},
       {"/image-crop", stacked, screen("ImageToolScreen", QStringLiteral("crop"))},

@@ -513,7 +513,23 @@ OpenDocsStrip::OpenDocsStrip(QWidget* parent) : QWidget(parent) {
     if (stickToEnd_) scroll_->horizontalScrollBar()->setValue(max);
   });
   connect(&read(openDocumentsProvider), &Notifier::changed, this, [this] { rebuild(); });
+  scroll_->viewport()->installEventFilter(this);
   rebuild();
+}
+
+bool OpenDocsStrip::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) fitChips();
+  return QWidget::eventFilter(watched, event);
+}
+
+void OpenDocsStrip::fitChips() {
+  if (chips_.isEmpty()) return;
+  const int count = int(chips_.size());
+  const int room = scroll_->viewport()->width() - 6 * count;
+  int natural = 0;
+  for (DocChip* chip : chips_) natural += chip->sizeHint().width();
+  const int cap = natural <= room ? int(DocChip::kMaxWidth) : std::max(int(DocChip::kMinWidth), room / count);
+  for (DocChip* chip : chips_) chip->setFixedWidth(std::min(chip->sizeHint().width(), cap));
 }
 
 void OpenDocsStrip::rebuild() {
@@ -540,6 +556,7 @@ void OpenDocsStrip::rebuild() {
   scroll_->setWidget(row);
   row_ = row;
   setVisible(!docs.isEmpty());
+  fitChips();
   // The newest chips stay in view.
   stickToEnd_ = true;
   scroll_->horizontalScrollBar()->setValue(scroll_->horizontalScrollBar()->maximum());
@@ -561,7 +578,8 @@ ShellTopBar::ShellTopBar(QWidget* parent) : QWidget(parent) {
   };
   strip_ = new OpenDocsStrip;
   search_ = new ShellSearchField;
-  row->addWidget(share(strip_, Qt::AlignLeft | Qt::AlignVCenter), 3);
+  // The strip fills its share; its row keeps the chips at the start.
+  row->addWidget(share(strip_, Qt::AlignVCenter), 3);
   row->addWidget(share(search_, Qt::AlignCenter), 5);
   row->addWidget(share(nullptr, {}), 1);
   row->addSpacing(12);

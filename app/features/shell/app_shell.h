@@ -106,6 +106,8 @@ class DocChip : public QAbstractButton {
   Q_OBJECT
 public:
   static constexpr int kMaxWidth = 220;
+  // The narrowest a chip is squeezed to before the row scrolls.
+  static constexpr int kMinWidth = 120;
   DocChip(ViewerArgs args, QWidget* parent = nullptr);
   const ViewerArgs& args() const { return args_; }
   QAbstractButton* closeButton() const { return close_; }
@@ -130,8 +132,14 @@ public:
   QList<DocChip*> chips() const { return chips_; }
   QScrollArea* scrollArea() const { return scroll_; }
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   void rebuild();
+  // Chips that would not fit side by side share the room (names cut at their end, never
+  // less than kMinWidth); only then does the row scroll.
+  void fitChips();
 
   QScrollArea* scroll_ = nullptr;
   QWidget* row_ = nullptr;

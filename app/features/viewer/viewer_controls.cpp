@@ -68,13 +68,12 @@ void ViewerOutlinedButton::paintEvent(QPaintEvent*) {
   const ZarnColors& c = rc(this);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  if (isDown() || underMouse()) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c.brandTint);
-    p.drawRoundedRect(r, 12, 12);
-  }
-  p.setPen(QPen(hasFocus() ? c.info : c.border, hasFocus() ? 2 : 1));
+  const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+  // On the surface with a brand outline, so that it stands out of any background.
+  p.setPen(Qt::NoPen);
+  p.setBrush(isDown() || underMouse() ? c.brandTint : c.surface);
+  p.drawRoundedRect(r, 12, 12);
+  p.setPen(QPen(hasFocus() ? c.info : c.brand, hasFocus() ? 2 : 1.5));
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(r, 12, 12);
   const QFont font = zarnFont(this, 14, 500);

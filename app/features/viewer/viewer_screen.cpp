@@ -120,7 +120,6 @@ public:
     text_ = new TextView(l10n().viewerOpenError(), 15, 500, [](const ZarnColors& c) { return c.textSecondary; }, this);
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    text_->setMaximumWidth(420);
     column->addWidget(text_, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     button_ = new ViewerOutlinedButton(viewerIcon("refresh"), l10n().viewerRetry(), this);
@@ -130,8 +129,22 @@ public:
     column->addWidget(button_, 0, Qt::AlignHCenter);
     column->addStretch(1);
   }
+  // The sentence takes the lines it needs at the width it is given (at most 420).
+  void fitText() {
+    const int width = std::max(1, std::min(kTextWidth, this->width() - 48));
+    text_->setFixedSize(width, text_->heightForWidth(width));
+  }
   TextView* text_;
   ViewerOutlinedButton* button_;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    fitText();
+  }
+
+private:
+  static constexpr int kTextWidth = 420;
 };
 
 }  // namespace
@@ -485,6 +498,7 @@ void ViewerScreen::retext() {
   }
   if (auto* error = dynamic_cast<ErrorView*>(errorView())) {
     error->text_->setText(t.viewerOpenError());
+    error->fitText();
     error->button_->setText(t.viewerRetry());
     error->button_->setFixedSize(error->button_->sizeHint());
   }

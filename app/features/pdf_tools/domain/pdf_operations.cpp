@@ -227,13 +227,14 @@ QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgres
 
 QFuture<bool> isPasswordProtected(const PdfSource& source) {
   return onEngine([source] {
+    // The same test of readability as every other operation: a document that opens
+    // without a password but has no page to read is unreadable, not unprotected.
     try {
-      EngineDocument::openBytes(source.bytes);
+      openSource(source);
       return false;
-    } catch (const engine::EnginePasswordError&) {
-      return true;
-    } catch (...) {
-      throw PdfToolException(PdfToolFailure::unreadable, source.name);
+    } catch (const PdfToolException& e) {
+      if (e.failure() == PdfToolFailure::protectedByPassword) return true;
+      throw;
     }
   });
 }

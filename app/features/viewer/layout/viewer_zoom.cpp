@@ -35,6 +35,31 @@ double coverScale(const QSizeF& viewSize, const QSizeF& documentSize) {
   return std::max(viewSize.width() / documentSize.width(), viewSize.height() / documentSize.height());
 }
 
+double settledCoverScale(const QSizeF& room, const QSizeF& documentSize, double barExtent) {
+  const double first = coverScale(room, documentSize);
+  if (!(first > 0)) return 0;
+  // Half a pixel of tolerance, as the scroll ranges are whole pixels.
+  const bool tall = documentSize.height() * first > room.height() + 0.5;
+  const bool wide = documentSize.width() * first > room.width() + 0.5;
+  const QSizeF less(std::max(1.0, room.width() - (tall ? barExtent : 0)),
+                    std::max(1.0, room.height() - (wide ? barExtent : 0)));
+  const double fitted = coverScale(less, documentSize);
+  return fitted > 0 ? fitted : first;
+}
+
+std::optional<ShownScrollBars> settledScrollBars(const QSizeF& room, const QSizeF& content,
+                                                 double barExtent) {
+  ShownScrollBars shown;
+  for (int round = 0; round < 4; ++round) {
+    const double width = room.width() - (shown.vertical ? barExtent : 0);
+    const double height = room.height() - (shown.horizontal ? barExtent : 0);
+    const ShownScrollBars next{std::ceil(content.width()) > width, std::ceil(content.height()) > height};
+    if (next == shown) return shown;
+    shown = next;
+  }
+  return std::nullopt;
+}
+
 int zoomPercent(bool ready, double zoom, double cover) {
   if (!ready || !(cover > 0)) return 100;
   return static_cast<int>(std::lround(100.0 * zoom / cover));

@@ -21,6 +21,25 @@ double nextZoomStep(double zoom, double cover, bool up, const QList<double>& ste
 // pixels: the larger of the two ratios; 0 when either size is empty.
 double coverScale(const QSizeF& viewSize, const QSizeF& documentSize);
 
+// The cover scale for a scroll area whose view measures `room` with no scroll bar shown:
+// the cover scale of the room less the width of a scroll bar (`barExtent`) on each side
+// where, at the room's own cover scale, the document overflows. It depends on the room
+// only, never on which bars are shown, so the bars it makes appear cannot change it and a
+// layout built on it always settles. 0 when either size is empty.
+double settledCoverScale(const QSizeF& room, const QSizeF& documentSize, double barExtent);
+
+// Which scroll bars a scroll area of `room` (no bar shown) ends up showing for content of
+// `content` pixels, each bar taking `barExtent` from the other direction; a bar shows when
+// the content is larger than the view in its direction. Nothing when the bars would not
+// settle within a few rounds.
+struct ShownScrollBars {
+  bool horizontal = false;
+  bool vertical = false;
+  bool operator==(const ShownScrollBars&) const = default;
+};
+std::optional<ShownScrollBars> settledScrollBars(const QSizeF& room, const QSizeF& content,
+                                                 double barExtent);
+
 // The zoom shown to the user: 100 × zoom ÷ cover rounded, 100 when not ready or when
 // cover is not above 0.
 int zoomPercent(bool ready, double zoom, double cover);

@@ -1,14 +1,18 @@
 #include "features/viewer/open/recent_cache.h"
 
+#include "core/files/atomic_file.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarn::recent_cache {
 
@@ -20,6 +24,14 @@ std::optional<QString> recentCache(const QString& supportFolder) {
   if (supportFolder.isEmpty()) return std::nullopt;
   const QString folder = QDir(supportFolder).filePath(QStringLiteral("recent_cache"));
   if (!QDir().mkpath(folder)) return std::nullopt;
+  // The copies may be of files only their owner could read: the folder is owner-only,
+  // and one that is not a real folder of ours is not used.
+  const QByteArray name = QFile::encodeName(folder);
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    return std::nullopt;
+  }
+  if ((st.st_mode & 0777) != 0700 && ::chmod(name.constData(), 0700) != 0) return std::nullopt;
   return folder;
 }
 
@@ -47,13 +59,7 @@ void storeInCache(const QString& supportFolder, const QString& path) {
     if (in.error() != QFileDevice::NoError || bytes.size() > kMaxCachedBytes) return;
     in.close();
 
-    QSaveFile out(QDir(*folder).filePath(cacheFileName(path)));
-    if (!out.open(QIODevice::WriteOnly)) return;
-    if (out.write(bytes) != bytes.size()) {
-      out.cancelWriting();
-      return;
-    }
-    if (!out.commit()) return;
+    if (files::replaceFile(QDir(*folder).filePath(cacheFileName(path)), bytes, 0600)) return;
 
     QFileInfoList entries = QDir(*folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
@@ -83,11 +89,7 @@ std::optional<QByteArray> readFromCache(const QString& supportFolder, const QStr
   try {
     const std::optional<QString> folder = recentCache(supportFolder);
     if (!folder) return std::nullopt;
-    QFile file(QDir(*folder).filePath(cacheFileName(path)));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
+    return files::readRegularFile(QDir(*folder).filePath(cacheFileName(path)), kMaxCachedBytes);
   } catch (...) {
     return std::nullopt;
   }

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QFuture>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,7 +149,12 @@ struct PdfView::Impl {
   QPointF toDocument(const QPointF& view) const { return (view + scroll() - origin()) / zoom; }
   QRectF toView(const QRectF& doc) const { return QRectF(toView(doc.topLeft()), doc.size() * zoom); }
   QRectF visibleRect() const { return QRectF(toDocument(QPointF(0, 0)), viewSize() / zoom); }
-  double cover() const { return coverScale(viewSize(), layout.documentSize); }
+  // The zoom at which the document covers the view, from the room the view has with no
+  // scroll bar shown, so that the bars it brings cannot change it again.
+  double cover() const {
+    return settledCoverScale(q->maximumViewportSize(), layout.documentSize,
+                             q->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, q));
+  }
 
   void updateScrollBars() {
     const QSizeF doc = layout.documentSize * zoom;

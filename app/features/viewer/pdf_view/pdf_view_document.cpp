@@ -82,6 +82,9 @@ QFuture<PdfViewDocument> PdfViewDocument::open(const PdfViewSource& source, cons
     data->name = source.name;
     data->copyAllowed = pdfAllowsCopy(bytes);
     const QList<engine::EnginePage> pages = engineDoc->pages();
+    // A document without pages (what repairing a badly damaged file often leaves) has
+    // nothing to show: it is as unreadable as a file that does not open.
+    if (pages.isEmpty()) throw engine::EngineFormatError(QStringLiteral("The document has no pages"));
     data->pageSizes.reserve(pages.size());
     for (const engine::EnginePage& page : pages) data->pageSizes.append(QSizeF(page.width, page.height));
     data->engine = std::move(engineDoc);

@@ -181,39 +181,67 @@ EngineDocument::~EngineDocument() {
 // The pages that can be reached from the catalogue's page tree, in document order: depth
 // first with an explicit stack, kids pushed in reverse. A node or page met again (a loop,
 // or a page listed twice) and kids that are not indirect dictionaries are left out.
-static std::vector<pdf_obj*> reachablePages(fz_context* ctx, pdf_document* doc) {
-  std::vector<pdf_obj*> pending;  // page tree nodes still to visit
-  std::vector<pdf_obj*> pages;    // references of the pages found, in order
+//
+// Reading an object can make the engine repair the object table half-way through the
+// walk, which replaces the objects read so far; every reference held is therefore kept
+// (the caller drops the pages returned), and `repaired` tells that it happened.
+static std::vector<pdf_obj*> reachablePages(fz_context* ctx, pdf_document* doc, bool& repaired) {
+  std::vector<pdf_obj*> pending;  // page tree nodes still to visit (kept)
+  std::vector<pdf_obj*> pages;    // references of the pages found, in order (kept)
   std::unordered_set<int> seen;
-  guarded(ctx, [&] {
+  const int repairsBefore = doc->repair_attempted;
+  const bool walked = attempt(ctx, [&] {
     pdf_obj* root = pdf_dict_get(ctx, pdf_trailer(ctx, doc), PDF_NAME(Root));
     pdf_obj* top = pdf_dict_get(ctx, root, PDF_NAME(Pages));
     if (!pdf_is_dict(ctx, top)) return;
-    pending.push_back(top);
+    pending.push_back(pdf_keep_obj(ctx, top));
     int budget = 1 << 20;
     while (!pending.empty() && budget-- > 0) {
       pdf_obj* node = pending.back();
       pending.pop_back();
-      if (pdf_is_indirect(ctx, node) && !seen.insert(pdf_to_num(ctx, node)).second) continue;
-      // A page says it is one, or (in files that leave /Type out) has no kids; an object
-      // of another type (a font where a page should be) is left out.
-      auto isPage = [&](pdf_obj* obj) {
-        pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
-        return pdf_name_eq(ctx, type, PDF_NAME(Page)) ||
-               (!type && !pdf_is_array(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Kids))));
-      };
-      if (node != top && isPage(node)) {
-        pages.push_back(node);
+      if (pdf_is_indirect(ctx, node) && !seen.insert(pdf_to_num(ctx, node)).second) {
+        pdf_drop_obj(ctx, node);
         continue;
       }
-      pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
-      for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
-        pdf_obj* kid = pdf_array_get(ctx, kids, i);
-        if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || seen.count(pdf_to_num(ctx, kid))) continue;
-        if (isPage(kid) || pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids)))) pending.push_back(kid);
+      // A page says it is one, or (in files that leave /Type out) has no kids. A kid
+      // without kids whose /Type is damaged ("/Pahe") is still a page when it has what
+      // makes one (contents, a media box or a parent) and no /Subtype, as the engine itself
+      // draws it; an object of another kind (a font, an annotation where a page should be)
+      // is left out.
+      auto isPage = [&](pdf_obj* obj) {
+        pdf_obj* type = pdf_dict_get(ctx, obj, PDF_NAME(Type));
+        if (pdf_name_eq(ctx, type, PDF_NAME(Page))) return true;
+        if (pdf_is_array(ctx, pdf_dict_get(ctx, obj, PDF_NAME(Kids)))) return false;
+        if (!type) return true;
+        if (pdf_name_eq(ctx, type, PDF_NAME(Pages)) || pdf_dict_get(ctx, obj, PDF_NAME(Subtype))) return false;
+        return pdf_dict_get(ctx, obj, PDF_NAME(Contents)) || pdf_dict_get(ctx, obj, PDF_NAME(MediaBox)) ||
+               pdf_dict_get(ctx, obj, PDF_NAME(Parent));
+      };
+      if (node != top && isPage(node)) {
+        pages.push_back(node);  // the reference moves to the list
+        continue;
       }
+      // Kept until its kids are pushed: reading a kid may replace the node's own object.
+      pdf_obj* kids = pdf_keep_obj(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids)));
+      pdf_drop_obj(ctx, node);
+      fz_try(ctx) {
+        for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
+          pdf_obj* kid = pdf_array_get(ctx, kids, i);
+          if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || seen.count(pdf_to_num(ctx, kid))) continue;
+          if (!isPage(kid) && !pdf_is_array(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Kids)))) continue;
+          pending.push_back(pdf_keep_obj(ctx, kid));
+        }
+      }
+      fz_always(ctx) { pdf_drop_obj(ctx, kids); }
+      fz_catch(ctx) { fz_rethrow(ctx); }
     }
   });
+  for (pdf_obj* node : pending) pdf_drop_obj(ctx, node);
+  repaired = doc->repair_attempted != repairsBefore;
+  if (!walked) {
+    for (pdf_obj* page : pages) pdf_drop_obj(ctx, page);
+    throw EngineFormatError(QStringLiteral("The page tree cannot be read: ") + engineErrorMessage(ctx));
+  }
   return pages;
 }
 
@@ -284,15 +312,23 @@ static void openInto(EngineDocument::Impl& impl, const QByteArray& bytes, const 
   // it), and the pages found are the document's page index.
   int count = 0;
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
-  const std::vector<pdf_obj*> reachable = reachablePages(ctx, doc);
-  bool mapped = int(reachable.size()) == count && attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
+  bool repaired = false;
+  std::vector<pdf_obj*> reachable = reachablePages(ctx, doc, repaired);
+  if (repaired) {
+    // The walk made the engine repair the object table: walk the repaired one again, and
+    // take the page count it gives.
+    for (pdf_obj* page : reachable) pdf_drop_obj(ctx, page);
+    reachable = reachablePages(ctx, doc, repaired);
+    guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
+  }
+  impl.pages = std::move(reachable);  // owned (and dropped) by the document from here
+  const std::vector<pdf_obj*>& found = impl.pages;
+  bool mapped = int(found.size()) == count && attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
   if (!mapped) {
-    rebuildPageTree(ctx, doc, reachable);
+    rebuildPageTree(ctx, doc, found);
     mapped = attempt(ctx, [&] { pdf_load_page_tree(ctx, doc); });
   }
   impl.pageTreeMapped = mapped;
-  impl.pages.reserve(reachable.size());
-  for (pdf_obj* page : reachable) impl.pages.push_back(pdf_keep_obj(ctx, page));
   guarded<EngineFormatError>(ctx, [&] { count = pdf_count_pages(ctx, doc); });
   if (count != int(impl.pages.size()))
     throw EngineFormatError(QStringLiteral("The page tree cannot be read"));

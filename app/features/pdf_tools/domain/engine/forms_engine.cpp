@@ -314,10 +314,7 @@ void applyChange(fz_context* ctx, pdf_document* doc, pdf_annot* widget, const Fo
     }
     case FormWidgetKind::checkbox:
     case FormWidgetKind::radio:
-      if (isChecked(ctx, widget) == change.checked) return;
-      // The engine's own button logic checks, unchecks or moves the radio selection.
-      guarded(ctx, [&] { pdf_toggle_widget(ctx, widget); });
-      return;
+      return;  // set per field, see ButtonChoices
     case FormWidgetKind::combo:
     case FormWidgetKind::list: {
       const QStringList labels = choiceOptions(ctx, widget, false);
@@ -333,6 +330,86 @@ void applyChange(fz_context* ctx, pdf_document* doc, pdf_annot* widget, const Fo
       return;
   }
 }
+
+// Check boxes and radio buttons are set per field, not per widget: the widgets of one field
+// (a radio group, a check box shown in several places) share the field's value, and in a
+// group whose radios turn on in unison several widgets share one on state. Toggling the
+// widgets one by one would let a later change undo an earlier one (unchecking a widget
+// that an earlier change turned on with its twin clears the whole group). Each field takes
+// the on state of the last widget asked to be checked, or Off when a checked widget is
+// asked to be unchecked and none is asked to be checked; every widget of the field then
+// shows that state when it has an appearance for it, and Off otherwise.
+class ButtonChoices {
+public:
+  explicit ButtonChoices(fz_context* ctx) : ctx_(ctx) {}
+  ~ButtonChoices() {
+    for (Field& field : fields_) pdf_drop_obj(ctx_, field.obj);
+    for (Field& field : fields_) pdf_drop_obj(ctx_, field.state);
+  }
+  ButtonChoices(const ButtonChoices&) = delete;
+  ButtonChoices& operator=(const ButtonChoices&) = delete;
+
+  void add(pdf_annot* widget, const FormWidgetChange& change) {
+    const bool wasChecked = isChecked(ctx_, widget);
+    pdf_obj* field = nullptr;
+    pdf_obj* state = nullptr;
+    guarded(ctx_, [&] {
+      pdf_obj* obj = pdf_annot_obj(ctx_, widget);
+      field = obj;
+      for (int depth = 0; depth < 32 && !pdf_dict_get(ctx_, field, PDF_NAME(T)) &&
+                          pdf_is_dict(ctx_, pdf_dict_get(ctx_, field, PDF_NAME(Parent)));
+           ++depth)
+        field = pdf_dict_get(ctx_, field, PDF_NAME(Parent));
+      if (change.checked) state = pdf_button_field_on_state(ctx_, obj);
+    });
+    const int number = pdf_to_num(ctx_, field);
+    Field* entry = nullptr;
+    for (Field& f : fields_)
+      if (f.number == number) entry = &f;
+    if (!entry) {
+      fields_.push_back(Field{number, pdf_keep_obj(ctx_, field), nullptr, false});
+      entry = &fields_.back();
+    }
+    if (change.checked && state) {
+      pdf_drop_obj(ctx_, entry->state);
+      entry->state = pdf_keep_obj(ctx_, state);
+    }
+    if (wasChecked != change.checked) entry->changed = true;
+  }
+
+  // Sets the fields, then reads each one back; a field that does not hold its new state
+  // fails the save.
+  void apply() {
+    for (Field& field : fields_) {
+      if (!field.changed) continue;
+      pdf_obj* state = field.state ? field.state : PDF_NAME(Off);
+      bool holds = false;
+      guarded(ctx_, [&] {
+        pdf_dict_put(ctx_, field.obj, PDF_NAME(V), state);
+        pdf_obj* kids = pdf_dict_get(ctx_, field.obj, PDF_NAME(Kids));
+        const int count = pdf_is_array(ctx_, kids) ? pdf_array_len(ctx_, kids) : 0;
+        for (int i = -1; i < count; ++i) {
+          pdf_obj* widget = i < 0 ? field.obj : pdf_array_get(ctx_, kids, i);
+          pdf_obj* looks = pdf_dict_getp(ctx_, widget, "AP/N");
+          if (!pdf_is_dict(ctx_, looks)) continue;  // the field itself when it is no widget
+          pdf_dict_put(ctx_, widget, PDF_NAME(AS), pdf_dict_get(ctx_, looks, state) ? state : PDF_NAME(Off));
+        }
+        holds = pdf_name_eq(ctx_, pdf_dict_get(ctx_, field.obj, PDF_NAME(V)), state);
+      });
+      if (!holds) throw EngineError(QStringLiteral("A button field could not be set"));
+    }
+  }
+
+private:
+  struct Field {
+    int number = 0;
+    pdf_obj* obj = nullptr;    // kept
+    pdf_obj* state = nullptr;  // kept; the on state chosen, none for Off
+    bool changed = false;
+  };
+  fz_context* ctx_;
+  std::vector<Field> fields_;
+};
 
 }  // namespace
 
@@ -367,6 +444,7 @@ QByteArray writeFormValues(const QByteArray& bytes, const QList<FormWidgetChange
     byPage[change.page].append(change);
   }
 
+  ButtonChoices buttons(ctx);
   for (int p : pageOrder) {
     if (p < 0 || p >= document.pageCount()) continue;
     FormPage page(ctx, doc, p);
@@ -376,11 +454,15 @@ QByteArray writeFormValues(const QByteArray& bytes, const QList<FormWidgetChange
     for (const FormWidgetChange& change : byPage.value(p)) {
       pdf_annot* widget = widgets.value(change.index, nullptr);
       if (!widget) continue;
-      applyChange(ctx, doc, widget, change);
+      if (change.kind == FormWidgetKind::checkbox || change.kind == FormWidgetKind::radio)
+        buttons.add(widget, change);
+      else
+        applyChange(ctx, doc, widget, change);
     }
     // New appearances for what changed, while the page's widgets are still loaded.
     guarded(ctx, [&] { pdf_update_page(ctx, page.page()); });
   }
+  buttons.apply();
   return writeDocument(ctx, doc, PDF_ENCRYPT_KEEP);
 }
 

@@ -1,6 +1,7 @@
 #include "features/pdf_tools/domain/office/office_import.h"
 
 #include "core/errors.h"
+#include "core/pdf_writer/pdf_fonts.h"
 #include "core/pdf_writer/pdf_layout.h"
 #include "features/pdf_tools/domain/office/office_xml.h"
 #include "features/pdf_tools/domain/office/zip_archive.h"
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace zarn::pdf {
@@ -17,10 +19,6 @@ namespace office {
 
 namespace {
 
-// The most cells one import lays out (all sheets together, after padding rows to the
-// widest one). Far past any table a PDF of readable pages would show; it keeps a sheet
-// of a few cells spread over the last column and a million rows from exhausting memory.
-constexpr qint64 kMaxCells = 2 * 1024 * 1024;
 // Columns A to XFD, as many as a sheet can have.
 constexpr int kMaxColumns = 16384;
 
@@ -44,14 +42,39 @@ LayoutSection flowing(QSizeF page, double margin) {
   return s;
 }
 
-// Lines split at LF, CR LF and lone CR; a final line break adds no empty line.
-QStringList textLines(const QString& text) {
+// The lines a text takes when wrapped to width at a size: an estimate from its width,
+// in time that grows with its length.
+qint64 wrappedLines(const QString& text, double size, bool bold, double width) {
+  if (text.isEmpty() || !(width > 0)) return 1;
+  const double w = writer::textWidth(bold ? writer::StandardFont::HelveticaBold
+                                          : writer::StandardFont::Helvetica,
+                                     text, size);
+  if (!std::isfinite(w)) return 1;
+  return std::max<qint64>(1, qint64(std::min(std::ceil(w / width), 1e15)));
+}
+
+// Adds a line item after spending the lines it will take on the section's pages, less
+// those already spent for it.
+void addLine(LayoutSection& section, ImportBudget& budget, const LayoutItem& item, qint64 spent = 0) {
+  const qint64 lines = item.kind == LayoutItem::Kind::Text
+                           ? wrappedLines(item.text, item.size, item.bold,
+                                          section.pageSize.width() - 2 * section.margin)
+                           : 1;
+  budget.spendLines(std::max<qint64>(0, lines - spent));
+  section.items.append(item);
+}
+
+// Lines split at LF, CR LF and lone CR; a final line break adds no empty line. Each line
+// is spent from the budget as it is found, so a file of nothing but line breaks fails
+// early.
+QStringList textLines(const QString& text, ImportBudget& budget) {
   QStringList lines;
   QString current;
   bool pending = false;  // a line has begun (some character or a break was seen)
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar ch = text[i];
     if (ch == u'\r' || ch == u'\n') {
+      budget.spendLines(1);
       lines.append(current);
       current.clear();
       pending = false;
@@ -61,36 +84,40 @@ QStringList textLines(const QString& text) {
       pending = true;
     }
   }
-  if (pending) lines.append(current);
+  if (pending) {
+    budget.spendLines(1);
+    lines.append(current);
+  }
   return lines;
 }
 
-OfficeLayout textLayout(const QString& text, bool markdown) {
+OfficeLayout textLayout(const QString& text, bool markdown, ImportBudget& budget) {
   static const QRegularExpression heading(QStringLiteral("^(#{1,6})\\s+(.*)$"),
                                           QRegularExpression::UseUnicodePropertiesOption |
                                               QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression bullet(QStringLiteral("^[-*]\\s+"),
                                          QRegularExpression::UseUnicodePropertiesOption);
-  const QStringList lines = textLines(text);
+  const QStringList lines = textLines(text, budget);
   if (lines.isEmpty()) throw FormatError("empty");
   LayoutSection section = flowing(kPortrait, 48);
+  // Each line was spent once as it was found; wrapping spends the rest.
   for (const QString& raw : lines) {
     QString line = foldToLatin1(raw);
     if (line.trimmed().isEmpty()) {
-      section.items.append(LayoutItem::space(8));
+      addLine(section, budget, LayoutItem::space(8), 1);
       continue;
     }
     if (markdown) {
       const auto m = heading.match(line);
       if (m.hasMatch()) {
         const int level = int(m.capturedLength(1));
-        section.items.append(LayoutItem::line(m.captured(2), 20 - 2 * (level - 1), true));
+        addLine(section, budget, LayoutItem::line(m.captured(2), 20 - 2 * (level - 1), true), 1);
         continue;
       }
       const auto b = bullet.match(line);
       if (b.hasMatch()) line = QStringLiteral("- ") + line.mid(b.capturedLength());
     }
-    section.items.append(LayoutItem::line(line, 11, false));
+    addLine(section, budget, LayoutItem::line(line, 11, false), 1);
   }
   return {{section}};
 }
@@ -103,22 +130,22 @@ bool isHeadingStyle(const QString& style) {
 
 QString partText(ZipReader& zip, int index) { return strictUtf8(zip.read(index)); }
 
-OfficeLayout docxLayout(const QByteArray& bytes) {
+OfficeLayout docxLayout(const QByteArray& bytes, ImportBudget& budget) {
   ZipReader zip(bytes);
   const auto part = zip.find(QStringLiteral("word/document.xml"));
   if (!part) throw FormatError("missing part");
   const QList<ElementText> paragraphs =
-      collectElementTexts(partText(zip, *part), u"p", u"t", u"pStyle");
+      collectElementTexts(partText(zip, *part), u"p", u"t", u"pStyle", &budget);
   if (paragraphs.isEmpty()) throw FormatError("empty");
   LayoutSection section = flowing(kPortrait, 48);
   for (const ElementText& p : paragraphs) {
     const QString text = foldToLatin1(p.text).trimmed();
     if (text.isEmpty()) {
-      section.items.append(LayoutItem::space(8));
+      addLine(section, budget, LayoutItem::space(8));
     } else if (isHeadingStyle(p.style)) {
-      section.items.append(LayoutItem::line(text, 16, true, 6));
+      addLine(section, budget, LayoutItem::line(text, 16, true, 6));
     } else {
-      section.items.append(LayoutItem::line(text, 11, false, 6));
+      addLine(section, budget, LayoutItem::line(text, 11, false, 6));
     }
   }
   return {{section}};
@@ -136,7 +163,7 @@ bool numberLess(const QString& a, const QString& b) {
   return x < y;
 }
 
-OfficeLayout pptxLayout(const QByteArray& bytes) {
+OfficeLayout pptxLayout(const QByteArray& bytes, ImportBudget& budget) {
   static const QRegularExpression slideName(QStringLiteral("^ppt/slides/slide([0-9]+)\\.xml$"));
   ZipReader zip(bytes);
   struct Slide {
@@ -155,13 +182,13 @@ OfficeLayout pptxLayout(const QByteArray& bytes) {
   for (const Slide& slide : slides) {
     LayoutSection page = flowing(kLandscape, 48);
     page.onePage = true;
-    for (const ElementText& p : collectElementTexts(partText(zip, slide.index), u"p")) {
+    for (const ElementText& p : collectElementTexts(partText(zip, slide.index), u"p", u"t", {}, &budget)) {
       const QString text = foldToLatin1(p.text).trimmed();
       if (text.isEmpty()) continue;
       if (page.items.isEmpty()) {
-        page.items.append(LayoutItem::line(text, 26, true, 10));
+        addLine(page, budget, LayoutItem::line(text, 26, true, 10));
       } else {
-        page.items.append(LayoutItem::line(QStringLiteral("- ") + text, 16, false, 10));
+        addLine(page, budget, LayoutItem::line(QStringLiteral("- ") + text, 16, false, 10));
       }
     }
     layout.sections.append(page);
@@ -184,12 +211,14 @@ std::optional<qint64> sharedIndex(const QString& value) {
   return n;
 }
 
-OfficeLayout xlsxLayout(const QByteArray& bytes) {
+OfficeLayout xlsxLayout(const QByteArray& bytes, ImportBudget& budget) {
   static const QRegularExpression sheetName(QStringLiteral("^xl/worksheets/sheet[0-9]+\\.xml$"));
   ZipReader zip(bytes);
   QStringList shared;
   if (const auto part = zip.find(QStringLiteral("xl/sharedStrings.xml"))) {
-    for (const ElementText& si : collectElementTexts(partText(zip, *part), u"si")) shared.append(si.text);
+    for (const ElementText& si : collectElementTexts(partText(zip, *part), u"si", u"t", {}, &budget)) {
+      shared.append(si.text);
+    }
   }
   QList<QPair<QString, int>> sheets;
   for (int i = 0; i < zip.names().size(); ++i) {
@@ -200,12 +229,10 @@ OfficeLayout xlsxLayout(const QByteArray& bytes) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 
   OfficeLayout layout;
-  qint64 cells = 0;
   for (const auto& sheet : sheets) {
     QList<QStringList> rows;
     int columns = 0;
-    qint64 unpadded = 0;
-    for (const QList<SheetCell>& rowCells : sheetRows(partText(zip, sheet.second))) {
+    for (const QList<SheetCell>& rowCells : sheetRows(partText(zip, sheet.second), &budget)) {
       if (rowCells.isEmpty()) continue;
       std::map<int, QString> byColumn;  // a later cell on the same column wins
       for (const SheetCell& c : rowCells) {
@@ -220,13 +247,15 @@ OfficeLayout xlsxLayout(const QByteArray& bytes) {
         } else {
           text = c.value;
         }
+        // Every copy of a shared string is text to lay out; spend it before folding
+        // makes the copy.
+        budget.spendText(text.size());
         byColumn[column] = foldToLatin1(text);
       }
       QStringList row;
       if (!byColumn.empty()) {
         const int width = byColumn.rbegin()->first + 1;
-        unpadded += width;
-        if (cells + unpadded > kMaxCells) throw FormatError("too many cells");
+        budget.spendCells(width);
         row.resize(width);
         for (const auto& [column, text] : byColumn) row[column] = text;
       }
@@ -235,13 +264,19 @@ OfficeLayout xlsxLayout(const QByteArray& bytes) {
     }
     // A sheet without rows, or whose cells all lack a column, shows nothing.
     if (rows.isEmpty() || columns == 0) continue;
-    cells += qint64(rows.size()) * columns;
-    if (cells > kMaxCells) throw FormatError("too many cells");
+    // Padding the rows to the widest one makes cells too; each row takes the lines of its
+    // tallest cell, its column having an equal share of the page's width.
+    const double fontSize = tableFontSize(columns);
+    const double cellWidth = std::max(1.0, (kA4Height - 2 * 28) / columns - 6);
     for (QStringList& row : rows) {
+      budget.spendCells(columns - row.size());
+      qint64 lines = 1;
+      for (const QString& text : row) lines = std::max(lines, wrappedLines(text, fontSize, false, cellWidth));
+      budget.spendLines(lines);
       while (row.size() < columns) row.append(QString());
     }
     LayoutSection section = flowing(kLandscape, 28);
-    section.table = LayoutTable{rows, tableFontSize(columns)};
+    section.table = LayoutTable{rows, fontSize};
     layout.sections.append(section);
   }
   return layout;
@@ -296,14 +331,17 @@ int referenceColumn(const QString& ref) {
 
 OfficeLayout officeLayoutOf(const QByteArray& bytes, const QString& name) {
   try {
+    // One budget for the whole file, whatever the number of its parts.
+    ImportBudget budget;
     const QString lower = name.toLower();
-    if (lower.endsWith(u".docx")) return docxLayout(bytes);
-    if (lower.endsWith(u".xlsx")) return xlsxLayout(bytes);
-    if (lower.endsWith(u".pptx")) return pptxLayout(bytes);
+    if (lower.endsWith(u".docx")) return docxLayout(bytes, budget);
+    if (lower.endsWith(u".xlsx")) return xlsxLayout(bytes, budget);
+    if (lower.endsWith(u".pptx")) return pptxLayout(bytes, budget);
+    budget.spendText(bytes.size());  // before decoding makes a copy twice the size
     QString text = QString::fromUtf8(bytes);
     // A byte-order mark is an encoding signature, not text of the file.
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return textLayout(text, lower.endsWith(u".md"));
+    return textLayout(text, lower.endsWith(u".md"), budget);
   } catch (const OfficeImportException&) {
     throw;
   } catch (...) {

@@ -13,14 +13,13 @@ namespace {
 
 // Real documents nest a few dozen levels; anything far deeper is hostile.
 constexpr int kMaxDepth = 1024;
-// Text collected from one part, in UTF-16 units (an element's text counts once for every
-// open element it is collected into).
-constexpr qsizetype kMaxCollected = 32 * 1024 * 1024;
+// What a cell element costs besides its text, in units of text: its record and place.
+constexpr qint64 kCellCost = 32;
 
 // Walks a part's tokens, keeping the element depth in bounds.
 class Walker {
 public:
-  explicit Walker(const QString& xml) : reader_(xml) {
+  Walker(const QString& xml, ImportBudget* budget) : reader_(xml), budget_(budget ? *budget : own_) {
     reader_.setNamespaceProcessing(false);
   }
 
@@ -60,16 +59,16 @@ public:
     return reader_.attributes().hasAttribute(qualified);
   }
 
-  // Counts collected text against the part's budget.
-  void spend(qsizetype units) {
-    collected_ += units;
-    if (collected_ > kMaxCollected) throw FormatError("too much text in one part");
-  }
+  // Counts collected text (an element's text counts once for every open element it is
+  // collected into) against the import's budget.
+  void spend(qsizetype units) { budget_.spendText(units); }
+  ImportBudget& budget() { return budget_; }
 
 private:
   QXmlStreamReader reader_;
+  ImportBudget own_;
+  ImportBudget& budget_;
   int depth_ = 0;
-  qsizetype collected_ = 0;
 };
 
 // Appends text once for every open text element that lies inside the frame: those are
@@ -82,6 +81,14 @@ void collect(Walker& w, QString& into, int openNow, int openAtStart, QStringView
 }
 
 }  // namespace
+
+void ImportBudget::spend(qint64& left, qint64 amount, const char* what) {
+  if (amount < 0 || amount > left) {
+    left = -1;
+    throw FormatError(what);
+  }
+  left -= amount;
+}
 
 QString strictUtf8(const QByteArray& bytes) {
   QStringDecoder decoder(QStringDecoder::Utf8);
@@ -96,7 +103,8 @@ QStringView localName(QStringView qualifiedName) {
 }
 
 QList<ElementText> collectElementTexts(const QString& xml, QStringView element,
-                                       QStringView textElement, QStringView styleElement) {
+                                       QStringView textElement, QStringView styleElement,
+                                       ImportBudget* budget) {
   struct Frame {
     qsizetype index;
     int textsAtStart;
@@ -104,11 +112,12 @@ QList<ElementText> collectElementTexts(const QString& xml, QStringView element,
   QList<ElementText> out;
   std::vector<Frame> open;
   int textsOpen = 0;
-  Walker w(xml);
+  Walker w(xml, budget);
   for (auto token = w.next(); token != QXmlStreamReader::NoToken; token = w.next()) {
     if (token == QXmlStreamReader::StartElement) {
       const QStringView name = w.name();
       if (name == element) {
+        w.spend(kCellCost);  // the record, also of an element without text
         open.push_back({out.size(), textsOpen});
         out.append(ElementText{});
       }
@@ -134,7 +143,7 @@ QList<ElementText> collectElementTexts(const QString& xml, QStringView element,
   return out;
 }
 
-QList<QList<SheetCell>> sheetRows(const QString& xml) {
+QList<QList<SheetCell>> sheetRows(const QString& xml, ImportBudget* budget) {
   struct CellFrame {
     SheetCell cell;
     int valuesAtStart;
@@ -146,11 +155,12 @@ QList<QList<SheetCell>> sheetRows(const QString& xml) {
   std::vector<CellFrame> openCells;
   int valuesOpen = 0;
   int textsOpen = 0;
-  Walker w(xml);
+  Walker w(xml, budget);
   for (auto token = w.next(); token != QXmlStreamReader::NoToken; token = w.next()) {
     if (token == QXmlStreamReader::StartElement) {
       const QStringView name = w.name();
       if (name == u"row") {
+        w.spend(kCellCost);
         openRows.push_back(rows.size());
         rows.append(QList<SheetCell>{});
       } else if (name == u"c") {
@@ -159,6 +169,7 @@ QList<QList<SheetCell>> sheetRows(const QString& xml) {
         // The cell takes its place in every enclosing row now, so that rows keep their
         // cells in document order.
         for (qsizetype r : openRows) {
+          w.spend(kCellCost);
           frame.slots_.emplace_back(r, rows[r].size());
           rows[r].append(SheetCell{});
         }
