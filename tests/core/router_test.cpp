@@ -530,15 +530,21 @@ TEST_F(RouterTest, PushedPagesAreLeftWithTheBackKeysAndTheirBackArrow) {
 }
 
 TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
-  router_->push("/edit", EditorArgs{viewerArgs(), EditorTool::signature});
-  test::spin(20);
-  ASSERT_NE(placeholder(), nullptr);
-  RoundIconButton* back = placeholder()->backButton();
-  ASSERT_TRUE(back->isVisible());
-  EXPECT_EQ(back->toolTip(), "Back");
-  QTest::mouseClick(back, Qt::LeftButton);
-  test::spin(20);
-  EXPECT_EQ(router_->topLocation(), "/");
+  for (const QString location : {QStringLiteral("/edit"), QStringLiteral("/merge")}) {
+    SCOPED_TRACE(location.toStdString());
+    if (location == "/edit")
+      router_->push(location, EditorArgs{viewerArgs(), EditorTool::signature});
+    else
+      router_->push(location);
+    test::spin(20);
+    ASSERT_NE(placeholder(), nullptr);
+    RoundIconButton* back = placeholder()->backButton();
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_EQ(back->toolTip(), "Back");
+    QTest::mouseClick(back, Qt::LeftButton);
+    test::spin(20);
+    EXPECT_EQ(router_->topLocation(), "/");
+  }
 
   router_->go("/convert");  // reached through the sidebar, not pushed
   test::spin(20);

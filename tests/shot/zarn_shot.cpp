@@ -10,6 +10,7 @@
 #include "core/platform/accessibility.h"
 #include "core/platform/preferences_memory.h"
 #include "core/router/router.h"
+#include "core/settings/language.h"
 #include "core/settings/settings_state.h"
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption theme(QStringLiteral("theme"),
                                  QStringLiteral("light, dark or system."),
                                  QStringLiteral("mode"), QStringLiteral("light"));
-  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en or es."),
+  const QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("en, es or system."),
                                 QStringLiteral("code"), QStringLiteral("en"));
   const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("WIDTHxHEIGHT."),
                                 QStringLiteral("size"), QStringLiteral("1280x820"));
@@ -150,12 +151,14 @@ int main(int argc, char** argv) {
   const QCommandLineOption wait(QStringLiteral("settle"),
                                 QStringLiteral("Milliseconds to let the screen settle."),
                                 QStringLiteral("ms"), QStringLiteral("150"));
+  const QCommandLineOption pushed(QStringLiteral("push"),
+                                 QStringLiteral("Push the location over home instead of going there."));
   const QCommandLineOption overlay(QStringLiteral("overlay"),
                                    QStringLiteral("splash, onboarding, tour or whatsnew."),
                                    QStringLiteral("layer"));
   const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("Onboarding page or tour stop."),
                                 QStringLiteral("n"), QStringLiteral("0"));
-  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, overlay, step});
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, pushed, overlay, step});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -166,15 +169,17 @@ int main(int argc, char** argv) {
   // Pictures show end states: no transitions.
   zarn::platform::setReduceMotion(true);
 
+  // "--lang system" follows the desktop's languages (LANGUAGE, LANG), as the app does.
+  const bool systemLanguage = parser.value(lang) == QLatin1String("system");
   const QString layer = parser.value(overlay);
-  QJsonObject values{
+  QJsonObject prefs{
       {zarn::kThemeModeKey, parser.value(theme)},
-      {zarn::kLocaleKey, parser.value(lang)},
       {zarn::kOnboardingDoneKey, layer != QLatin1String("onboarding")},
       {zarn::kTourDoneKey, layer != QLatin1String("tour")},
   };
-  if (layer != QLatin1String("whatsnew")) values.insert(zarn::kWhatsNewSeenKey, zarn::kWhatsNewVersion);
-  zarn::platform::MemoryPreferencesStore store(values);
+  if (!systemLanguage) prefs.insert(zarn::kLocaleKey, parser.value(lang));
+  if (layer != QLatin1String("whatsnew")) prefs.insert(zarn::kWhatsNewSeenKey, zarn::kWhatsNewVersion);
+  zarn::platform::MemoryPreferencesStore store(prefs);
   zarn::rootScope().overrideWith<zarn::platform::PreferencesStore>(zarn::sharedPrefsProvider,
                                                                   store);
 
@@ -186,7 +191,10 @@ int main(int argc, char** argv) {
   zarn::ZarnApp::Options options;
   options.router = &router;
   options.appearance = std::make_unique<zarn::FixedAppearance>(parser.isSet(systemDark));
-  options.systemLanguages = [] { return QStringList{}; };
+  if (systemLanguage)
+    options.systemLanguages = zarn::systemPreferredLanguages;
+  else
+    options.systemLanguages = [] { return QStringList{}; };
   zarn::ZarnApp view(std::move(options));
   for (const QString& doc : parser.value(docs).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     zarn::read(zarn::openDocumentsProvider)
@@ -199,7 +207,10 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read %1").arg(parser.value(pdf)));
     zarn::read(zarn::toolInputProvider).set(zarn::NamedBytes{QFileInfo(file).fileName(), file.readAll()});
   }
-  if (parser.value(route) != QLatin1String("/")) view.router().go(parser.value(route));
+  if (parser.isSet(pushed))
+    view.router().push(parser.value(route));
+  else if (parser.value(route) != QLatin1String("/"))
+    view.router().go(parser.value(route));
   const int stepIndex = parser.value(step).toInt();
   if (layer == QLatin1String("splash")) {
     settle(60);  // the splash stands at rest for 250 ms with reduced motion

@@ -337,9 +337,11 @@ int inkHeight(const QImage& image) {
 
 TEST_F(FormViewsTest, TypedTextShowsWholeAtEveryZoomUnderTheAppTheme) {
   // The app's style sheet pads every text input; a field's input must not inherit that.
-  qApp->setStyleSheet(appTheme(false).styleSheet());
+  // In both themes the letters keep the form's own dark ink on its light fill.
+  for (bool dark : {false, true})
   for (double scale : {0.7, 1.0, 1.5, 2.0, 3.0}) {
-    SCOPED_TRACE(scale);
+    SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(scale));
+    qApp->setStyleSheet(appTheme(dark).styleSheet());
     updateFormOverlays(session, 0, QRectF(0, 0, 600 * scale, 800 * scale), &host, [] {});
     auto* text = view<FormTextFieldView>("form-0:0");
     ASSERT_NE(text, nullptr);

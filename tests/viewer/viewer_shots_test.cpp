@@ -3,6 +3,7 @@
 //   ZARN_SHOT_DIR=/tmp/shots tests_viewer --gtest_also_run_disabled_tests --gtest_filter='ViewerShots*'
 #include "features/viewer/viewer_screen.h"
 
+#include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "features/viewer/forms/form_field_views.h"
@@ -21,7 +22,8 @@ namespace zarn {
 namespace {
 
 void useLook(bool dark, const QString& language) {
-  setCurrentColors(dark ? ZarnColors::dark() : ZarnColors::light());
+  // The app's own style, font and style sheet, as the window shows them.
+  installTheme(appTheme(dark));
   setActiveLanguage(language);
   uiChanges()->notify();
 }
@@ -54,6 +56,23 @@ TEST(ViewerShots, DISABLED_FormNarrowAndWide) {
                                                                   size.width() < 900 ? "narrow" : "wide"));
       }
     }
+  }
+  useLook(false, "en");
+}
+
+TEST(ViewerShots, DISABLED_PictureButtons) {
+  for (bool dark : {false, true}) {
+    useLook(dark, "en");
+    ViewerScreen screen(ViewerArgs{"buttons.pdf", std::nullopt, test::makeButtonsPdf(true)});
+    screen.resize(420, 780);
+    screen.show();
+    ASSERT_TRUE(test::spinUntil([&] { return screen.state().formSession && screen.pdfView()->hasCurrentImage(0); }));
+    test::settle(250);
+    save(&screen, QStringLiteral("viewer-buttons-%1").arg(dark ? "dark" : "light"));
+    for (auto* b : screen.findChildren<FormButtonView*>())
+      if (b->accessibleName() == "photo") QTest::mouseClick(b, Qt::LeftButton);
+    test::settle(100);
+    save(&screen, QStringLiteral("viewer-buttons-%1-ticked").arg(dark ? "dark" : "light"));
   }
   useLook(false, "en");
 }

@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTimer>
 
 namespace zarn {
 
@@ -40,7 +41,17 @@ void PlaceholderPage::retext() {
 
 void PlaceholderPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  updateBack();
+  // A page is shown while the router is still putting it on its stack.
+  QTimer::singleShot(0, this, [this] { updateBack(); });
+}
+
+void PlaceholderPage::updateBack() {
   Router* router = routerOf(this);
+  if (router && !watching_) {
+    watching_ = true;
+    connect(router, &Router::locationChanged, this, [this] { updateBack(); });
+  }
   back_->setVisible(router && router->canPop());
 }
 

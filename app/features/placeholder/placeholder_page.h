@@ -25,11 +25,13 @@ protected:
 
 private:
   void retext();
+  void updateBack();
 
   QString screen_;
   QString path_;
   QString detail_;
   RoundIconButton* back_ = nullptr;
+  bool watching_ = false;
 };
 
 }  // namespace zarn

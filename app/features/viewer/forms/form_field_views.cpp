@@ -111,8 +111,11 @@ void retire(QWidget* view) {
 
 // The app's sheet pads and rounds every text input; a field's input fills its field
 // box exactly, so its letters have the whole height at any zoom.
-const QString kBareInput = QStringLiteral(
-    "QLineEdit,QPlainTextEdit{background:transparent;border:none;border-radius:0;padding:0;margin:0;}");
+// Its ink is the form's own dark blue in both themes.
+const QString kBareInput =
+    QStringLiteral("QLineEdit,QPlainTextEdit{background:transparent;border:none;border-radius:0;padding:0;margin:0;"
+                   "color:%1;selection-background-color:%2;selection-color:%1;}")
+        .arg(form_colors::ink.name(), form_colors::border.name());
 
 void applyLineHeight(QPlainTextEdit* edit) {
   QTextCursor cursor(edit->document());
