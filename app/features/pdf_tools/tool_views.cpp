@@ -396,13 +396,14 @@ void PdfFileCard::rebuild() {
   if (prompt_) {
     prompt_->titleView()->setText(options_.prompt);
     prompt_->subtitleView()->setText(l10n().toolNoPdfYet());
-    prompt_->setHighlighted(options_.dragging);
+    prompt_->setHighlighted(options_.dragging && options_.promptHighlight);
     prompt_->setDisabled(options_.busy);
   }
   if (fileRow_) {
     name_->setText(options_.fileName.value_or(QString()));
     detail_->setText(options_.detail.value_or(QString()));
     detail_->setVisible(options_.detail.has_value());
+    change_->setVisible(options_.showChange);
     change_->setEnabled(!options_.busy);
     change_->setToolTip(l10n().toolChangePdf());
     change_->setAccessibleName(l10n().toolChangePdf());

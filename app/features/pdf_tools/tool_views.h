@@ -127,6 +127,8 @@ public:
     std::optional<QString> detail;
     bool dragging = false;
     bool busy = false;
+    bool showChange = true;       // the change button beside a loaded file
+    bool promptHighlight = true;  // the prompt is tinted while dragging (the border always shows it)
   };
 
   explicit PdfFileCard(Options options, QWidget* parent = nullptr);

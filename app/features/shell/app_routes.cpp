@@ -3,7 +3,9 @@
 #include "features/placeholder/placeholder_page.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
+#include "features/pdf_tools/document_tools.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
 #include "features/settings/settings_screen.h"
 #include "features/shell/app_shell.h"
@@ -40,7 +42,7 @@ std::vector<Entry> shellScreens() {
       {"/tools", fade, [](const RouteState&) { return new ToolsScreen(); }},
       {"/convert", fade, screen("ConverterScreen")},
       {"/merge", stacked, screen("MergeScreen")},
-      {"/split", stacked, screen("SplitScreen")},
+      {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, screen("OrganizeScreen")},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
       {"/unlock", stacked, screen("UnlockScreen")},
@@ -62,9 +64,9 @@ std::vector<Entry> shellScreens() {
       {"/duplicate-pages", stacked, [](const RouteState&) { return new DuplicatePagesScreen(); }},
       {"/header-footer", stacked, [](const RouteState&) { return new HeaderFooterScreen(); }},
       {"/grayscale", stacked, [](const RouteState&) { return new GrayscalePdfScreen(); }},
-      {"/flatten", stacked, screen("FlattenPdfScreen")},
-      {"/blank-pages", stacked, screen("BlankPagesScreen")},
-      {"/extract-text", stacked, screen("ExtractTextScreen")},
+      {"/flatten", stacked, [](const RouteState&) { return new FlattenPdfScreen(); }},
+      {"/blank-pages", stacked, [](const RouteState&) { return new BlankPagesScreen(); }},
+      {"/extract-text", stacked, [](const RouteState&) { return new ExtractTextScreen(); }},
       {"/clean-metadata", stacked, [](const RouteState&) { return new CleanMetadataScreen(); }},
       {"/find-redact", stacked, [](const RouteState&) { return new FindRedactScreen(); }},
       {"/image-compress", stacked, screen("ImageToolScreen", QStringLiteral("compress"))},
