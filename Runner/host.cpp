@@ -1,5 +1,7 @@
 #include "Runner/host.h"
 
+#include <QFileInfo>
+#include <QTimer>
 #include <QtDebug>
 
 #include "Runner/incoming_channel.h"
@@ -7,6 +9,8 @@
 #include "Runner/ocr_channel.h"
 #include "Runner/platform_services.h"
 #include "core/platform/host_view.h"
+#include "core/widgets/snack_bar.h"
+#include "l10n/app_localizations.h"
 
 namespace zarn::runner {
 
@@ -25,21 +29,56 @@ Host::~Host() {
   ocr_.reset();
   incoming_.reset();
   engine_.reset();
+  // The copies are of files that may be private; they go with the program.
+  for (const QString& copy : copies_) folder_.removeCopy(copy);
 }
 
 void Host::start(engine::Engine::EntryPoint entry) {
   registerPlatformServices(engine_->registry(), *window_);
-  const QString file = firstRegularFile(arguments_);
-  if (!file.isEmpty()) {
-    if (const std::optional<QString> copy = folder_.copyIn(file)) {
-      incoming_->setInitialFile(*copy);
-    } else {
-      qWarning("zarn: could not take in %s", qPrintable(file));
-    }
-  }
+  takeInArguments();
   engine_->runEntryPoint(entry);
   // App builds its root view once its preferences are read; the window waits for it.
   window_->showWhenFilled();
+}
+
+void Host::takeInArguments() {
+  // Copies left behind by a run that did not end cleanly.
+  folder_.removeStaleCopies();
+  for (const QString& argument : arguments_) {
+    if (!isUndecodableName(argument)) continue;
+    qWarning("zarn: the name %s is not valid in the system's encoding", qPrintable(argument));
+    tellUser([] { return l10n().incomingNameInvalid(); });
+    break;
+  }
+  const QString file = firstRegularFile(arguments_);
+  if (file.isEmpty()) return;
+  if (const std::optional<QString> copy = folder_.copyIn(file)) {
+    copies_.append(*copy);
+    incoming_->setInitialFile(*copy);
+    return;
+  }
+  qWarning("zarn: could not take in %s", qPrintable(file));
+  const QString name = QFileInfo(file).fileName();
+  if (folder_.ensure().isEmpty()) {
+    const QString folder = folder_.userFolder();
+    tellUser([name, folder] { return l10n().incomingFolderUnsafe(name, folder); });
+  } else {
+    tellUser([name] { return l10n().incomingCopyFailed(name); });
+  }
+}
+
+void Host::tellUser(std::function<QString()> text) {
+  // The window shows once App's view is in it; the message waits for that.
+  auto* wait = new QTimer(window_.get());
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, window_.get(), [this, wait, text] {
+    if (!window_->isVisible()) return;
+    wait->deleteLater();
+    SnackBarOptions options;
+    options.durationMs = 12000;
+    showSnackBar(window_->contentArea(), text(), options);
+  });
+  wait->start();
 }
 
 }  // namespace zarn::runner

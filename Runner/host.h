@@ -3,6 +3,7 @@
 // the two channels, then App's entry point.
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "Runner/incoming_folder.h"
@@ -32,8 +33,15 @@ public:
   IncomingChannel& incoming() { return *incoming_; }
 
 private:
+  // Takes in the file named on the command line; a problem is told to the user.
+  void takeInArguments();
+  // Shows the text (asked for when shown, so in the language App chose) over the window
+  // once the window is up.
+  void tellUser(std::function<QString()> text);
+
   QStringList arguments_;
   IncomingFolder folder_;
+  QStringList copies_;  // removed when the host goes
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<IncomingChannel> incoming_;

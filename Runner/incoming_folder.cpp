@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,15 +68,26 @@ QString firstRegularFile(const QStringList& arguments) {
   return {};
 }
 
+bool isUndecodableName(const QString& argument) {
+  if (!argument.contains(QChar(QChar::ReplacementCharacter))) return false;
+  // A name that really holds the replacement character still names its file.
+  struct stat st {};
+  return ::lstat(QFile::encodeName(argument).constData(), &st) != 0;
+}
+
 IncomingFolder::IncomingFolder(QString root) : root_(std::move(root)) {}
 
 IncomingFolder IncomingFolder::underTemporaryFolder() {
   return IncomingFolder(QDir::tempPath());
 }
 
+QString IncomingFolder::userFolder() const {
+  return root_ + QStringLiteral("/zarn-") + QString::number(::geteuid());
+}
+
 QString IncomingFolder::ensure() const {
   if (root_.isEmpty()) return {};
-  const QString user = root_ + QStringLiteral("/zarn-") + QString::number(::geteuid());
+  const QString user = userFolder();
   const QString incoming = user + QStringLiteral("/incoming");
   if (!ensurePrivateDirectory(user) || !ensurePrivateDirectory(incoming)) return {};
   return incoming;
@@ -101,7 +113,8 @@ std::optional<QString> IncomingFolder::copyIn(const QString& source) const {
     ::close(in);
     return std::nullopt;
   }
-  QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/XXXXXX"));
+  QByteArray pattern =
+      QFile::encodeName(folder + u'/' + QString::number(::getpid()) + QStringLiteral("-XXXXXX"));
   if (!::mkdtemp(pattern.data())) {
     ::close(in);
     return std::nullopt;
@@ -120,6 +133,36 @@ std::optional<QString> IncomingFolder::copyIn(const QString& source) const {
     return std::nullopt;
   }
   return copy;
+}
+
+void IncomingFolder::removeCopy(const QString& copy) const {
+  const QString folder = ensure();
+  const QString copyFolder = QFileInfo(copy).path();
+  // Only what lies one level inside our own incoming folder.
+  if (folder.isEmpty() || QFileInfo(copyFolder).path() != folder) return;
+  ::unlink(QFile::encodeName(copy).constData());
+  ::rmdir(QFile::encodeName(copyFolder).constData());
+}
+
+void IncomingFolder::removeStaleCopies() const {
+  const QString folder = ensure();
+  if (folder.isEmpty()) return;
+  const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                     QDir::NoDotAndDotDot);
+  for (const QString& name : entries) {
+    bool numbered = false;
+    const qint64 pid = name.section(u'-', 0, 0).toLongLong(&numbered);
+    // A program still running keeps its copies (a process of another user counts too).
+    if (numbered && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM)) continue;
+    const QString path = folder + u'/' + name;
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      QDir(path).removeRecursively();  // links inside are removed, never followed
+    } else {
+      ::unlink(QFile::encodeName(path).constData());
+    }
+  }
 }
 
 }  // namespace zarn::runner

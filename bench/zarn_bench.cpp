@@ -2,7 +2,8 @@
 //
 //   zarn_bench [--runs N] [--keep DIR] [--only WORD]
 //
-// Inputs are made here: a 200-page text document, a 50-page document of full-page
+// Inputs are made here: a 200-page text document (also turned, thinned, reversed, doubled,
+// split and numbered, beside qpdf and mutool), a 50-page document of full-page
 // photographs, 20 small documents to merge, and flat page trees of 20,000 and 200,000
 // pages. Every measured run, ours and the
 // peers', is its own process, timed by the wall clock from start to exit, with its
@@ -12,8 +13,11 @@
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
+#include "features/pdf_tools/domain/stamp/page_stamps.h"
+#include "features/pdf_tools/domain/stamp/stamping.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -33,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -251,6 +256,40 @@ int runTask(const QStringList& args) {
     std::printf("%lld\n", static_cast<long long>(sizes.size()));
     return sizes.isEmpty() ? 1 : 0;
   }
+  if (task == "rotate" || task == "delete" || task == "reverse" || task == "duplicate") {
+    // The page-list tools: every page turned, every even page gone, the order reversed,
+    // every page twice.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int n = wait(readPageCount(source));
+    QList<PageEdit> edits;
+    for (int p = 1; p <= n; ++p) {
+      if (task == "rotate") edits.append({p, 1});
+      if (task == "delete" && p % 2 == 1) edits.append({p, 0});
+      if (task == "reverse") edits.append({n + 1 - p, 0});
+      if (task == "duplicate") edits << PageEdit{p, 0} << PageEdit{p, 0};
+    }
+    return writeBytes(out, wait(rearrangePdf(source, edits))) ? 0 : 1;
+  }
+  if (task == "split") {
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int n = wait(readPageCount(source));
+    QList<QList<int>> groups;
+    for (int p = 1; p <= n; ++p) groups.append(QList<int>{p});
+    const QList<QByteArray> files = wait(extractPageGroups(source, groups));
+    for (int i = 0; i < files.size(); ++i) {
+      if (!writeBytes(out + QStringLiteral("/p-%1.pdf").arg(i + 1), files[i])) return 1;
+    }
+    return files.size() == n ? 0 : 1;
+  }
+  if (task == "numbers") {
+    // The page-numbers tool: every page drawn at 2.2 pixels per point, numbered, encoded.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const QByteArray stamped = wait(stampPages(source, [](QPainter& canvas, QSizeF size, int page, int count) {
+      paintPageNumber(canvas, size, NumberPosition::bottomCenter, formatPageNumber(page, count, NumberStyle::nOfTotal, {}),
+                      0.018);
+    }));
+    return writeBytes(out, stamped) ? 0 : 1;
+  }
   if (task == "count") {
     const PdfSource source{"in", readBytes(args.value(2))};
     std::printf("%d\n", wait(readPageCount(source)));
@@ -325,7 +364,11 @@ void cleanDir(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Painting page numbers needs fonts, which only a GUI application has.
+  const bool paints = argc > 2 && QByteArray(argv[1]) == "--child" && QByteArray(argv[2]) == "numbers";
+  std::unique_ptr<QCoreApplication> application(paints ? new QGuiApplication(argc, argv)
+                                                       : new QCoreApplication(argc, argv));
+  QCoreApplication& app = *application;
   QStringList args = app.arguments().mid(1);
   if (args.value(0) == "--child") return runOurs(args.mid(1));
 
@@ -357,6 +400,10 @@ int main(int argc, char** argv) {
   const QString flat200k = dir + "/flat200000.pdf";
   writeBytes(flat20k, flatDocument(20000));
   writeBytes(flat200k, flatDocument(200000));
+  const QString text50 = dir + "/text50.pdf";
+  writeBytes(text50, textDocument(50, 50, "Numbers"));
+  QStringList twice;
+  for (int p = 1; p <= 200; ++p) twice << QString::number(p) << QString::number(p);
   const QString self = QCoreApplication::applicationFilePath();
   const QString out = dir + "/out";
 
@@ -383,6 +430,18 @@ int main(int argc, char** argv) {
        "qpdf --empty --pages", QStringList{"qpdf", "--empty", "--pages"} + small + QStringList{"--", out + "/merged.pdf"}},
       {"text of 200 pages", {self, "--child", "text", out + "/text.txt", text200}, "pdftotext",
        {"pdftotext", text200, out + "/text.txt"}},
+      {"rotate 200 pages", {self, "--child", "rotate", out + "/r.pdf", text200}, "qpdf --rotate=+90",
+       {"qpdf", text200, "--rotate=+90", "--", out + "/r.pdf"}},
+      {"delete every even page of 200", {self, "--child", "delete", out + "/d.pdf", text200}, "qpdf --pages 1-z:odd",
+       {"qpdf", text200, "--pages", text200, "1-z:odd", "--", out + "/d.pdf"}},
+      {"reverse 200 pages", {self, "--child", "reverse", out + "/v.pdf", text200}, "qpdf --pages z-1",
+       {"qpdf", text200, "--pages", text200, "z-1", "--", out + "/v.pdf"}},
+      {"duplicate each of 200 pages", {self, "--child", "duplicate", out + "/u.pdf", text200}, "qpdf --pages 1,1,2,2,...",
+       {"qpdf", text200, "--pages", text200, twice.join(','), "--", out + "/u.pdf"}},
+      {"split 200 pages into single pages", {self, "--child", "split", out, text200}, "qpdf --split-pages",
+       {"qpdf", "--split-pages", text200, out + "/p-%d.pdf"}},
+      {"page numbers on 50 pages, scale 2.2", {self, "--child", "numbers", out + "/n.pdf", text50},
+       "mutool draw -r 158.4 (PNG)", {"mutool", "draw", "-q", "-r", "158.4", "-o", out + "/%d.png", text50}},
       {"page count of 200 pages", {self, "--child", "count", out + "/x", text200}, "qpdf --show-npages",
        {"qpdf", "--show-npages", text200}},
       {"page sizes of 20,000 pages, flat tree", {self, "--child", "measure", out + "/x", flat20k},

@@ -250,6 +250,13 @@ public:
   // --- Mending and data safety ---
   // The tooltip of a page's back arrow.
   virtual QString backTooltip() const = 0;
+  // A file named on the command line whose name the system's encoding cannot hold.
+  virtual QString incomingNameInvalid() const = 0;
+  // A file that could not be opened because the private folder for opened files (folder)
+  // is not ours.
+  virtual QString incomingFolderUnsafe(const QString& name, const QString& folder) const = 0;
+  // A file that could not be copied in to be opened.
+  virtual QString incomingCopyFailed(const QString& name) const = 0;
 
   // --- Tool frame and single-document tools ---
   virtual QString toolDropPrompt() const = 0;

@@ -235,6 +235,15 @@ QString AppLocalizationsEn::toolsNoMatch() const { return QStringLiteral("No too
 
 // --- Mending and data safety ---
 QString AppLocalizationsEn::backTooltip() const { return QStringLiteral("Back"); }
+QString AppLocalizationsEn::incomingNameInvalid() const {
+  return QStringLiteral("A file could not be opened: its name is not valid in this system's language settings. Rename it and open it again.");
+}
+QString AppLocalizationsEn::incomingFolderUnsafe(const QString& name, const QString& folder) const {
+  return QStringLiteral("%1 could not be opened: the private folder for opened files, %2, belongs to another user or is not a folder. Remove it and open the file again.").arg(name, folder);
+}
+QString AppLocalizationsEn::incomingCopyFailed(const QString& name) const {
+  return QStringLiteral("%1 could not be opened. Check that the file can be read and try again.").arg(name);
+}
 
 // --- Tool frame and single-document tools ---
 QString AppLocalizationsEn::toolDropPrompt() const { return QStringLiteral("Drag a PDF here or tap to choose it"); }

@@ -239,6 +239,9 @@ public:
 
   // --- Mending and data safety ---
   QString backTooltip() const override;
+  QString incomingNameInvalid() const override;
+  QString incomingFolderUnsafe(const QString& name, const QString& folder) const override;
+  QString incomingCopyFailed(const QString& name) const override;
 
   // --- Tool frame and single-document tools ---
   QString toolDropPrompt() const override;

@@ -235,6 +235,15 @@ QString AppLocalizationsEs::toolsNoMatch() const { return QStringLiteral("No hay
 
 // --- Mending and data safety ---
 QString AppLocalizationsEs::backTooltip() const { return QStringLiteral("Atrás"); }
+QString AppLocalizationsEs::incomingNameInvalid() const {
+  return QStringLiteral("No se pudo abrir un archivo: su nombre no es válido en la configuración de idioma del sistema. Cámbiale el nombre y vuelve a abrirlo.");
+}
+QString AppLocalizationsEs::incomingFolderUnsafe(const QString& name, const QString& folder) const {
+  return QStringLiteral("No se pudo abrir %1: la carpeta privada para los archivos abiertos, %2, pertenece a otro usuario o no es una carpeta. Elimínala y vuelve a abrir el archivo.").arg(name, folder);
+}
+QString AppLocalizationsEs::incomingCopyFailed(const QString& name) const {
+  return QStringLiteral("No se pudo abrir %1. Comprueba que el archivo se puede leer e inténtalo de nuevo.").arg(name);
+}
 
 // --- Tool frame and single-document tools ---
 QString AppLocalizationsEs::toolDropPrompt() const { return QStringLiteral("Arrastra un PDF aquí o toca para elegirlo"); }

@@ -18,6 +18,8 @@
 #include "Runner/incoming_folder.h"
 #include "Runner/main_window.h"
 #include "core/platform/host_view.h"
+#include "core/widgets/snack_bar.h"
+#include "l10n/app_localizations.h"
 #include "engine/engine_errors.h"
 #include "engine/method_channel.h"
 #include "support/test_support.h"
@@ -287,4 +289,88 @@ TEST(HostStart, TheWindowAppearsWithAppsViewInItNotEmptyBeforeIt) {
   }, 5000));
   EXPECT_FALSE(emptyWhenShown);
   EXPECT_TRUE(area->findChild<QWidget*>("root-view")->isVisible());
+}
+
+namespace {
+
+QString incomingOf(const QTemporaryDir& root) {
+  return root.filePath(QStringLiteral("zarn-%1/incoming").arg(::geteuid()));
+}
+
+// The text of the snack bar shown in the host's window, once there is one.
+QString shownProblem(runner::Host& host) {
+  SnackBar* bar = nullptr;
+  QTest::qWaitFor([&] { return (bar = host.window().findChild<SnackBar*>()) != nullptr; }, 8000);
+  return bar ? bar->text() : QString();
+}
+
+}  // namespace
+
+TEST(IncomingCopiesLifetime, CopiesGoWithTheProgramAndStaleOnesAtTheNextStart) {
+  QTemporaryDir root, docs;
+  const QString source = test::writeFile(docs, "private.pdf", "%PDF-1.7\n");
+  // Left by a program that is no longer running, and by one that still is (this one).
+  IncomingFolder folder(root.path());
+  ASSERT_FALSE(folder.ensure().isEmpty());
+  const QString stale = incomingOf(root) + QStringLiteral("/999999999-abcdef");
+  const QString oldStyle = incomingOf(root) + QStringLiteral("/Xy12Zq");
+  const QString live = incomingOf(root) + QStringLiteral("/%1-keepme").arg(::getpid());
+  for (const QString& dir : {stale, oldStyle, live}) {
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile f(dir + QStringLiteral("/left.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QString copy;
+  {
+    runner::Host host({source}, folder);
+    host.start(nullptr);
+    const engine::MethodResponse r = call(host.engine(), "zarn/incoming", "initial");
+    ASSERT_TRUE(r.value.is<QString>());
+    copy = *r.value.string();
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(oldStyle));
+    EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/left.pdf")));
+  }
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+  EXPECT_EQ(test::readFile(source), QByteArray("%PDF-1.7\n"));  // the original stays
+}
+
+TEST(IncomingProblems, AFileThatCannotBeTakenInIsToldInTheWindow) {
+  setActiveLanguage(QStringLiteral("en"));
+  QTemporaryDir docs;
+  const QString source = test::writeFile(docs, "report.pdf", "%PDF-1.7\n");
+  {
+    // Another user made the private folder first: here, a link planted in its place.
+    QTemporaryDir root, elsewhere;
+    const QString user = root.filePath(QStringLiteral("zarn-%1").arg(::geteuid()));
+    ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(user).constData()), 0);
+    runner::Host host({source}, IncomingFolder(root.path()));
+    host.start(nullptr);
+    EXPECT_EQ(shownProblem(host), l10n().incomingFolderUnsafe(QStringLiteral("report.pdf"), user));
+    EXPECT_TRUE(call(host.engine(), "zarn/incoming", "initial").value.isNull());
+  }
+  {
+    // A name with bytes the system's encoding cannot hold arrives with replacement characters.
+    QTemporaryDir root;
+    const QString garbled = docs.filePath(QString::fromUtf8("caf\xE9.pdf"));
+    ASSERT_TRUE(garbled.contains(QChar(QChar::ReplacementCharacter)));
+    runner::Host host({garbled}, IncomingFolder(root.path()));
+    host.start(nullptr);
+    EXPECT_EQ(shownProblem(host), l10n().incomingNameInvalid());
+  }
+  {
+    // A file whose name holds the replacement character itself opens as any other.
+    QTemporaryDir root;
+    const QString odd = test::writeFile(docs, QString::fromUtf8("odd \xEF\xBF\xBD.pdf"), "%PDF-1.7\n");
+    runner::Host host({odd}, IncomingFolder(root.path()));
+    host.start(nullptr);
+    EXPECT_TRUE(call(host.engine(), "zarn/incoming", "initial").value.is<QString>());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host.window().isVisible(); }, 5000));
+    EXPECT_EQ(host.window().findChild<SnackBar*>(), nullptr);
+  }
+  EXPECT_EQ(l10n().incomingNameInvalid(),
+            "A file could not be opened: its name is not valid in this system's language settings. "
+            "Rename it and open it again.");
 }

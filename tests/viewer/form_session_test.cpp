@@ -342,6 +342,8 @@ TEST_F(FormViewsTest, TypedTextShowsWholeAtEveryZoomUnderTheAppTheme) {
   for (double scale : {0.7, 1.0, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::to_string(scale));
     qApp->setStyleSheet(appTheme(dark).styleSheet());
+    // Views made under the sheet, as the app makes them.
+    updateFormOverlays(nullptr, 0, QRectF(), &host, [] {});
     updateFormOverlays(session, 0, QRectF(0, 0, 600 * scale, 800 * scale), &host, [] {});
     auto* text = view<FormTextFieldView>("form-0:0");
     ASSERT_NE(text, nullptr);
