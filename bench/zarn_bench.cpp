@@ -4,8 +4,9 @@
 //
 // Inputs are made here: a 200-page text document (also turned, thinned, reversed, doubled,
 // split and numbered, beside qpdf and mutool), a 50-page document of full-page
-// photographs, 20 small documents to merge, and flat page trees of 20,000 and 200,000
-// pages. Every measured run, ours and the
+// photographs, 20 small documents to merge, four of 1,110 pages, text documents of 1,000
+// and 1,600 pages, and flat page trees of 20,000 and 200,000 pages. Every measured run,
+// ours and the
 // peers', is its own process, timed by the wall clock from start to exit, with its
 // peak resident memory measured by /usr/bin/time; the best of N runs is reported. The
 // ratio compares whole processes; our operation's own time inside its process is shown
@@ -23,6 +24,7 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QBuffer>
 #include <QPainter>
@@ -356,6 +358,13 @@ Measure best(const QStringList& command, int runs, const std::function<void()>& 
   return result;
 }
 
+// The bytes of the files a run left in `path` (its outputs).
+double dirMegabytes(const QString& path) {
+  qint64 total = 0;
+  for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files)) total += info.size();
+  return double(total) / (1024.0 * 1024.0);
+}
+
 void cleanDir(const QString& path) {
   QDir(path).removeRecursively();
   QDir().mkpath(path);
@@ -396,6 +405,16 @@ int main(int argc, char** argv) {
     writeBytes(path, textDocument(10, 30, QStringLiteral("Part %1").arg(i)));
     small.append(path);
   }
+  QStringList manuals;  // four documents of 1,110 pages: 4,440 pages to merge
+  for (int i = 1; i <= 4; ++i) {
+    const QString path = dir + QStringLiteral("/manual%1.pdf").arg(i);
+    writeBytes(path, textDocument(1110, 40, QStringLiteral("Manual %1").arg(i)));
+    manuals.append(path);
+  }
+  const QString text1600 = dir + "/text1600.pdf";
+  writeBytes(text1600, textDocument(1600, 50, "Handbook"));
+  const QString text1000 = dir + "/text1000.pdf";
+  writeBytes(text1000, textDocument(1000, 50, "Guide"));
   const QString flat20k = dir + "/flat20000.pdf";
   const QString flat200k = dir + "/flat200000.pdf";
   writeBytes(flat20k, flatDocument(20000));
@@ -428,6 +447,12 @@ int main(int argc, char** argv) {
        {"pdftoppm", "-r", "144", "-png", images50, out + "/p"}},
       {"merge 20 documents of 10 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + small,
        "qpdf --empty --pages", QStringList{"qpdf", "--empty", "--pages"} + small + QStringList{"--", out + "/merged.pdf"}},
+      {"merge 4 documents of 1,110 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + manuals,
+       "mutool merge", QStringList{"mutool", "merge", "-o", out + "/merged.pdf"} + manuals},
+      {"render 1,000 text pages, scale 2, PNG", {self, "--child", "render", out, text1000}, "mutool draw",
+       {"mutool", "draw", "-q", "-r", "144", "-o", out + "/%d.png", text1000}},
+      {"text of 1,600 pages", {self, "--child", "text", out + "/text.txt", text1600}, "pdftotext",
+       {"pdftotext", text1600, out + "/text.txt"}},
       {"text of 200 pages", {self, "--child", "text", out + "/text.txt", text200}, "pdftotext",
        {"pdftotext", text200, out + "/text.txt"}},
       {"rotate 200 pages", {self, "--child", "rotate", out + "/r.pdf", text200}, "qpdf --rotate=+90",
@@ -450,20 +475,24 @@ int main(int argc, char** argv) {
        "qpdf --show-npages", {"qpdf", "--show-npages", flat200k}},
   };
 
-  std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB |\n");
-  std::printf("|---|---:|---:|---|---:|---:|---:|---:|\n");
+  std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB | "
+              "ours output MB | peer output MB |\n");
+  std::printf("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& row : rows) {
     if (!only.isEmpty() && !row.task.contains(only)) continue;
     auto fresh = [&] { cleanDir(out); };
     const Measure ours = best(row.ours, runs, fresh);
+    const double oursOut = dirMegabytes(out);
     const Measure peer = best(row.peer, runs, fresh);
+    const double peerOut = dirMegabytes(out);
     if (!ours.ok || !peer.ok) {
       std::printf("| %s | %s | - | %s | %s | - | - | - |\n", qPrintable(row.task), ours.ok ? "ok" : "FAILED",
                   qPrintable(row.peerName), peer.ok ? "ok" : "FAILED");
       continue;
     }
-    std::printf("| %s | %.3f | %.3f | %s | %.3f | %.2f | %.0f | %.0f |\n", qPrintable(row.task), ours.seconds,
-                ours.inside, qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds, ours.peakMb, peer.peakMb);
+    std::printf("| %s | %.3f | %.3f | %s | %.3f | %.2f | %.0f | %.0f | %.1f | %.1f |\n", qPrintable(row.task),
+                ours.seconds, ours.inside, qPrintable(row.peerName), peer.seconds, ours.seconds / peer.seconds,
+                ours.peakMb, peer.peakMb, oursOut, peerOut);
     std::fflush(stdout);
   }
   engine::engineWorker().stop();

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include "core/widgets/snack_bar.h"
+#include "features/viewer/viewer_menu_actions.h"
 
 #include <memory>
 
@@ -43,15 +45,23 @@ inline bool waitReady(ViewerScreen& screen) {
 
 inline void clearOpenDocuments() {
   auto& docs = read(openDocumentsProvider);
-  for (const ViewerArgs& doc : docs.state()) docs.remove(doc);
+  const QList<ViewerArgs> listed = docs.state();  // a copy: removing changes the list
+  for (const ViewerArgs& doc : listed) docs.remove(doc);
 }
 
-// The root scope with preferences in memory, English texts, and the open documents and
-// recent files emptied before and after each test.
+// The root scope's preferences, held in memory for the whole run.
+inline void useMemoryPreferences() {
+  static platform::MemoryPreferencesStore store;
+  if (!rootScope().contains(sharedPrefsProvider))
+    rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, store);
+}
+
+// Preferences in memory, English texts, and the open documents emptied before and after
+// each test.
 class DesktopFixture {
 public:
   DesktopFixture() {
-    rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, store_);
+    useMemoryPreferences();
     setActiveLanguage(QStringLiteral("en"));
     ViewerScreen::setFitWindow({});
     clearOpenDocuments();
@@ -66,9 +76,6 @@ public:
     screen->show();
     return screen;
   }
-
-private:
-  platform::MemoryPreferencesStore store_;
 };
 
 // The app router's pages in a window of their own, at a desktop size.

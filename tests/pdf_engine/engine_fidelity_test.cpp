@@ -27,8 +27,9 @@ auto onWorker(F fn) {
 TEST(EngineFidelity, EveryLetterOfALigatureReachesTheTextRunsAndBlocks) {
   initPdfEngine();
   const QByteArray pdf = zarn::test::makeLigaturePdf();
-  if (zarn::test::hasTool(QStringLiteral("pdftotext")))
+  if (zarn::test::hasTool(QStringLiteral("pdftotext"))) {
     ASSERT_EQ(zarn::test::popplerText(pdf, 1), QStringLiteral("specific affluent"));
+  }
 
   const EnginePageText text = onWorker([pdf] { return EngineDocument::openBytes(pdf).text(0); });
   ASSERT_EQ(text.text, QStringLiteral("specific affluent"));
@@ -36,7 +37,9 @@ TEST(EngineFidelity, EveryLetterOfALigatureReachesTheTextRunsAndBlocks) {
   for (qsizetype i = 0; i < text.text.size(); ++i) {
     if (text.text[i] == u' ') continue;
     EXPECT_FALSE(text.boxes[i].isEmpty()) << "letter " << i;
-    if (i > 0 && text.text[i - 1] != u' ') EXPECT_LE(text.boxes[i - 1].right, text.boxes[i].left + 1e-6) << i;
+    if (i > 0 && text.text[i - 1] != u' ') {
+      EXPECT_LE(text.boxes[i - 1].right, text.boxes[i].left + 1e-6) << i;
+    }
   }
 
   const pdf::PdfSource source{QStringLiteral("ligatures.pdf"), pdf};
@@ -120,7 +123,9 @@ TEST(EngineFidelity, DamagedPageTreesKeepThePagesOtherReadersRecover) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QByteArray pdf = c.pdf;
-    if (zarn::test::hasTool(QStringLiteral("qpdf"))) ASSERT_EQ(zarn::test::qpdfPageCount(pdf), 9);
+    if (zarn::test::hasTool(QStringLiteral("qpdf"))) {
+      ASSERT_EQ(zarn::test::qpdfPageCount(pdf), 9);
+    }
     struct Result {
       QStringList texts;
       QByteArray copy;

@@ -129,15 +129,12 @@ TEST(EngineLimits, CancellingARenderStopsThePageBeingDrawnAndKeepsThePicturesMad
   const QByteArray pdf = zarn::test::makeFormFanOutPdf();
   pdf::RenderPagesOptions options;
   QElapsedTimer clock;
-  bool firstDone = false;
-  options.onProgress = [&](int done, int) {
-    if (done == 1) {
-      firstDone = true;
-      clock.start();
-    }
+  // Cancelled while the second page is being drawn (the first one draws at once, beside it
+  // or before it).
+  options.isCancelled = [&] {
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed() > 300;
   };
-  // Cancelled a little after the first picture, while the second page is being drawn.
-  options.isCancelled = [&] { return firstDone && clock.elapsed() > 150; };
   const QList<QByteArray> pictures = await(pdf::renderPdfPages(pdf::PdfSource{QStringLiteral("fan-out.pdf"), pdf},
                                                                {1, 2}, pdf::PageImageFormat::png, 1.0, options));
   ASSERT_EQ(pictures.size(), 1);
@@ -166,4 +163,30 @@ TEST(EngineLimits, AFlatTreeOfManyPagesIsMeasuredFromItsIndex) {
     EXPECT_EQ(r.pages[i], (EnginePage{double(100 + i % 7), double(200 + i % 11), 0})) << "page " << i;
   EXPECT_EQ(r.lastText, QStringLiteral("Page %1").arg(n));
   EXPECT_EQ(r.middleText, QStringLiteral("Page 1235"));
+}
+
+TEST(EngineRender, ManyPagesDrawnAtOnceMatchPageByPageInTheOrderAsked) {
+  initPdfEngine();
+  const QByteArray pdf = zarn::test::makeNumberedPdf(12);
+  struct Result {
+    QList<QImage> together;
+    QList<QImage> oneByOne;
+  };
+  const QList<int> order = {11, 0, 5, 5, 3, 7, 2, 9, 1, 10, 4, 8, 6};
+  const Result r = onWorker([pdf, order] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    QList<EngineDocument::PageSize> sizes;
+    Result out;
+    for (int i : order) {
+      sizes.append({i, 61 + i, 79});
+      out.oneByOne << doc.render(i, 61 + i, 79);
+    }
+    out.together = doc.renderPages(sizes);
+    return out;
+  });
+  ASSERT_EQ(r.together.size(), order.size());
+  for (qsizetype k = 0; k < order.size(); ++k) {
+    EXPECT_FALSE(r.together[k].isNull()) << k;
+    EXPECT_EQ(r.together[k], r.oneByOne[k]) << "entry " << k << ", page " << order[k];
+  }
 }

@@ -2,6 +2,8 @@
 // saving, failures, layout, and the rules it names outputs and reads pages by.
 #include <gtest/gtest.h>
 
+#include "core/platform/drops_fake.h"
+#include "core/theme/zarn_colors.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/upload_prompt.h"
 #include "features/pdf_tools/page_list_tools.h"
@@ -187,8 +189,14 @@ TEST_F(FrameTest, PickingAndDroppingTakeThePdf) {
   EXPECT_EQ(*screen->fileName(), QStringLiteral("picked.pdf"));
   EXPECT_FALSE(screen->isDragging());
   EXPECT_TRUE(h.snackText().isEmpty());
-  // A picture and a PDF in capitals: the PDF is taken.
-  screen->dropFiles({photo, upper});
+  // A picture and a PDF in capitals dropped on the screen: the PDF is taken. While the
+  // files are over the screen the card's border shows it.
+  ASSERT_TRUE(platform::simulateDragEnter(screen, {photo, upper}));
+  EXPECT_TRUE(screen->isDragging());
+  EXPECT_EQ(screen->fileCard()->borderColour(), rc(screen).brand);
+  platform::simulateDragLeave(screen);
+  EXPECT_FALSE(screen->isDragging());
+  platform::simulateFileDrop(screen, {photo, upper});
   ASSERT_TRUE(h.waitLoaded(screen, QStringLiteral("SCAN.PDF")));
   EXPECT_EQ(screen->pageCount(), 3);
 }

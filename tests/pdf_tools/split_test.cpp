@@ -1,6 +1,7 @@
 // The split screen: its plans, its typed pages, and the files it writes.
 #include <gtest/gtest.h>
 
+#include "core/platform/drops_fake.h"
 #include "core/widgets/primary_button.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/tool_input.h"
@@ -126,7 +127,7 @@ TEST_F(SplitTest, TypedPagesThatDoNotParseShowTheErrorAndCannotRun) {
   EXPECT_EQ(h.dialogs.lastSuggestedName, QStringLiteral("one_p1.pdf"));
 }
 
-TEST_F(SplitTest, ABrokenFileIsRefusedAtLoading) {
+TEST_F(SplitTest, ABrokenFileIsRefusedAndDroppedFilesAreSorted) {
   auto* screen = dynamic_cast<SplitScreen*>(h.open(QStringLiteral("/split")));
   ASSERT_NE(screen, nullptr);
   screen->load(QStringLiteral("broken.pdf"), QByteArray("%PDF-1.7\nnothing else"));
@@ -134,6 +135,18 @@ TEST_F(SplitTest, ABrokenFileIsRefusedAtLoading) {
   EXPECT_EQ(h.snackText(), QStringLiteral("Could not read \"broken.pdf\": the file is damaged or unsupported."));
   EXPECT_FALSE(screen->isLoaded());
   EXPECT_FALSE(screen->actionPanel()->canPress());
+  h.clearOverlays();
+  // Dropped files: only pictures change nothing; among a picture and a PDF the PDF is taken.
+  const QString photo = h.writeInput(QStringLiteral("photo.png"), QByteArray("\x89PNG", 4));
+  const QString pdf = h.writeInput(QStringLiteral("Scan.Pdf"), test::numberedPdf(4));
+  platform::simulateFileDrop(screen, {photo});
+  test::waitFor([] { return false; }, 50);
+  EXPECT_FALSE(screen->isLoaded());
+  EXPECT_TRUE(h.snackText().isEmpty());
+  platform::simulateFileDrop(screen, {photo, pdf});
+  ASSERT_TRUE(test::waitFor([&] { return screen->isLoaded(); }));
+  EXPECT_EQ(*screen->fileName(), QStringLiteral("Scan.Pdf"));
+  EXPECT_EQ(screen->actionPanel()->shownLabel(), QStringLiteral("Split into 4 files"));
 }
 
 }  // namespace

@@ -376,7 +376,10 @@ void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 }
 
 TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
-  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()));
+  // The narrow frame and the desktop frame alike.
+  for (const QSize size : {QSize(420, 760), QSize(1280, 820)}) {
+  SCOPED_TRACE(size.width());
+  auto screen = showViewer(bytesArgs("form.pdf", test::makeFormPdf()), size);
   PdfViewController* controller = screen->state().viewerController;
   ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 2 && screen->pdfView()->hasCurrentImage(0); }));
   test::settle(100);
@@ -406,6 +409,7 @@ TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
     press(screen.get(), z.key, z.modifiers);
     EXPECT_TRUE(spinUntil([&] { return (controller->currentZoom() - before) * z.direction > 1e-6; }, 3000))
         << "key " << z.key << " did not zoom " << (z.direction > 0 ? "in" : "out");
+  }
   }
 }
 

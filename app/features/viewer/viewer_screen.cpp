@@ -748,6 +748,11 @@ void ViewerScreen::onReady(const PdfViewDocument& document) {
     QPointer<ViewerScreen> self(this);
     auto fitFirstWidth = [self] {
       if (!self || self->disposing_ || !self->state_.viewerController->isReady()) return;
+      const QString key = viewerKey(self->state_.args);
+      if (self->savedPositions_.contains(key)) {
+        self->state_.viewerController->goTo(self->savedPositions_.take(key));
+        return;
+      }
       if (auto position = self->state_.viewerController->fitWidthPosition(1))
         self->state_.viewerController->goTo(*position);
     };
@@ -832,6 +837,10 @@ void ViewerScreen::loadFileInfo() {
 
 void ViewerScreen::switchTo(const ViewerArgs& other) {
   if (viewerKey(other) == viewerKey(state_.args)) return;
+  // Each tab comes back at the page and zoom it was left at.
+  if (state_.viewerController->isReady())
+    savedPositions_.insert(viewerKey(state_.args), PdfViewPosition{state_.viewerController->currentZoom(),
+                                                                   state_.viewerController->visibleRect().topLeft()});
   if (state_.searcher) state_.searcher->resetTextSearch();
   state_.searchText.clear();
   state_.args = other;
@@ -1224,8 +1233,10 @@ void ViewerScreen::openFileMenu(bool propertiesPane) {
   redrawNow();
 }
 
+QWidget* ViewerScreen::searchDialog() const { return searchDialog_ && searchDialog_->isOpen() ? searchDialog_.data() : nullptr; }
+
 void ViewerScreen::openSearchDialog() {
-  if (searchDialog_) return;
+  if (searchDialog()) return;
   auto* dialog = new DeskSearchDialog(*this);
   searchDialog_ = dialog;
   QPointer<ViewerScreen> self(this);
@@ -1365,29 +1376,41 @@ void ViewerScreen::reopenAt(const QString& path) {
   router().pushReplacement(QStringLiteral("/viewer"), ViewerArgs{info.fileName(), path, std::nullopt});
 }
 
-void ViewerScreen::countWords() {
-  const int pages = state_.pageCount;
-  const PdfViewDocument document = state_.document;
-  QPointer<ViewerScreen> self(this);
-  // The pages are read in order on the engine worker from the document on screen.
-  auto total = std::make_shared<WordCount>();
-  auto step = std::make_shared<std::function<void(int)>>();
-  *step = [self, document, pages, total, step](int page) {
-    if (!self || self->disposing_) return;
+namespace {
+
+// Reads the pages in order on the engine worker, from the document on screen, and shows
+// the sums when the last page is counted. Each next page is asked for on a later turn of
+// the event loop, so a long document does not grow the stack.
+struct WordCounter : std::enable_shared_from_this<WordCounter> {
+  QPointer<ViewerScreen> screen;
+  PdfViewDocument document;
+  int pages = 0;
+  WordCount total;
+
+  void next(int page) {
+    if (!screen) return;
     if (page >= pages || !document) {
       const AppLocalizations& t = l10n();
-      showMessageDialog(self, t.deskWordCount(), t.fileWordCountText(total->words, total->characters, pages), t.fileDone());
-      *step = nullptr;  // drops the cycle
+      showMessageDialog(screen, t.deskWordCount(), t.fileWordCountText(total.words, total.characters, pages), t.fileDone());
       return;
     }
-    document.loadPageText(page)
-        .then(self.data(), [total, step, page](const engine::EnginePageText& text) {
-          *total += zarn::countWords(text.text);
-          if (*step) (*step)(page + 1);
-        })
-        .onFailed(self.data(), [step](const std::exception&) { *step = nullptr; });
-  };
-  (*step)(0);
+    auto self = shared_from_this();
+    document.loadPageText(page).then(screen.data(), [self, page](const engine::EnginePageText& text) {
+      self->total += zarn::countWords(text.text);
+      if (self->screen)
+        QMetaObject::invokeMethod(self->screen, [self, page] { self->next(page + 1); }, Qt::QueuedConnection);
+    });
+  }
+};
+
+}  // namespace
+
+void ViewerScreen::countWords() {
+  auto counter = std::make_shared<WordCounter>();
+  counter->screen = this;
+  counter->document = state_.document;
+  counter->pages = state_.pageCount;
+  counter->next(0);
 }
 
 void ViewerScreen::revert() {

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -38,6 +39,7 @@ class DeskTopBar;
 class DeskLeftPanel;
 class DeskRightPanel;
 class FileMenuOverlay;
+class ModalOverlay;
 class PageIndicator;
 class Router;
 class TextView;
@@ -189,7 +191,8 @@ public:
   DeskRightPanel* deskRightPanel() const;  // the one shown (docked or floating), else null
   QWidget* exitFullScreenButton() const { return exitFullScreen_; }
   QWidget* busyBar() const { return busyBar_; }
-  QWidget* searchDialog() const { return searchDialog_; }
+  // The search dialog while it is open, else null.
+  QWidget* searchDialog() const;
   // The error view while the document cannot be shown, else null.
   QWidget* errorView() const;
 
@@ -275,8 +278,10 @@ private:
   DeskStatusBar* statusBar_ = nullptr;
   QWidget* exitFullScreen_ = nullptr;
   FileMenuOverlay* fileMenu_ = nullptr;
-  QPointer<QWidget> searchDialog_;
+  QPointer<ModalOverlay> searchDialog_;
   int fileMenuPane_ = 0;
+  // Where each document shown in a tab was left (zoom and top-left point).
+  QHash<QString, PdfViewPosition> savedPositions_;
 };
 
 }  // namespace zarn

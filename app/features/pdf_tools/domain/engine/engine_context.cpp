@@ -101,10 +101,10 @@ void dropCountedContext(fz_context* ctx) {
 
 void openEngineContext() { g_context = newCountedContext(FZ_STORE_DEFAULT); }
 
-fz_context* newHelperContext() {
+fz_context* newHelperContext(std::size_t store) {
   // Independent of the worker's context: no shared caches, hence no locks to contend
   // for (the engine would take one on every allocation).
-  return newCountedContext(64 << 20);
+  return newCountedContext(store);
 }
 
 void dropHelperContext(fz_context* ctx) { dropCountedContext(ctx); }

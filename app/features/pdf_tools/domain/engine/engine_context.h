@@ -19,9 +19,10 @@ namespace zarn::engine {
 void openEngineContext();
 void closeEngineContext();
 
-// A context of its own for a helper thread, released by its user with
+// A context of its own for a helper thread, with a store (the engine's cache of fonts,
+// pictures and parsed objects) of at most `store` bytes, released by its user with
 // dropHelperContext. Null when the engine cannot make one.
-fz_context* newHelperContext();
+fz_context* newHelperContext(std::size_t store);
 void dropHelperContext(fz_context* ctx);
 
 // The worker's context. Throws StateError outside the worker thread.

@@ -126,7 +126,25 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
 // ---------------------------------------------------------------------------
 // EngineDocument::Impl
 
+struct RenderHelper {
+  fz_context* ctx = nullptr;
+  EngineDocument::Impl doc;
+  ~RenderHelper() {
+    // The document goes before its context.
+    if (doc.doc) {
+      for (pdf_obj* page : doc.pages) pdf_drop_obj(ctx, page);
+      doc.pages.clear();
+      if (doc.pageTreeMapped) attempt(ctx, [&] { pdf_drop_page_tree(ctx, doc.doc); });
+      doc.pageTreeMapped = false;
+      pdf_drop_document(ctx, doc.doc);
+      doc.doc = nullptr;
+    }
+    dropHelperContext(ctx);
+  }
+};
+
 EngineDocument::Impl::~Impl() {
+  renderHelpers.clear();
   for (pdf_obj* page : pages) pdf_drop_obj(ctx, page);
   if (pageTreeMapped) attempt(ctx, [&] { pdf_drop_page_tree(ctx, doc); });
   if (doc) pdf_drop_document(ctx, doc);
@@ -389,15 +407,15 @@ QList<EnginePage> EngineDocument::pages() const {
   return list;
 }
 
-QImage EngineDocument::render(int index, int width, int height) const {
-  impl_->checkIndex(index);
+// Draws one page of `doc` with `ctx` (see EngineDocument::render).
+static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr<RunStop>& stop, int index,
+                       int width, int height) {
   if (width < 1 || height < 1) return {};
   QImage image(width, height, QImage::Format_ARGB32);
   if (image.isNull()) return {};
-  fz_context* ctx = impl_->ctx;
-  PageRun run(impl_->stop);
+  PageRun run(stop);
   if (run.aborted()) return {};
-  LoadedPage page(ctx, impl_->doc, index);
+  LoadedPage page(ctx, doc, index);
 
   fz_pixmap* pixmap = nullptr;
   fz_device* device = nullptr;
@@ -428,6 +446,56 @@ QImage EngineDocument::render(int index, int width, int height) const {
   // A run that was stopped drew only part of the page: no picture rather than a wrong one.
   if (failed || run.aborted()) return {};
   return image;
+}
+
+QImage EngineDocument::render(int index, int width, int height) const {
+  impl_->checkIndex(index);
+  return drawPage(impl_->ctx, impl_->doc, impl_->stop, index, width, height);
+}
+
+
+QList<QImage> EngineDocument::renderPages(const QList<PageSize>& pages) const {
+  for (const PageSize& p : pages) impl_->checkIndex(p.index);
+  const int n = int(pages.size());
+  std::vector<QImage> results(static_cast<size_t>(n));
+  // Every core draws; a document that needed a password is drawn here alone.
+  const int wanted = impl_->neededPassword ? 0 : std::min(QThread::idealThreadCount() - 1, n - 1);
+  while (int(impl_->renderHelpers.size()) < wanted) {
+    auto helper = std::make_unique<RenderHelper>();
+    helper->ctx = newHelperContext(64 << 20);
+    if (!helper->ctx) break;
+    helper->doc.ctx = helper->ctx;
+    helper->doc.stop = impl_->stop;  // interrupting the document stops its helpers too
+    try {
+      openInto(helper->doc, impl_->bytes, {});
+    } catch (...) {
+      break;  // drawn with fewer helpers
+    }
+    impl_->renderHelpers.push_back(std::move(helper));
+  }
+  const int helpers = std::min(wanted, int(impl_->renderHelpers.size()));
+  const int shares = helpers + 1;
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+  auto drawShare = [&](fz_context* ctx, pdf_document* doc, int share) {
+    try {
+      for (int i = share; i < n; i += shares) {
+        const PageSize& p = pages[i];
+        results[size_t(i)] = drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height);
+      }
+    } catch (...) {
+      errors[size_t(share)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int share = 1; share < shares; ++share) {
+    RenderHelper* helper = impl_->renderHelpers[size_t(share - 1)].get();
+    threads.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
+  }
+  drawShare(impl_->ctx, impl_->doc, 0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
+  return QList<QImage>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
 }
 
 // The engine gives the letters of a ligature glyph ("fi", "ffl") one character each, the
@@ -565,7 +633,8 @@ QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
       threads.emplace_back([&, share] {
         try {
           // Each helper reads the same bytes through a document and context of its own.
-          fz_context* ctx = newHelperContext();
+          // Reading text reuses little between pages: a small store keeps each helper lean.
+          fz_context* ctx = newHelperContext(4 << 20);
           if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
           struct DropContext {
             fz_context* ctx;

@@ -10,6 +10,9 @@
 
 namespace zarn::engine {
 
+// A context and a document of its own for drawing pages on a helper thread.
+struct RenderHelper;
+
 struct EngineDocument::Impl {
   fz_context* ctx = nullptr;
   pdf_document* doc = nullptr;
@@ -26,6 +29,9 @@ struct EngineDocument::Impl {
   bool pageTreeMapped = false;
   // Turned by interrupt(): stops the runs of this document's pages.
   std::shared_ptr<RunStop> stop = std::make_shared<RunStop>();
+  // Helpers that draw pages beside the worker, opened from the same bytes on first use and
+  // kept while the document is open (see renderPages).
+  std::vector<std::unique_ptr<RenderHelper>> renderHelpers;
 
   Impl() = default;
   Impl(const Impl&) = delete;

@@ -205,6 +205,17 @@ public:
   // taking longer than a page's time budget, or stopped by interrupt().
   QImage render(int index, int width, int height) const;
 
+  // Draws several pages, each stretched to its own size like render(), and answers the
+  // pictures in the order asked (a null one for a page that could not be drawn). The pages
+  // are shared out over helper threads, each with an engine context and document of its
+  // own kept for the next call, when the document opened without a password.
+  struct PageSize {
+    int index = 0;
+    int width = 0;
+    int height = 0;
+  };
+  QList<QImage> renderPages(const QList<PageSize>& pages) const;
+
   // Stops the drawing and text runs of this document's pages now in progress, on the
   // worker or elsewhere, and makes every later one fail at once. Safe on any thread:
   // called when the document's user goes away (the viewer closes, an operation is

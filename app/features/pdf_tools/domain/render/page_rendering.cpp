@@ -27,25 +27,30 @@ QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int
   });
 }
 
-// Renders entry `index` of a listed page on the engine worker, at the listed-page size. A
-// page whose drawing was interrupted (the run was cancelled) gives a null image.
-QFuture<QImage> renderListed(const OpenedSource& opened, int page, double scale,
-                             const QString& sourceName) {
-  return engine::engineWorker().run([document = opened.document, page, scale, sourceName]() {
-    if (document->isInterrupted()) return QImage();
-    const engine::EnginePage p = document->page(page - 1);
-    try {
-      return renderPageImage(*document, page - 1, listedPageSize(p.width, p.height, scale), sourceName);
-    } catch (const PdfToolException&) {
-      if (document->isInterrupted()) return QImage();
-      throw;
+// Renders a batch of listed pages on the engine worker at the listed-page size, the pages
+// of the batch spread over every core. After an interrupt (the run was cancelled) the pages
+// not drawn come back as null images.
+QFuture<QList<QImage>> renderBatch(const OpenedSource& opened, QList<int> pages, double scale,
+                                   const QString& sourceName) {
+  return engine::engineWorker().run([document = opened.document, pages, scale, sourceName]() {
+    if (document->isInterrupted()) return QList<QImage>();
+    QList<engine::EngineDocument::PageSize> sizes;
+    for (int page : pages) {
+      const engine::EnginePage p = document->page(page - 1);
+      const QSize size = listedPageSize(p.width, p.height, scale);
+      sizes.append({page - 1, size.width(), size.height()});
     }
+    const QList<QImage> images = document->renderPages(sizes);
+    for (const QImage& image : images)
+      if (image.isNull() && !document->isInterrupted())
+        throw PdfToolException(PdfToolFailure::unreadable, sourceName);
+    return images;
   });
 }
 
-// Listed pages are rendered one after another on the engine worker while the pictures made
-// so far are encoded on background workers; a few pages may be in flight at once, and the
-// pictures are delivered in list order.
+// Listed pages are rendered in batches, one page per core, on the engine worker, while the
+// pictures made so far are encoded on background workers; the pictures waiting to be
+// encoded are bounded, and the pictures are delivered in list order.
 struct ListedState {
   OpenedSource opened;
   PdfSource source;
@@ -62,7 +67,8 @@ struct ListedState {
   std::function<void(QList<QByteArray>)> whenDone;
 };
 
-int maxPagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
+int pagesPerBatch() { return std::max(1, QThread::idealThreadCount()); }
+int maxPicturesInFlight() { return 2 * pagesPerBatch(); }
 
 // The cancel test is asked before every page; besides, while one page has been drawing for
 // more than a second, it is asked again every tenth of a second on the caller's thread, and
@@ -92,37 +98,49 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
     }
     return;
   }
-  if (s->rendering || s->encoding >= maxPagesInFlight()) return;
-  if (s->options.isCancelled && s->options.isCancelled()) {
-    s->stopped = true;
-    pumpListed(run, s);
+  if (s->rendering) return;
+  const int room = std::min(pagesPerBatch(), maxPicturesInFlight() - s->encoding);
+  if (room <= 0) return;
+  QList<int> batch;
+  while (batch.size() < room && s->pictures.size() + batch.size() < total) {
+    if (s->options.isCancelled && s->options.isCancelled()) {
+      s->stopped = true;
+      break;
+    }
+    const int page = s->pages.at(s->pictures.size() + batch.size());
+    checkPage(page, int(s->opened.pages.size()));
+    batch.append(page);
+  }
+  if (batch.isEmpty()) {
+    pumpListed(run, s);  // stopped: finish with what is done
     return;
   }
-  const qsizetype index = s->pictures.size();
-  const int page = s->pages.at(index);
-  checkPage(page, int(s->opened.pages.size()));
-  s->pictures.append(std::nullopt);
+  const qsizetype first = s->pictures.size();
+  for (qsizetype i = 0; i < batch.size(); ++i) s->pictures.append(std::nullopt);
   s->rendering = true;
   s->renderClock.start();
-  run->await(renderListed(s->opened, page, s->scale, s->source.name), [=](QImage image) {
+  run->await(renderBatch(s->opened, batch, s->scale, s->source.name), [=](QList<QImage> images) {
     s->rendering = false;
-    if (image.isNull()) {
-      // Interrupted by a cancel: the entry is not delivered.
+    qsizetype drawn = 0;
+    while (drawn < images.size() && drawn < batch.size() && !images[drawn].isNull()) ++drawn;
+    if (drawn < batch.size()) {
+      // Interrupted by a cancel: the entries not drawn are not delivered.
       s->stopped = true;
-      s->pictures.removeLast();
-      pumpListed(run, s);
-      return;
+      s->pictures.resize(first + drawn);
     }
-    ++s->encoding;
-    run->await(encodeInBackground(image, s->format, s->options.jpgQuality), [=](QByteArray bytes) {
-      --s->encoding;
-      s->pictures[index] = bytes;
-      while (s->delivered < s->pictures.size() && s->pictures[s->delivered]) {
-        ++s->delivered;
-        if (s->options.onProgress) s->options.onProgress(int(s->delivered), int(total));
-      }
-      pumpListed(run, s);
-    });
+    for (qsizetype i = 0; i < drawn; ++i) {
+      const qsizetype index = first + i;
+      ++s->encoding;
+      run->await(encodeInBackground(images[i], s->format, s->options.jpgQuality), [=](QByteArray bytes) {
+        --s->encoding;
+        s->pictures[index] = bytes;
+        while (s->delivered < s->pictures.size() && s->pictures[s->delivered]) {
+          ++s->delivered;
+          if (s->options.onProgress) s->options.onProgress(int(s->delivered), int(total));
+        }
+        pumpListed(run, s);
+      });
+    }
     pumpListed(run, s);
   });
 }
