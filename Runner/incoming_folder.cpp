@@ -1,5 +1,7 @@
 #include "Runner/incoming_folder.h"
 
+#include "core/files/atomic_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QtDebug>
@@ -13,19 +15,6 @@
 namespace zarn::runner {
 
 namespace {
-
-// Makes dir (one level) a private directory of ours: created with mode 0700, or an existing
-// real directory owned by us whose mode is then narrowed to 0700.
-bool ensurePrivateDirectory(const QString& dir) {
-  const QByteArray path = QFile::encodeName(dir);
-  if (::mkdir(path.constData(), 0700) == 0) return true;
-  if (errno != EEXIST) return false;
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0) return false;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-  if ((st.st_mode & 0777) != 0700 && ::chmod(path.constData(), 0700) != 0) return false;
-  return true;
-}
 
 bool writeAll(int fd, const char* data, ssize_t n) {
   while (n > 0) {
@@ -89,7 +78,7 @@ QString IncomingFolder::ensure() const {
   if (root_.isEmpty()) return {};
   const QString user = userFolder();
   const QString incoming = user + QStringLiteral("/incoming");
-  if (!ensurePrivateDirectory(user) || !ensurePrivateDirectory(incoming)) return {};
+  if (!files::ensurePrivateFolder(user) || !files::ensurePrivateFolder(incoming)) return {};
   return incoming;
 }
 

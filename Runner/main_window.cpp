@@ -1,5 +1,6 @@
 #include "Runner/main_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -57,8 +58,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
     waitingForContent_ = false;
     content_->removeEventFilter(this);
-    // On the next turn: the view is then fully made and laid out in the area.
-    QTimer::singleShot(0, this, [this] { show(); });
+    // On the next turn, once the view is fully made: it is laid out at the window's size
+    // before the window appears, so that the first frame shows it in place.
+    QTimer::singleShot(0, this, [this] {
+      ensurePolished();
+      if (layout()) layout()->activate();
+      if (content_->layout()) content_->layout()->activate();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      show();
+    });
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -19,7 +19,8 @@ cmake --build "$BUILD" --target fuzz_pdf_engine -j"$(nproc)"
 CORPUS="$BUILD/fuzz-corpus"
 mkdir -p "$CORPUS"
 # Seeds: a one-page document with text, a rotated page with an annotation and a link,
-# and a document whose cross-reference table is wrong (the engine repairs it).
+# a document whose cross-reference table is wrong (the engine repairs it), and documents
+# of no pages (well-formed, and with a page tree that loops).
 seed() {
   local name="$1" body="$2"
   printf '%s' "$body" >"$CORPUS/$name"
@@ -64,6 +65,18 @@ xref
 trailer << /Root 1 0 R /Size 4 >>
 startxref
 12345
+%%EOF
+'
+seed nopages.pdf '%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj
+trailer << /Root 1 0 R /Size 3 >>
+%%EOF
+'
+seed looping.pdf '%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [2 0 R] /Count 1 >> endobj
+trailer << /Root 1 0 R /Size 3 >>
 %%EOF
 '
 

@@ -122,8 +122,9 @@ TEST_F(SavedDialogTest, TheBadgeSpringsIn) {
   auto* dialog = new SavedDialog(&window, QStringLiteral("Saved"));
   dialog->open();
   EXPECT_LT(dialog->badgeScale(), 0.5);
-  test::pumpEvents(800);
-  EXPECT_DOUBLE_EQ(dialog->badgeScale(), 1.0);
+  // The spring settles at full size; however busy the machine, it gets there.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->badgeScale() == 1.0; }, 10000))
+      << dialog->badgeScale();
   dialog->reject();
 }
 

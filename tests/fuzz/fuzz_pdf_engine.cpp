@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes through the engine layer. Every failure must come back as one
 // of our exceptions; crashes, leaks, hangs and memory errors are findings.
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/viewer/layout/page_layouts.h"
+#include "features/viewer/layout/viewer_zoom.h"
 
 #include <QByteArray>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,9 +16,32 @@ using namespace zarn::engine;
 
 namespace {
 
+// The viewer lays out whatever pages the engine reports, none included: every layout of
+// them, at its default zoom in views of several sizes, must bring scroll bars that settle.
+void layOut(const QList<QSizeF>& pages) {
+  const QSizeF rooms[] = {{800, 600}, {420, 760}, {1, 1}};
+  for (const PageLayoutFunction& layout : {PageLayoutFunction(continuousLayout),
+                                           PageLayoutFunction(twoPageLayout),
+                                           PageLayoutFunction(horizontalLayout)}) {
+    const PageLayout laid = layout(pages, 14);
+    if (laid.pageRects.size() != pages.size()) __builtin_trap();
+    for (const QSizeF& room : rooms) {
+      const double cover = settledCoverScale(room, laid.documentSize, 14);
+      if (!std::isfinite(cover) || cover < 0) __builtin_trap();
+      if (cover > 0 && !settledScrollBars(room, laid.documentSize * cover, 14)) __builtin_trap();
+    }
+  }
+}
+
 void exercise(const QByteArray& bytes) {
   EngineDocument doc = EngineDocument::openBytes(bytes, [] { return std::optional<QString>(QStringLiteral("a")); });
   const int n = std::min(doc.pageCount(), 3);
+  // Documents of no pages go through everything below as well: they are what repairing a
+  // damaged file most often gives.
+  QList<QSizeF> sizes;
+  for (const EnginePage& page : doc.pages()) sizes.append(QSizeF(page.width, page.height));
+  if (sizes.size() != doc.pageCount()) __builtin_trap();
+  layOut(sizes);
   EngineDocumentBuilder builder;
   for (int i = 0; i < n; ++i) {
     const EnginePage page = doc.page(i);
@@ -30,11 +56,9 @@ void exercise(const QByteArray& bytes) {
   for (int i = 0; i < std::min(doc.pageCount(), 64); ++i) all.append(i);
   doc.texts(all);
   doc.outline();
-  if (n > 0) {
-    const QByteArray copy = builder.save();
-    EngineDocument again = EngineDocument::openBytes(copy);
-    if (again.pageCount() != n) __builtin_trap();
-  }
+  const QByteArray copy = builder.save();
+  EngineDocument again = EngineDocument::openBytes(copy);
+  if (again.pageCount() != n) __builtin_trap();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "features/guide/tool_guide.h"
 #include "features/guide/tool_guide_data.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "core/router/router.h"
 #include "features/pdf_tools/tool_views.h"
 #include "l10n/app_localizations.h"
 #include "tool_test_util.h"
@@ -71,6 +72,29 @@ TEST(GuideOnScreens, ClosingItOnceClosesItOnTheNextToolScreens) {
   EXPECT_TRUE(next->isOpen());
   EXPECT_EQ(h.prefs.getBool(kToolGuideCollapsedKey), std::optional<bool>(false));
   setActiveLanguage(QStringLiteral("en"));
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+TEST(ToolHeaderBack, PopsWhenItCanAndOtherwiseGoesToTheTools) {
+  test::ToolHarness h;
+  h.open(QStringLiteral("/"));
+  appRouter().push(QStringLiteral("/rotate"));
+  ASSERT_TRUE(test::waitFor([] { return appRouter().topLocation() == QStringLiteral("/rotate") && !appRouter().isAnimating(); }));
+  auto* pushed = dynamic_cast<RotatePdfScreen*>(appRouter().topPage()->screen());
+  ASSERT_NE(pushed, nullptr);
+  EXPECT_EQ(pushed->header()->backButton()->toolTip(), QStringLiteral("Back"));
+  pushed->header()->backButton()->click();
+  ASSERT_TRUE(test::waitFor([] { return appRouter().topLocation() == QStringLiteral("/") && !appRouter().isAnimating(); }));
+
+  auto* alone = h.openTool<RotatePdfScreen>(QStringLiteral("/rotate"));
+  ASSERT_FALSE(appRouter().canPop());
+  alone->header()->backButton()->click();
+  ASSERT_TRUE(test::waitFor([] { return appRouter().topLocation() == QStringLiteral("/tools") && !appRouter().isAnimating(); }));
 }
 
 }  // namespace

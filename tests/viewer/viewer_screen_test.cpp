@@ -32,6 +32,9 @@
 #include <cmath>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zarn {
 namespace {
 
@@ -411,6 +414,36 @@ TEST_F(ViewerScreenTest, PageKeysAndZoomKeysWorkAsSoonAsTheDocumentIsShown) {
         << "key " << z.key << " did not zoom " << (z.direction > 0 ? "in" : "out");
   }
   }
+}
+
+TEST_F(ViewerScreenTest, ASharedCopyGoesIntoAPrivateFolderNeverThroughAPlantedLink) {
+  platform::FakeSharing sharing;
+  QTemporaryDir temp, elsewhere;
+  const QByteArray before = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(temp.path()));
+  // Another user's link where a copy in the shared temporary folder would go.
+  const QString victim = elsewhere.filePath("victim.pdf");
+  ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(),
+                      QFile::encodeName(temp.filePath("planted.pdf")).constData()),
+            0);
+  const QByteArray pdf = test::makePlainPdf();
+  auto screen = showViewer(bytesArgs("planted.pdf", pdf));
+  ASSERT_TRUE(spinUntil([&] { return screen->state().pageCount == 1; }));
+  screen->share();
+  const bool offered = spinUntil([&] { return sharing.offers.size() == 1; }, 5000);
+  if (before.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", before);
+  ASSERT_TRUE(offered);
+  const QString path = sharing.offers[0].path;
+  EXPECT_EQ(test::readFile(path), pdf);
+  EXPECT_FALSE(QFileInfo::exists(victim));
+  EXPECT_TRUE(QFileInfo(temp.filePath("planted.pdf")).isSymLink());
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(QFileInfo(path).path()).constData(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, ::geteuid());
+  ASSERT_TRUE(spinUntil([&] { return !screen->state().busy; }, 3000));
 }
 
 TEST_F(ViewerScreenTest, PrintShareAndTheToolStripHandOverTheDocumentItself) {

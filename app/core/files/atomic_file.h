@@ -28,6 +28,11 @@ std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes,
 // *taken set.
 std::optional<QString> createFile(const QString& path, const QByteArray& bytes, bool* taken);
 
+// Makes path (one level below an existing folder) a folder only this user can enter:
+// created with mode 0700, or an existing real folder of this user's, narrowed to 0700. False
+// when something else stands there: a link, a file, or a folder of another user.
+bool ensurePrivateFolder(const QString& path);
+
 // Whether any entry named path exists, in any form: a file, a folder, a device, or a
 // symbolic link (also one whose target is missing).
 bool entryExists(const QString& path);

@@ -1,5 +1,7 @@
 #include "core/platform/printing.h"
 
+#include "core/files/atomic_file.h"
+
 #include "core/errors.h"
 
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPromise>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QWidget>
 #include <QtConcurrent>
@@ -30,9 +31,8 @@ Printing*& installed() {
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
+  if (const std::optional<QString> why = files::replaceFile(path, bytes))
+    throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
 }
 
 // One CUPS job of a PDF file with the dialog's choices; throws when CUPS refuses it.

@@ -96,12 +96,11 @@ private:
 
 enum class BubbleKind { choose, tool, done };
 
-// A step's bubble: a 50 x 50 rounded square with its picture and the number badge over
-// its top-left corner.
+// A step's bubble: a 50 x 50 rounded square with its picture (the number badge is drawn
+// over its top-left corner by NumberBadge).
 class StepBubble : public QWidget {
 public:
-  StepBubble(BubbleKind kind, int number, const QString& pictureKey, QWidget* parent)
-      : QWidget(parent), kind_(kind), number_(number) {
+  StepBubble(BubbleKind kind, const QString& pictureKey, QWidget* parent) : QWidget(parent), kind_(kind) {
     setFixedSize(54, 54);
     if (kind_ == BubbleKind::tool) {
       art_ = new ToolArt(materialIconNamed(QStringLiteral("auto_awesome")), rc(this).brand, pictureKey, 34, this);
@@ -132,7 +131,6 @@ protected:
   }
 private:
   BubbleKind kind_;
-  int number_;
   ToolArt* art_ = nullptr;
 };
 
@@ -288,7 +286,7 @@ void ToolGuide::buildSteps() {
     column->setSpacing(8);
     auto* bubbleBox = new QWidget(step);
     bubbleBox->setFixedSize(58, 58);
-    auto* bubble = new StepBubble(kinds[i], i + 1, pictureKey_, bubbleBox);
+    auto* bubble = new StepBubble(kinds[i], pictureKey_, bubbleBox);
     bubble->move(0, 0);
     auto* badge = new NumberBadge(i + 1, bubbleBox);
     // The badge's top-left corner stands 2 px above and left of the box; the bubble is

@@ -1,5 +1,7 @@
 #include "features/viewer/viewer_screen.h"
 
+#include "core/files/atomic_file.h"
+
 #include "core/files/save_files.h"
 #include "core/pdf_writer/pdf_document.h"
 #include "core/platform/file_dialogs.h"
@@ -40,6 +42,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QStandardPaths>
+
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -1039,14 +1043,14 @@ void ViewerScreen::share(QWidget* anchor) {
     return readBytes()
         .then(QtFuture::Launch::Async,
               [name](const QByteArray& bytes) {
-                const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-                if (!QDir().mkpath(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
+                // The temporary folder is shared with every user: the copy goes into a
+                // folder of our own there, and never through a link someone planted.
+                const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+                const QString folder = QDir(temp).filePath(QStringLiteral("zarn-share-%1").arg(::geteuid()));
+                if (!files::ensurePrivateFolder(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
                 const QString path = QDir(folder).filePath(safeFileName(name));
-                QFile file(path);
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-                    !file.flush())
-                  throw StateError(QStringLiteral("Cannot write ") + path);
-                file.close();
+                if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600))
+                  throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
                 return path;
               })
         .then(this,

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 #include <vector>
 
 namespace zarn::engine {
@@ -38,6 +40,19 @@ void scrubObject(fz_context* ctx, pdf_document* doc, pdf_obj* obj) {
   }
 }
 
+// Scrubs one object of the cross-reference table; a free or broken object holds nothing to
+// take out.
+void scrubNumber(fz_context* ctx, pdf_document* doc, int num) {
+  pdf_obj* obj = nullptr;
+  fz_var(obj);
+  fz_try(ctx) {
+    obj = pdf_load_object(ctx, doc, num);
+    scrubObject(ctx, doc, obj);
+  }
+  fz_always(ctx) { pdf_drop_obj(ctx, obj); }
+  fz_catch(ctx) {}
+}
+
 class ScrubDocument {
 public:
   explicit ScrubDocument(const QByteArray& pdf) : doc_(EngineDocument::openBytes(pdf)) {}
@@ -56,6 +71,28 @@ bool mentions(const QString& text, const QStringList& terms) {
     if (lower.contains(term)) return true;
   }
   return false;
+}
+
+// The decoded bytes of a stream, or none when they cannot be read.
+std::optional<QByteArray> streamBytes(fz_context* ctx, pdf_obj* obj) {
+  fz_buffer* buffer = nullptr;
+  fz_var(buffer);
+  bool failed = false;
+  fz_try(ctx) { buffer = pdf_load_stream(ctx, obj); }
+  fz_catch(ctx) { failed = true; }
+  if (failed || !buffer) return std::nullopt;
+  QByteArray bytes = bufferBytes(ctx, buffer);
+  fz_drop_buffer(ctx, buffer);
+  return bytes;
+}
+
+// True when a stream's bytes, read as Latin-1 or as UTF-16, hold one of the terms.
+bool streamMentions(fz_context* ctx, pdf_obj* obj, const QStringList& terms) {
+  const std::optional<QByteArray> bytes = streamBytes(ctx, obj);
+  if (!bytes) return false;
+  if (mentions(QString::fromLatin1(*bytes), terms)) return true;
+  return bytes->size() >= 2 &&
+         mentions(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes->constData()), bytes->size() / 2), terms);
 }
 
 // Looks through an annotation's values (not the keys that lead back to its page or to
@@ -79,21 +116,7 @@ bool objectMentions(fz_context* ctx, pdf_obj* obj, const QStringList& terms, QSe
     return false;
   }
   if (!pdf_is_dict(ctx, obj)) return false;
-  if (pdf_is_stream(ctx, obj)) {
-    fz_buffer* buffer = nullptr;
-    bool found = false;
-    fz_try(ctx) {
-      buffer = pdf_load_stream(ctx, obj);
-      const QByteArray bytes = bufferBytes(ctx, buffer);
-      found = mentions(QString::fromLatin1(bytes), terms);
-      if (!found && bytes.size() >= 2) {
-        found = mentions(QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2), terms);
-      }
-    }
-    fz_always(ctx) { fz_drop_buffer(ctx, buffer); }
-    fz_catch(ctx) { found = false; }
-    if (found) return true;
-  }
+  if (pdf_is_stream(ctx, obj) && streamMentions(ctx, obj, terms)) return true;
   for (int i = 0; i < pdf_dict_len(ctx, obj); ++i) {
     pdf_obj* key = pdf_dict_get_key(ctx, obj, i);
     if (pdf_name_eq(ctx, key, PDF_NAME(P)) || pdf_name_eq(ctx, key, PDF_NAME(Parent)) ||
@@ -137,18 +160,7 @@ QByteArray scrubAuthorsAndDates(const QByteArray& pdf) {
   });
   int count = 0;
   guarded(ctx, [&] { count = pdf_xref_len(ctx, doc); });
-  for (int num = 1; num < count; ++num) {
-    pdf_obj* obj = nullptr;
-    fz_var(obj);
-    fz_try(ctx) {
-      obj = pdf_load_object(ctx, doc, num);
-      scrubObject(ctx, doc, obj);
-    }
-    fz_always(ctx) { pdf_drop_obj(ctx, obj); }
-    fz_catch(ctx) {
-      // A free or broken object holds nothing to take out.
-    }
-  }
+  for (int num = 1; num < count; ++num) scrubNumber(ctx, doc, num);
   return scrub.save();
 }
 
