@@ -1,4 +1,5 @@
 #include "l10n/app_localizations_en.h"
+#include <QStringList>
 
 namespace zarn {
 
@@ -397,6 +398,111 @@ QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEn::convTitleA() const { return QStringLiteral("Image "); }
+QString AppLocalizationsEn::convTitleB() const { return QStringLiteral("Converter"); }
+QString AppLocalizationsEn::convSubtitle() const { return QStringLiteral("Convert, optimize and transform your images into multiple formats quickly and professionally."); }
+QString AppLocalizationsEn::convAddMore() const { return QStringLiteral("Add more"); }
+QString AppLocalizationsEn::convModeTitle(int i) const { return [&] { const QStringList texts{QStringLiteral("Convert"), QStringLiteral("Resize"), QStringLiteral("Compress"), QStringLiteral("Edit")}; return texts.value(i); }(); }
+QString AppLocalizationsEn::convModeSubtitle(int i) const { return [&] { const QStringList texts{QStringLiteral("To multiple formats"), QStringLiteral("Adjust the size"), QStringLiteral("Reduce the weight"), QStringLiteral("Crop and adjust")}; return texts.value(i); }(); }
+QString AppLocalizationsEn::convDropTitle() const { return QStringLiteral("Drag your images here or tap to choose them"); }
+QString AppLocalizationsEn::convDropSubtitle() const { return QStringLiteral("You haven't chosen any images yet."); }
+QString AppLocalizationsEn::convChooseImages() const { return QStringLiteral("Choose images"); }
+QString AppLocalizationsEn::convSelected(int n) const { return n == 1 ? QStringLiteral("1 image selected") : QStringLiteral("%1 images selected").arg(n); }
+QString AppLocalizationsEn::convClearAll() const { return QStringLiteral("Clear all"); }
+QString AppLocalizationsEn::convResult() const { return QStringLiteral("Result"); }
+QString AppLocalizationsEn::convSmaller(int d) const { return QStringLiteral("%1% smaller").arg(d); }
+QString AppLocalizationsEn::convLarger(int d) const { return QStringLiteral("%1% larger").arg(d); }
+QString AppLocalizationsEn::convEdit() const { return QStringLiteral("Edit"); }
+QString AppLocalizationsEn::convCrop() const { return QStringLiteral("Crop"); }
+QString AppLocalizationsEn::convRemove() const { return QStringLiteral("Remove"); }
+QString AppLocalizationsEn::convEditImage() const { return QStringLiteral("Edit image"); }
+QString AppLocalizationsEn::convCropTitle() const { return QStringLiteral("Crop from the center"); }
+QString AppLocalizationsEn::convRotateLeft() const { return QStringLiteral("90° left"); }
+QString AppLocalizationsEn::convRotateRight() const { return QStringLiteral("90° right"); }
+QString AppLocalizationsEn::convFlipH() const { return QStringLiteral("Flip horizontally"); }
+QString AppLocalizationsEn::convFlipV() const { return QStringLiteral("Flip vertically"); }
+QString AppLocalizationsEn::convSquare() const { return QStringLiteral("Square 1:1"); }
+QString AppLocalizationsEn::convPresets() const { return QStringLiteral("Presets"); }
+QString AppLocalizationsEn::convPreset(int i) const { return [&] { const QStringList texts{QStringLiteral("Maximum quality"), QStringLiteral("Balanced"), QStringLiteral("Smallest size")}; return texts.value(i); }(); }
+QString AppLocalizationsEn::convOutputFormat() const { return QStringLiteral("Output format"); }
+QString AppLocalizationsEn::convHeicSvgSoon() const { return QStringLiteral("HEIC and SVG as output are coming soon."); }
+QString AppLocalizationsEn::convNoTransparency(const QString& format) const { return QStringLiteral("%1 has no transparency: it is filled with white.").arg(format); }
+QString AppLocalizationsEn::convImageQuality() const { return QStringLiteral("Image quality"); }
+QString AppLocalizationsEn::convOutputSize() const { return QStringLiteral("Output size"); }
+QString AppLocalizationsEn::convKeepSize() const { return QStringLiteral("Keep original size"); }
+QString AppLocalizationsEn::convPercentOfSize(int p) const { return QStringLiteral("%1% of the size").arg(p); }
+QString AppLocalizationsEn::convMoreOptions() const { return QStringLiteral("More options"); }
+QString AppLocalizationsEn::convKeepExif() const { return QStringLiteral("Keep metadata (EXIF)"); }
+QString AppLocalizationsEn::convRename() const { return QStringLiteral("Rename files"); }
+QString AppLocalizationsEn::convConverting() const { return QStringLiteral("Converting..."); }
+QString AppLocalizationsEn::convConvertingCount(int done, int total) const { return QStringLiteral("Converting %1 of %2…").arg(done).arg(total); }
+QString AppLocalizationsEn::convConvertN(int n) const { return n == 1 ? QStringLiteral("Convert 1 image") : QStringLiteral("Convert %1 images").arg(n); }
+QString AppLocalizationsEn::convCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::convPrivacy() const { return QStringLiteral("Everything is processed on your device. Your files are never uploaded to a server."); }
+QString AppLocalizationsEn::convHeic(const QString& name) const { return QStringLiteral("\"%1\" is a HEIC/HEIF image and cannot be read yet. Convert it to JPG with your photo app and try again.").arg(name); }
+QString AppLocalizationsEn::convCancelled() const { return QStringLiteral("Operation cancelled."); }
+QString AppLocalizationsEn::convFilesSaved(int n) const { return n == 1 ? QStringLiteral("1 file saved") : QStringLiteral("%1 files saved").arg(n); }
+QString AppLocalizationsEn::imageToolTitle(int mode) const { const QStringList texts{QStringLiteral("Compress image"), QStringLiteral("Resize image"), QStringLiteral("Crop image"), QStringLiteral("Rotate and flip"), QStringLiteral("Image watermark"), QStringLiteral("Make a meme"), QStringLiteral("Pixelate areas"), QStringLiteral("Photo editor")}; return texts.value(mode); }
+QString AppLocalizationsEn::imageToolSubtitle(int mode) const { const QStringList texts{QStringLiteral("Shrink your photos without visible quality loss."), QStringLiteral("Change the size by percentage or by width in pixels."), QStringLiteral("Pick a ratio or adjust the margins by hand."), QStringLiteral("Turn 90°, flip or straighten with a free angle."), QStringLiteral("Put your text over the image, in a corner or tiled."), QStringLiteral("Top and bottom text in the classic style."), QStringLiteral("Hide faces, plates or data by dragging over the image."), QStringLiteral("Brightness, contrast, saturation, blur and filters.")}; return texts.value(mode); }
+QString AppLocalizationsEn::imageToolDropPrompt() const { return QStringLiteral("Drop an image here or tap to choose it"); }
+QString AppLocalizationsEn::imageToolChange() const { return QStringLiteral("Change image"); }
+QString AppLocalizationsEn::imageToolNoImage() const { return QStringLiteral("No image chosen yet"); }
+QString AppLocalizationsEn::imageToolSave() const { return QStringLiteral("Save image"); }
+QString AppLocalizationsEn::imageToolCouldNotRead(const QString& name) const { return QStringLiteral("Could not read \"%1\": unsupported format or damaged file.").arg(name); }
+QString AppLocalizationsEn::imageToolWebpFallback() const { return QStringLiteral("This device cannot save WebP; it was saved as PNG."); }
+QString AppLocalizationsEn::imageToolOneSaved() const { return QStringLiteral("1 file saved"); }
+QString AppLocalizationsEn::imageToolPercentage() const { return QStringLiteral("Percentage"); }
+QString AppLocalizationsEn::imageToolWidth() const { return QStringLiteral("Width"); }
+QString AppLocalizationsEn::imageToolRatio() const { return QStringLiteral("Ratio"); }
+QString AppLocalizationsEn::imageToolFree() const { return QStringLiteral("Free"); }
+QString AppLocalizationsEn::imageToolMarginLeft() const { return QStringLiteral("Left margin"); }
+QString AppLocalizationsEn::imageToolMarginTop() const { return QStringLiteral("Top margin"); }
+QString AppLocalizationsEn::imageToolMarginRight() const { return QStringLiteral("Right margin"); }
+QString AppLocalizationsEn::imageToolMarginBottom() const { return QStringLiteral("Bottom margin"); }
+QString AppLocalizationsEn::imageToolTurnLeft() const { return QStringLiteral("Turn left"); }
+QString AppLocalizationsEn::imageToolTurnRight() const { return QStringLiteral("Turn right"); }
+QString AppLocalizationsEn::imageToolFlipH() const { return QStringLiteral("Flip horizontal"); }
+QString AppLocalizationsEn::imageToolFlipV() const { return QStringLiteral("Flip vertical"); }
+QString AppLocalizationsEn::imageToolAngle() const { return QStringLiteral("Angle"); }
+QString AppLocalizationsEn::imageToolText() const { return QStringLiteral("Text"); }
+QString AppLocalizationsEn::imageToolSize() const { return QStringLiteral("Size"); }
+QString AppLocalizationsEn::imageToolOpacity() const { return QStringLiteral("Opacity"); }
+QString AppLocalizationsEn::imageToolWhite() const { return QStringLiteral("White"); }
+QString AppLocalizationsEn::imageToolBlack() const { return QStringLiteral("Black"); }
+QString AppLocalizationsEn::imageToolRed() const { return QStringLiteral("Red"); }
+QString AppLocalizationsEn::imageToolTiled() const { return QStringLiteral("Tiled"); }
+QString AppLocalizationsEn::imageToolPosition(int pos) const { const QStringList texts{QStringLiteral("Center"), QStringLiteral("Top left"), QStringLiteral("Top right"), QStringLiteral("Bottom left"), QStringLiteral("Bottom right")}; return texts.value(pos); }
+QString AppLocalizationsEn::imageToolTopText() const { return QStringLiteral("Top text"); }
+QString AppLocalizationsEn::imageToolBottomText() const { return QStringLiteral("Bottom text"); }
+QString AppLocalizationsEn::imageToolPixelateNote() const { return QStringLiteral("Drag over the image to mark the areas you want to hide."); }
+QString AppLocalizationsEn::imageToolPixelSize() const { return QStringLiteral("Pixel size"); }
+QString AppLocalizationsEn::imageToolClearAreas() const { return QStringLiteral("Clear areas"); }
+QString AppLocalizationsEn::imageToolFilter() const { return QStringLiteral("Filter"); }
+QString AppLocalizationsEn::imageToolFilterName(int filter) const { const QStringList texts{QStringLiteral("None"), QStringLiteral("Black and white"), QStringLiteral("Sepia"), QStringLiteral("Vivid")}; return texts.value(filter); }
+QString AppLocalizationsEn::imageToolBrightness() const { return QStringLiteral("Brightness"); }
+QString AppLocalizationsEn::imageToolContrast() const { return QStringLiteral("Contrast"); }
+QString AppLocalizationsEn::imageToolSaturation() const { return QStringLiteral("Saturation"); }
+QString AppLocalizationsEn::imageToolBlur() const { return QStringLiteral("Blur"); }
+QString AppLocalizationsEn::imageToolFormatQuality() const { return QStringLiteral("Format and quality"); }
+QString AppLocalizationsEn::imageToolQuality() const { return QStringLiteral("Quality"); }
+QString AppLocalizationsEn::imageToolResultLine(const QString& original, const QString& result) const { return QStringLiteral("Original: %1  →  Result: %2").arg(original, result); }
+QString AppLocalizationsEn::scanTitleA() const { return QStringLiteral("Scan "); }
+QString AppLocalizationsEn::scanTitleB() const { return QStringLiteral("document"); }
+QString AppLocalizationsEn::scanSubtitle() const { return QStringLiteral("Take photos or pick images and create a clean PDF, ready to share."); }
+QString AppLocalizationsEn::scanChooseImages() const { return QStringLiteral("Choose images"); }
+QString AppLocalizationsEn::scanEmptyTitle() const { return QStringLiteral("No pages yet"); }
+QString AppLocalizationsEn::scanEmptyText() const { return QStringLiteral("Add photos of your document, one per page."); }
+QString AppLocalizationsEn::scanFilter() const { return QStringLiteral("Filter"); }
+QString AppLocalizationsEn::scanFilterColor() const { return QStringLiteral("Color"); }
+QString AppLocalizationsEn::scanFilterGrayscale() const { return QStringLiteral("Grayscale"); }
+QString AppLocalizationsEn::scanFilterBlackWhite() const { return QStringLiteral("Black and white"); }
+QString AppLocalizationsEn::scanCreate() const { return QStringLiteral("Create PDF"); }
+QString AppLocalizationsEn::scanCreatePages(int n) const { return QStringLiteral("Create %1-page PDF").arg(n); }
+QString AppLocalizationsEn::scanNote() const { return QStringLiteral("Everything is processed on your device. Automatic edge cropping is not available yet."); }
+QString AppLocalizationsEn::scanRotate() const { return QStringLiteral("Rotate"); }
+QString AppLocalizationsEn::scanRemove() const { return QStringLiteral("Remove"); }
+QString AppLocalizationsEn::scanUnreadable() const { return QStringLiteral("One of the images could not be read."); }
+QString AppLocalizationsEn::scanSaved() const { return QStringLiteral("PDF saved."); }
 
 // --- Host and text recognition ---
 

@@ -1,4 +1,5 @@
 #include "l10n/app_localizations_es.h"
+#include <QStringList>
 
 namespace zarn {
 
@@ -397,6 +398,111 @@ QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QS
 // --- Page editor ---
 
 // --- Images and scanning ---
+QString AppLocalizationsEs::convTitleA() const { return QStringLiteral("Convertidor de "); }
+QString AppLocalizationsEs::convTitleB() const { return QStringLiteral("Imágenes"); }
+QString AppLocalizationsEs::convSubtitle() const { return QStringLiteral("Convierte, optimiza y transforma tus imágenes en múltiples formatos de forma rápida y profesional."); }
+QString AppLocalizationsEs::convAddMore() const { return QStringLiteral("Agregar más"); }
+QString AppLocalizationsEs::convModeTitle(int i) const { return [&] { const QStringList texts{QStringLiteral("Convertir"), QStringLiteral("Redimensionar"), QStringLiteral("Comprimir"), QStringLiteral("Editar")}; return texts.value(i); }(); }
+QString AppLocalizationsEs::convModeSubtitle(int i) const { return [&] { const QStringList texts{QStringLiteral("A múltiples formatos"), QStringLiteral("Ajusta el tamaño"), QStringLiteral("Reduce el peso"), QStringLiteral("Recorta y ajusta")}; return texts.value(i); }(); }
+QString AppLocalizationsEs::convDropTitle() const { return QStringLiteral("Arrastra tus imágenes aquí o toca para elegirlas"); }
+QString AppLocalizationsEs::convDropSubtitle() const { return QStringLiteral("Aún no has elegido imágenes."); }
+QString AppLocalizationsEs::convChooseImages() const { return QStringLiteral("Elegir imágenes"); }
+QString AppLocalizationsEs::convSelected(int n) const { return n == 1 ? QStringLiteral("1 imagen seleccionada") : QStringLiteral("%1 imágenes seleccionadas").arg(n); }
+QString AppLocalizationsEs::convClearAll() const { return QStringLiteral("Limpiar todo"); }
+QString AppLocalizationsEs::convResult() const { return QStringLiteral("Resultado"); }
+QString AppLocalizationsEs::convSmaller(int d) const { return QStringLiteral("%1 % menos").arg(d); }
+QString AppLocalizationsEs::convLarger(int d) const { return QStringLiteral("%1 % más").arg(d); }
+QString AppLocalizationsEs::convEdit() const { return QStringLiteral("Editar"); }
+QString AppLocalizationsEs::convCrop() const { return QStringLiteral("Recortar"); }
+QString AppLocalizationsEs::convRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::convEditImage() const { return QStringLiteral("Editar imagen"); }
+QString AppLocalizationsEs::convCropTitle() const { return QStringLiteral("Recortar al centro"); }
+QString AppLocalizationsEs::convRotateLeft() const { return QStringLiteral("90° a la izquierda"); }
+QString AppLocalizationsEs::convRotateRight() const { return QStringLiteral("90° a la derecha"); }
+QString AppLocalizationsEs::convFlipH() const { return QStringLiteral("Voltear horizontalmente"); }
+QString AppLocalizationsEs::convFlipV() const { return QStringLiteral("Voltear verticalmente"); }
+QString AppLocalizationsEs::convSquare() const { return QStringLiteral("Cuadrado 1:1"); }
+QString AppLocalizationsEs::convPresets() const { return QStringLiteral("Preajustes"); }
+QString AppLocalizationsEs::convPreset(int i) const { return [&] { const QStringList texts{QStringLiteral("Máxima calidad"), QStringLiteral("Equilibrado"), QStringLiteral("Menor tamaño")}; return texts.value(i); }(); }
+QString AppLocalizationsEs::convOutputFormat() const { return QStringLiteral("Formato de salida"); }
+QString AppLocalizationsEs::convHeicSvgSoon() const { return QStringLiteral("HEIC y SVG como salida llegarán pronto."); }
+QString AppLocalizationsEs::convNoTransparency(const QString& format) const { return QStringLiteral("%1 no admite transparencia: se rellena con blanco.").arg(format); }
+QString AppLocalizationsEs::convImageQuality() const { return QStringLiteral("Calidad de imagen"); }
+QString AppLocalizationsEs::convOutputSize() const { return QStringLiteral("Tamaño de salida"); }
+QString AppLocalizationsEs::convKeepSize() const { return QStringLiteral("Mantener tamaño original"); }
+QString AppLocalizationsEs::convPercentOfSize(int p) const { return QStringLiteral("%1 % del tamaño").arg(p); }
+QString AppLocalizationsEs::convMoreOptions() const { return QStringLiteral("Más opciones"); }
+QString AppLocalizationsEs::convKeepExif() const { return QStringLiteral("Mantener metadatos (EXIF)"); }
+QString AppLocalizationsEs::convRename() const { return QStringLiteral("Cambiar nombre de archivos"); }
+QString AppLocalizationsEs::convConverting() const { return QStringLiteral("Convirtiendo..."); }
+QString AppLocalizationsEs::convConvertingCount(int done, int total) const { return QStringLiteral("Convirtiendo %1 de %2…").arg(done).arg(total); }
+QString AppLocalizationsEs::convConvertN(int n) const { return n == 1 ? QStringLiteral("Convertir 1 imagen") : QStringLiteral("Convertir %1 imágenes").arg(n); }
+QString AppLocalizationsEs::convCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::convPrivacy() const { return QStringLiteral("Todo se procesa en tu dispositivo. Tus archivos no se suben a ningún servidor."); }
+QString AppLocalizationsEs::convHeic(const QString& name) const { return QStringLiteral("\"%1\" es una imagen HEIC/HEIF y todavía no se puede leer. Conviértela a JPG con tu aplicación de fotos e inténtalo de nuevo.").arg(name); }
+QString AppLocalizationsEs::convCancelled() const { return QStringLiteral("Operación cancelada."); }
+QString AppLocalizationsEs::convFilesSaved(int n) const { return n == 1 ? QStringLiteral("1 archivo guardado") : QStringLiteral("%1 archivos guardados").arg(n); }
+QString AppLocalizationsEs::imageToolTitle(int mode) const { const QStringList texts{QStringLiteral("Comprimir imagen"), QStringLiteral("Redimensionar imagen"), QStringLiteral("Recortar imagen"), QStringLiteral("Girar y voltear"), QStringLiteral("Marca de agua en imagen"), QStringLiteral("Crear meme"), QStringLiteral("Pixelar zonas"), QStringLiteral("Editor de fotos")}; return texts.value(mode); }
+QString AppLocalizationsEs::imageToolSubtitle(int mode) const { const QStringList texts{QStringLiteral("Reduce el peso de tus fotos sin perder calidad visible."), QStringLiteral("Cambia el tamaño por porcentaje o por ancho en píxeles."), QStringLiteral("Elige una proporción o ajusta los márgenes a mano."), QStringLiteral("Gira 90°, voltea o endereza con un ángulo libre."), QStringLiteral("Pon tu texto sobre la imagen, en una esquina o en mosaico."), QStringLiteral("Texto arriba y abajo con el estilo clásico."), QStringLiteral("Oculta rostros, placas o datos arrastrando sobre la imagen."), QStringLiteral("Brillo, contraste, saturación, desenfoque y filtros.")}; return texts.value(mode); }
+QString AppLocalizationsEs::imageToolDropPrompt() const { return QStringLiteral("Arrastra una imagen aquí o toca para elegirla"); }
+QString AppLocalizationsEs::imageToolChange() const { return QStringLiteral("Cambiar imagen"); }
+QString AppLocalizationsEs::imageToolNoImage() const { return QStringLiteral("Aún no has elegido una imagen"); }
+QString AppLocalizationsEs::imageToolSave() const { return QStringLiteral("Guardar imagen"); }
+QString AppLocalizationsEs::imageToolCouldNotRead(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\": formato no compatible o archivo dañado.").arg(name); }
+QString AppLocalizationsEs::imageToolWebpFallback() const { return QStringLiteral("Este dispositivo no puede guardar en WebP; se guardó como PNG."); }
+QString AppLocalizationsEs::imageToolOneSaved() const { return QStringLiteral("1 archivo guardado"); }
+QString AppLocalizationsEs::imageToolPercentage() const { return QStringLiteral("Porcentaje"); }
+QString AppLocalizationsEs::imageToolWidth() const { return QStringLiteral("Ancho"); }
+QString AppLocalizationsEs::imageToolRatio() const { return QStringLiteral("Proporción"); }
+QString AppLocalizationsEs::imageToolFree() const { return QStringLiteral("Libre"); }
+QString AppLocalizationsEs::imageToolMarginLeft() const { return QStringLiteral("Margen izquierdo"); }
+QString AppLocalizationsEs::imageToolMarginTop() const { return QStringLiteral("Margen superior"); }
+QString AppLocalizationsEs::imageToolMarginRight() const { return QStringLiteral("Margen derecho"); }
+QString AppLocalizationsEs::imageToolMarginBottom() const { return QStringLiteral("Margen inferior"); }
+QString AppLocalizationsEs::imageToolTurnLeft() const { return QStringLiteral("Girar izquierda"); }
+QString AppLocalizationsEs::imageToolTurnRight() const { return QStringLiteral("Girar derecha"); }
+QString AppLocalizationsEs::imageToolFlipH() const { return QStringLiteral("Voltear horizontal"); }
+QString AppLocalizationsEs::imageToolFlipV() const { return QStringLiteral("Voltear vertical"); }
+QString AppLocalizationsEs::imageToolAngle() const { return QStringLiteral("Ángulo"); }
+QString AppLocalizationsEs::imageToolText() const { return QStringLiteral("Texto"); }
+QString AppLocalizationsEs::imageToolSize() const { return QStringLiteral("Tamaño"); }
+QString AppLocalizationsEs::imageToolOpacity() const { return QStringLiteral("Opacidad"); }
+QString AppLocalizationsEs::imageToolWhite() const { return QStringLiteral("Blanco"); }
+QString AppLocalizationsEs::imageToolBlack() const { return QStringLiteral("Negro"); }
+QString AppLocalizationsEs::imageToolRed() const { return QStringLiteral("Rojo"); }
+QString AppLocalizationsEs::imageToolTiled() const { return QStringLiteral("En mosaico"); }
+QString AppLocalizationsEs::imageToolPosition(int pos) const { const QStringList texts{QStringLiteral("Centro"), QStringLiteral("Arriba izq."), QStringLiteral("Arriba der."), QStringLiteral("Abajo izq."), QStringLiteral("Abajo der.")}; return texts.value(pos); }
+QString AppLocalizationsEs::imageToolTopText() const { return QStringLiteral("Texto superior"); }
+QString AppLocalizationsEs::imageToolBottomText() const { return QStringLiteral("Texto inferior"); }
+QString AppLocalizationsEs::imageToolPixelateNote() const { return QStringLiteral("Arrastra sobre la imagen para marcar las zonas que quieres ocultar."); }
+QString AppLocalizationsEs::imageToolPixelSize() const { return QStringLiteral("Tamaño del pixelado"); }
+QString AppLocalizationsEs::imageToolClearAreas() const { return QStringLiteral("Borrar zonas"); }
+QString AppLocalizationsEs::imageToolFilter() const { return QStringLiteral("Filtro"); }
+QString AppLocalizationsEs::imageToolFilterName(int filter) const { const QStringList texts{QStringLiteral("Ninguno"), QStringLiteral("Blanco y negro"), QStringLiteral("Sepia"), QStringLiteral("Vivo")}; return texts.value(filter); }
+QString AppLocalizationsEs::imageToolBrightness() const { return QStringLiteral("Brillo"); }
+QString AppLocalizationsEs::imageToolContrast() const { return QStringLiteral("Contraste"); }
+QString AppLocalizationsEs::imageToolSaturation() const { return QStringLiteral("Saturación"); }
+QString AppLocalizationsEs::imageToolBlur() const { return QStringLiteral("Desenfoque"); }
+QString AppLocalizationsEs::imageToolFormatQuality() const { return QStringLiteral("Formato y calidad"); }
+QString AppLocalizationsEs::imageToolQuality() const { return QStringLiteral("Calidad"); }
+QString AppLocalizationsEs::imageToolResultLine(const QString& original, const QString& result) const { return QStringLiteral("Original: %1  →  Resultado: %2").arg(original, result); }
+QString AppLocalizationsEs::scanTitleA() const { return QStringLiteral("Escanear "); }
+QString AppLocalizationsEs::scanTitleB() const { return QStringLiteral("documento"); }
+QString AppLocalizationsEs::scanSubtitle() const { return QStringLiteral("Toma fotos o elige imágenes y crea un PDF limpio, listo para compartir."); }
+QString AppLocalizationsEs::scanChooseImages() const { return QStringLiteral("Elegir imágenes"); }
+QString AppLocalizationsEs::scanEmptyTitle() const { return QStringLiteral("Aún no hay páginas"); }
+QString AppLocalizationsEs::scanEmptyText() const { return QStringLiteral("Agrega fotos de tu documento, una por página."); }
+QString AppLocalizationsEs::scanFilter() const { return QStringLiteral("Filtro"); }
+QString AppLocalizationsEs::scanFilterColor() const { return QStringLiteral("Color"); }
+QString AppLocalizationsEs::scanFilterGrayscale() const { return QStringLiteral("Grises"); }
+QString AppLocalizationsEs::scanFilterBlackWhite() const { return QStringLiteral("Blanco y negro"); }
+QString AppLocalizationsEs::scanCreate() const { return QStringLiteral("Crear PDF"); }
+QString AppLocalizationsEs::scanCreatePages(int n) const { return QStringLiteral("Crear PDF de %1 páginas").arg(n); }
+QString AppLocalizationsEs::scanNote() const { return QStringLiteral("Todo se procesa en tu dispositivo. El recorte automático de bordes aún no está disponible."); }
+QString AppLocalizationsEs::scanRotate() const { return QStringLiteral("Girar"); }
+QString AppLocalizationsEs::scanRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::scanUnreadable() const { return QStringLiteral("No se pudo leer una de las imágenes."); }
+QString AppLocalizationsEs::scanSaved() const { return QStringLiteral("PDF guardado."); }
 
 // --- Host and text recognition ---
 

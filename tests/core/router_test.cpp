@@ -546,7 +546,7 @@ TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
     EXPECT_EQ(router_->topLocation(), "/");
   }
 
-  router_->go("/convert");  // reached through the sidebar, not pushed
+  router_->go("/html-to-pdf");  // gone to, not pushed
   test::spin(20);
   ASSERT_NE(placeholder(), nullptr);
   EXPECT_FALSE(placeholder()->backButton()->isVisible());

@@ -13,6 +13,8 @@
 #include "core/widgets/modal_overlay.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace zarn {
@@ -49,6 +51,7 @@ TEST(DesktopShots, DISABLED_FrameRibbonPanelsAndMenus) {
           s.rightPanelFloating = true;
         screen->redrawNow();
         test::settle(600);
+
         save(screen.get(), "desk-thumbnails-" + look);
         s.leftPaneTab = 1;
         s.ribbonTab = 1;
@@ -57,7 +60,7 @@ TEST(DesktopShots, DISABLED_FrameRibbonPanelsAndMenus) {
         test::spinUntil([&] { return !s.outline.isEmpty(); }, 3000);
         test::settle(400);
         save(screen.get(), "desk-bookmarks-" + look);
-        if (width == 1280) {
+        {
           screen->openSearchDialog();
           test::settle(300);
           auto* dialog = screen->searchDialog();
@@ -85,6 +88,30 @@ TEST(DesktopShots, DISABLED_FrameRibbonPanelsAndMenus) {
           screen->countWords();
           test::settle(400);
           save(screen.get(), "desk-wordcount-" + look);
+          for (auto* d : screen->findChildren<ModalOverlay*>())
+            if (d->isOpen()) d->reject();
+          // The dialogs of a file on disk.
+          QTemporaryDir dir;
+          const QString path = dir.filePath(QStringLiteral("quarterly report.pdf"));
+          QFile file(path);
+          file.open(QIODevice::WriteOnly);
+          file.write(test::numberedPdf(2));
+          file.close();
+          auto onDisk = fixture.show(ViewerArgs{QStringLiteral("quarterly report.pdf"), path, std::nullopt}, QSize(width, 900));
+          test::waitReady(*onDisk);
+          onDisk->renameFile();
+          test::settle(300);
+          save(onDisk.get(), "desk-rename-" + look);
+          for (auto* d : onDisk->findChildren<ModalOverlay*>())
+            if (d->isOpen()) d->reject();
+          onDisk->deleteFile();
+          test::settle(300);
+          save(onDisk.get(), "desk-delete-" + look);
+          for (auto* d : onDisk->findChildren<ModalOverlay*>())
+            if (d->isOpen()) d->reject();
+          onDisk->openFileMenu(true);
+          test::settle(200);
+          save(onDisk.get(), "desk-filemenu-properties-ondisk-" + look);
         }
         test::clearOpenDocuments();
       }

@@ -5,8 +5,11 @@
 #include "features/home/tools_screen.h"
 #include "features/pdf_tools/document_tools.h"
 #include "features/pdf_tools/page_list_tools.h"
+#include "features/converter/converter_screen.h"
+#include "features/image_tools/image_tool_screen.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
+#include "features/scan/scan_screen.h"
 #include "features/settings/settings_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
@@ -40,7 +43,7 @@ std::vector<Entry> shellScreens() {
       {"/files", fade, [](const RouteState&) { return new FilesScreen(false); }},
       {"/favorites", fade, [](const RouteState&) { return new FilesScreen(true); }},
       {"/tools", fade, [](const RouteState&) { return new ToolsScreen(); }},
-      {"/convert", fade, screen("ConverterScreen")},
+      {"/convert", fade, [](const RouteState& s) { return new ConverterScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/merge", stacked, screen("MergeScreen")},
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, screen("OrganizeScreen")},
@@ -50,7 +53,7 @@ std::vector<Entry> shellScreens() {
       {"/protect", stacked, screen("ProtectScreen")},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, screen("OcrScreen")},
-      {"/scan", stacked, screen("ScanScreen")},
+      {"/scan", stacked, [](const RouteState&) { return new ScanScreen(); }},
       {"/page-numbers", stacked, [](const RouteState&) { return new PageNumbersScreen(); }},
       {"/watermark", stacked, [](const RouteState&) { return new WatermarkScreen(); }},
       {"/crop", stacked, [](const RouteState&) { return new CropPdfScreen(); }},
@@ -69,14 +72,14 @@ std::vector<Entry> shellScreens() {
       {"/extract-text", stacked, [](const RouteState&) { return new ExtractTextScreen(); }},
       {"/clean-metadata", stacked, [](const RouteState&) { return new CleanMetadataScreen(); }},
       {"/find-redact", stacked, [](const RouteState&) { return new FindRedactScreen(); }},
-      {"/image-compress", stacked, screen("ImageToolScreen", QStringLiteral("compress"))},
-      {"/image-resize", stacked, screen("ImageToolScreen", QStringLiteral("resize"))},
-      {"/image-crop", stacked, screen("ImageToolScreen", QStringLiteral("crop"))},
-      {"/image-rotate", stacked, screen("ImageToolScreen", QStringLiteral("rotate"))},
-      {"/image-watermark", stacked, screen("ImageToolScreen", QStringLiteral("watermark"))},
-      {"/image-meme", stacked, screen("ImageToolScreen", QStringLiteral("meme"))},
-      {"/image-pixelate", stacked, screen("ImageToolScreen", QStringLiteral("pixelate"))},
-      {"/photo-editor", stacked, screen("ImageToolScreen", QStringLiteral("edit"))},
+      {"/image-compress", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::compress); }},
+      {"/image-resize", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::resize); }},
+      {"/image-crop", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::crop); }},
+      {"/image-rotate", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::rotate); }},
+      {"/image-watermark", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::watermark); }},
+      {"/image-meme", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::meme); }},
+      {"/image-pixelate", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::pixelate); }},
+      {"/photo-editor", stacked, [](const RouteState&) { return new ImageToolScreen(ImageToolMode::edit); }},
       {"/open-editor", stacked,
        [](const RouteState& s) {
          return placeholder("EditorStartScreen", s, name(editorToolFromQuery(s.query)));

@@ -51,6 +51,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QFuture>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -1154,6 +1156,14 @@ void ViewerScreen::layoutDesktop() {
 
 void ViewerScreen::placeOverlays() {
   const QRect box = viewerBox_->geometry();
+  // The desktop frame shows the pages in an area with round corners (radius 16).
+  if (deskHead_->isVisibleTo(this) && !box.isEmpty()) {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(box.size())), 16, 16);
+    viewerBox_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+  } else {
+    viewerBox_->clearMask();
+  }
   if (rightFloating_->isVisible()) {
     rightFloating_->setGeometry(box.right() + 1 - rightFloating_->width(), box.top(), rightFloating_->width(), box.height());
     rightFloating_->raise();

@@ -142,7 +142,11 @@ void DeskTopBar::retext() {
 }
 
 void DeskTopBar::rebuildTabs() {
-  for (DeskDocTab* tab : tabs_) tab->deleteLater();
+  for (DeskDocTab* tab : tabs_) {  // gone from the row at once, deleted later
+    tab->hide();
+    tabLayout_->removeWidget(tab);
+    tab->deleteLater();
+  }
   tabs_.clear();
   const ViewerState& s = screen_.state();
   const QString activeKey = viewerKey(s.args);

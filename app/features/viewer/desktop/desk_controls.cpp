@@ -292,7 +292,7 @@ DeskPillButton::DeskPillButton(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QSize DeskPillButton::sizeHint() const {
-  return {QFontMetrics(zarnFont(this, 13, 600)).horizontalAdvance(text()) + 18 + 8 + 32, 38};
+  return {QFontMetrics(zarnFont(this, 13, 600)).horizontalAdvance(text()) + 40 + 26, 38};
 }
 
 void DeskPillButton::paintEvent(QPaintEvent*) {

@@ -632,7 +632,11 @@ DeskRightPanel::DeskRightPanel(ViewerScreen& screen, QWidget* parent) : DeskCard
 }
 
 void DeskRightPanel::rebuildCards() {
-  for (QAbstractButton* card : cards_) card->deleteLater();
+  for (QAbstractButton* card : cards_) {
+    card->hide();
+    cardColumn_->removeWidget(card);
+    card->deleteLater();
+  }
   cards_.clear();
   const AppLocalizations& t = l10n();
   ViewerScreen* v = &screen_;
