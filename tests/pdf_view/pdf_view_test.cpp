@@ -7,6 +7,7 @@
 #include "features/viewer/pdf_view/pdf_text_searcher.h"
 #include "features/viewer/pdf_view/pdf_view.h"
 #include "pdf_view_fixtures.h"
+#include "support/resize_counter.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
@@ -132,18 +133,7 @@ QByteArray encrypted(const QByteArray& pdf, const QStringList& qpdfArgs) {
   return test::readFile(out);
 }
 
-// Counts the resizes of a widget, which a layout that feeds back on itself keeps making.
-class ResizeCounter : public QObject {
-public:
-  explicit ResizeCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int count = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Resize) ++count;
-    return false;
-  }
-};
+using test::ResizeCounter;
 
 // Pages of every shape, those close to the view's own shape above all (where a scroll bar
 // that shows shrinks the view just enough for the other to hide), leave the view still:

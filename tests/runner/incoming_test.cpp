@@ -18,6 +18,7 @@
 #include "Runner/incoming_folder.h"
 #include "Runner/main_window.h"
 #include "core/platform/host_view.h"
+#include "core/theme/zarn_colors.h"
 #include "core/widgets/snack_bar.h"
 #include "l10n/app_localizations.h"
 #include "engine/engine_errors.h"
@@ -373,4 +374,30 @@ TEST(IncomingProblems, AFileThatCannotBeTakenInIsToldInTheWindow) {
   EXPECT_EQ(l10n().incomingNameInvalid(),
             "A file could not be opened: its name is not valid in this system's language settings. "
             "Rename it and open it again.");
+}
+
+// Pictures of the message over the window, when ZARN_SHOT_DIR names a folder.
+TEST(IncomingProblems, Screenshots) {
+  const QString shots = qEnvironmentVariable("ZARN_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "ZARN_SHOT_DIR is not set";
+  QDir().mkpath(shots);
+  for (const bool dark : {false, true}) {
+    for (const char* language : {"en", "es"}) {
+      setCurrentColors(dark ? ZarnColors::dark() : ZarnColors::light());
+      setActiveLanguage(QString::fromLatin1(language));
+      QTemporaryDir root, elsewhere;
+      const QString user = root.filePath(QStringLiteral("zarn-%1").arg(::geteuid()));
+      ::symlink(QFile::encodeName(elsewhere.path()).constData(), QFile::encodeName(user).constData());
+      QTemporaryDir docs;
+      runner::Host host({test::writeFile(docs, "report.pdf", "%PDF-1.7\n")}, IncomingFolder(root.path()));
+      host.start(nullptr);
+      ASSERT_FALSE(shownProblem(host).isEmpty());
+      host.window().resize(900, 600);
+      QTest::qWait(400);  // the snack bar's entrance, for the picture only
+      host.window().grab().save(QDir(shots).filePath(
+          QStringLiteral("incoming_problem_%1_%2.png").arg(dark ? "dark" : "light", language)));
+    }
+  }
+  setCurrentColors(ZarnColors::light());
+  setActiveLanguage(QStringLiteral("en"));
 }

@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 #include "l10n/app_localizations.h"
 #include "support/pdf_fixture.h"
+#include "support/resize_counter.h"
 #include "support/test_support.h"
 #include "viewer_test_util.h"
 
@@ -50,18 +51,7 @@ QByteArray pagesPdf(const QByteArray& pagesBody) {
   return pdf.file(catalog);
 }
 
-// Counts the resizes of a widget, which a layout that feeds back on itself keeps making.
-class ResizeCounter : public QObject {
-public:
-  explicit ResizeCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int count = 0;
-
-protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Resize) ++count;
-    return false;
-  }
-};
+using test::ResizeCounter;
 
 TEST(ViewerDamagedInputs, EachEndsInPagesOrTheErrorViewAndTheScreenStaysStill) {
   setActiveLanguage(QStringLiteral("en"));

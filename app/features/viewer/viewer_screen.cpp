@@ -213,6 +213,8 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
 
 ViewerScreen::~ViewerScreen() {
   disposing_ = true;
+  // The children go after this body; their last events must not reach the frame's code.
+  viewerBox_->removeEventFilter(this);
   ViewerMenuActions::clearIfOwner(this);
   if (state_.formSession) {
     state_.formSession->dispose();
@@ -246,6 +248,7 @@ void ViewerScreen::showEvent(QShowEvent* event) {
 
 void ViewerScreen::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (disposing_) return;
   const bool wide = isWideLayout(this);
   if (wide != lastWide_) {
     lastWide_ = wide;
@@ -829,8 +832,10 @@ void ViewerScreen::loadFileInfo() {
   if (state_.args.path) {
     const QString path = *state_.args.path;
     QPointer<ViewerScreen> self(this);
+    // Continued on the application object: with the screen itself as the context, a screen
+    // closed while the file is looked at would be posted to after its end.
     QtConcurrent::run([path] { return QFileInfo(path); })
-        .then(this, [self](const QFileInfo& info) {
+        .then(qApp, [self](const QFileInfo& info) {
           if (!self || self->disposing_) return;
           self->state_.fileSize = info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
           self->state_.modified = info.exists() ? std::optional<QDateTime>(info.lastModified()) : std::nullopt;
@@ -1180,7 +1185,8 @@ void ViewerScreen::placeOverlays() {
 }
 
 bool ViewerScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeOverlays();
+  if (!disposing_ && watched == viewerBox_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    placeOverlays();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -522,7 +522,11 @@ struct PdfView::Impl {
 
   void attempt(const std::optional<QString>& password) {
     const quint64 generation = openGeneration;
-    PdfViewDocument::open(source, password).then(q, [this, generation](QFuture<PdfViewDocument> f) {
+    // Continued on the application object and guarded: a view closed while the engine
+    // opens the document must not be posted to after its end.
+    QPointer<PdfView> view(q);
+    PdfViewDocument::open(source, password).then(qApp, [this, view, generation](QFuture<PdfViewDocument> f) {
+      if (!view) return;
       // The outcome is always reported on a later turn of the event loop, never inside
       // open() itself, also when the engine finished before this continuation was attached.
       QMetaObject::invokeMethod(
