@@ -18,3 +18,5 @@ QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_viewer_bench"
 QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_preview_bench"
 # The desktop viewer's thumbnails of a 1,000-page document beside pdftoppm.
 QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_thumbnails_bench"
+# The picture operations beside ImageMagick and img2pdf.
+QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_image_bench"

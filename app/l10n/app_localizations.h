@@ -404,6 +404,8 @@ public:
   virtual QString splitEachAction(int pageCount) const = 0;
   virtual QString splitCreate(int files) const = 0;
   virtual QString splitSaved(int files) const = 0;
+  virtual QString toolCancel() const = 0;
+  virtual QString toolCancelled() const = 0;
 
   // --- Tools with their own screens ---
 

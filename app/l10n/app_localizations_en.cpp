@@ -392,6 +392,8 @@ QString AppLocalizationsEn::splitInvalid(int pageCount) const { return QStringLi
 QString AppLocalizationsEn::splitEachAction(int pageCount) const { return QStringLiteral("Split into %1 files").arg(pageCount); }
 QString AppLocalizationsEn::splitCreate(int files) const { return files == 1 ? QStringLiteral("Create 1 file") : QStringLiteral("Create %1 files").arg(files); }
 QString AppLocalizationsEn::splitSaved(int files) const { return files == 1 ? QStringLiteral("1 file saved") : QStringLiteral("%1 files saved").arg(files); }
+QString AppLocalizationsEn::toolCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::toolCancelled() const { return QStringLiteral("Operation cancelled."); }
 
 // --- Tools with their own screens ---
 

@@ -392,6 +392,8 @@ QString AppLocalizationsEs::splitInvalid(int pageCount) const { return QStringLi
 QString AppLocalizationsEs::splitEachAction(int pageCount) const { return QStringLiteral("Dividir en %1 archivos").arg(pageCount); }
 QString AppLocalizationsEs::splitCreate(int files) const { return files == 1 ? QStringLiteral("Crear 1 archivo") : QStringLiteral("Crear %1 archivos").arg(files); }
 QString AppLocalizationsEs::splitSaved(int files) const { return files == 1 ? QStringLiteral("1 archivo guardado") : QStringLiteral("%1 archivos guardados").arg(files); }
+QString AppLocalizationsEs::toolCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::toolCancelled() const { return QStringLiteral("Operación cancelada."); }
 
 // --- Tools with their own screens ---
 

@@ -389,6 +389,8 @@ public:
   QString splitEachAction(int pageCount) const override;
   QString splitCreate(int files) const override;
   QString splitSaved(int files) const override;
+  QString toolCancel() const override;
+  QString toolCancelled() const override;
 
   // --- Tools with their own screens ---
 

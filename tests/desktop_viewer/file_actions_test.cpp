@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -317,6 +318,32 @@ TEST(LeavingTheViewer, CloseCloseAllAndExitAskBeforeDroppingUnsavedFields) {
   press(askDialog(), "dialog-confirm");
   EXPECT_TRUE(test::spinUntil([&] { return appRouter().topLocation() == QStringLiteral("/"); }));
   ViewerScreen::setExitHook({});
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+TEST(LeavingTheViewer, TheSearchDialogGoesWithItsViewer) {
+  test::useMemoryPreferences();
+  test::routerWindow();
+  appRouter().go(QStringLiteral("/"));
+  appRouter().push(QStringLiteral("/viewer"), test::bookmarkedArgs());
+  ASSERT_TRUE(test::spinUntil([&] { return test::topViewer() && test::topViewer()->state().pageCount > 0; }));
+  ViewerScreen* viewer = test::topViewer();
+  viewer->openSearchDialog();
+  QPointer<QWidget> dialog = viewer->searchDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->parentWidget(), viewer);  // it lies over the whole window
+  appRouter().pop();
+  ASSERT_TRUE(test::spinUntil([&] { return appRouter().topLocation() == QStringLiteral("/"); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(test::spinUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialog.isNull();
+  }));
 }
 
 }  // namespace

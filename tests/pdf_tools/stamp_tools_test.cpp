@@ -241,7 +241,7 @@ TEST(StampTools, RedactionCountsMatchesAndLeavesNoTraceOfTheTerm) {
       "/Type /Annot /Subtype /Widget /FT /Tx /T (owner) /V (Zorrilla) /Rect [100 200 200 220] /AP << /N 4 0 R >>",
       "/Type /Annot /Subtype /Text /Rect [300 100 320 120] /Contents (Keep this note)",
   };
-  const QByteArray source = test::toolPdf({first, second}, {}, {}, objects);
+  const QByteArray source = test::toolPdf({first, second}, "/Title (The Zorrilla case) /Author (Zorrilla)", {}, objects);
   ASSERT_TRUE(test::qdfOf(source).contains("Zorrilla"));
   auto* screen = openWith<FindRedactScreen>(h, QStringLiteral("/find-redact"), QStringLiteral("case.pdf"), source);
   ASSERT_NE(screen, nullptr);

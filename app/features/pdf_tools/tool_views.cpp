@@ -227,6 +227,15 @@ ToolActionPanel::ToolActionPanel(QWidget* parent) : QWidget(parent) {
   detail_->setWordWrap(true);
   detail_->hide();
   cardColumn_->addWidget(detail_);
+  auto* cancel = new QPushButton(card_);
+  cancel->setProperty("zarnKind", QStringLiteral("text"));
+  cancel->setObjectName(QStringLiteral("tool-cancel"));
+  cancel->hide();
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    if (cancelAction_) cancelAction_();
+  });
+  cancel_ = cancel;
+  cardColumn_->addWidget(cancel_, 0, Qt::AlignLeft);
   column->addWidget(card_);
   button_ = new PrimaryButton(QString(), {}, icons::check, false, this);
   button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -255,6 +264,8 @@ ToolActionPanel::ToolActionPanel(QWidget* parent) : QWidget(parent) {
 
 void ToolActionPanel::retext() {
   note_->setText(l10n().toolPrivacyNote());
+  cancel_->setText(l10n().toolCancel());
+  cancel_->setVisible(busy_ && cancelAction_);
   button_->setLabel(busy_ ? l10n().toolConverting() : label_);
 }
 
@@ -286,6 +297,11 @@ void ToolActionPanel::setOnPressed(std::function<void()> action) {
   if (busy_) button_->setEnabled(false);
 }
 
+void ToolActionPanel::setOnCancel(std::function<void()> action) {
+  cancelAction_ = std::move(action);
+  retext();
+}
+
 void ToolActionPanel::setExtra(QWidget* extra) {
   if (extra_ == extra) return;
   if (extra_) {
@@ -293,7 +309,7 @@ void ToolActionPanel::setExtra(QWidget* extra) {
     extra_->deleteLater();
   }
   extra_ = extra;
-  if (extra_) cardColumn_->addWidget(extra_);
+  if (extra_) cardColumn_->insertWidget(cardColumn_->indexOf(cancel_), extra_);
 }
 
 QString ToolActionPanel::status() const { return status_->text(); }

@@ -86,12 +86,17 @@ public:
   void setOnPressed(std::function<void()> action);
   // A view under the detail line inside the card (none removes it); taken over.
   void setExtra(QWidget* extra);
+  // For runs that can be stopped: while busy, a "Cancel" text button in the card calls the
+  // action (none: no button). The tool tells a cancelled run apart by its own flag and shows
+  // toolCancelled() when it ends.
+  void setOnCancel(std::function<void()> action);
 
   QString status() const;
   std::optional<QString> detail() const;
   bool isBusy() const { return busy_; }
   PrimaryButton* button() const { return button_; }
   QWidget* extra() const { return extra_; }
+  QAbstractButton* cancelButton() const { return cancel_; }
   // The button's text as shown ("Converting..." while busy).
   QString shownLabel() const;
   // True when pressing the button would run the action.
@@ -103,7 +108,9 @@ private:
   QString label_;
   bool busy_ = false;
   std::function<void()> action_;
+  std::function<void()> cancelAction_;
   QWidget* card_ = nullptr;
+  QAbstractButton* cancel_ = nullptr;
   QVBoxLayout* cardColumn_ = nullptr;
   TextView* status_ = nullptr;
   TextView* detail_ = nullptr;

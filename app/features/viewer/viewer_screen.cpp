@@ -215,6 +215,8 @@ ViewerScreen::~ViewerScreen() {
   disposing_ = true;
   // The children go after this body; their last events must not reach the frame's code.
   viewerBox_->removeEventFilter(this);
+  // The search dialog lies over the window, not inside this screen: it goes with it.
+  if (searchDialog_) delete searchDialog_.data();
   ViewerMenuActions::clearIfOwner(this);
   if (state_.formSession) {
     state_.formSession->dispose();

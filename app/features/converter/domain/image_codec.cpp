@@ -27,10 +27,6 @@ void prepareReader(QImageReader& reader) {
   reader.setAllocationLimit(kReaderAllocationLimitMb);
 }
 
-// A JPEG cut short still decodes in Qt (the rest comes out grey); refuse it instead.
-bool jpegLooksComplete(const QByteArray& bytes) {
-  return bytes.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > 2;
-}
 
 QImage to32Bit(QImage image) {
   const bool alpha = image.hasAlphaChannel();
@@ -149,6 +145,11 @@ void write16(uchar* p, quint16 v, bool little) {
 
 }  // namespace
 
+// A JPEG cut short still decodes in Qt (the rest comes out grey); we refuse it instead.
+bool jpegLooksComplete(const QByteArray& bytes) {
+  return bytes.lastIndexOf(QByteArrayLiteral("\xFF\xD9")) > 2;
+}
+
 std::optional<ImageHeader> readHeader(const QByteArray& bytes) {
   if (bytes.isEmpty()) return std::nullopt;
   QBuffer buffer;
@@ -163,6 +164,7 @@ std::optional<ImageHeader> readHeader(const QByteArray& bytes) {
   header.storedSize = size;
   header.format = reader.format();
   header.turnsSideways = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+  header.upright = reader.transformation() == QImageIOHandler::TransformationNone;
   return header;
 }
 
@@ -224,6 +226,9 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
 }
 
 QByteArray encodePng(const QImage& image) { return writeWith(image, "png"); }
+
+// Qt's PNG writer takes its zlib level from the quality: 100 stores without compressing.
+QByteArray encodePngFast(const QImage& image) { return writeWith(image, "png", 100); }
 
 QByteArray encodeBmp(const QImage& image) {
   const QImage opaque = image.hasAlphaChannel() ? flattenOnWhite(image) : image;

@@ -24,6 +24,7 @@ struct ImageHeader {
   QSize storedSize;          // as stored, before the EXIF orientation
   QByteArray format;         // "jpeg", "png", "webp", "gif", "bmp", "tiff", ...
   bool turnsSideways = false;  // the EXIF orientation swaps width and height
+  bool upright = true;         // no EXIF orientation to apply at all
 };
 
 // The header of bytes that some decoder recognises; nothing otherwise.
@@ -42,6 +43,9 @@ struct Decoded {
 // nothing.
 std::optional<Decoded> decodeUpright(const QByteArray& bytes, int maxSide = 0);
 
+// True when a JPEG's bytes end with its end-of-image marker (a cut file does not).
+bool jpegLooksComplete(const QByteArray& bytes);
+
 // A new opaque picture of the same size: white with the source blended over it.
 QImage flattenOnWhite(const QImage& image);
 
@@ -51,6 +55,8 @@ bool hasTransparency(const QImage& image);
 // Encoders. Quality is clamped to 1..100. Empty bytes on failure.
 QByteArray encodeJpeg(const QImage& image, int quality);
 QByteArray encodePng(const QImage& image);
+// PNG at the lightest compression, for pictures that are encoded again at once (WebP).
+QByteArray encodePngFast(const QImage& image);
 QByteArray encodeBmp(const QImage& image);
 QByteArray encodeTiff(const QImage& image);
 // GIF89a of at most 256 colours; pixels under half opacity become the transparent

@@ -2,6 +2,7 @@
 
 #include "core/pdf_writer/pdf_canvas.h"
 #include "core/pdf_writer/pdf_document.h"
+#include "core/pdf_writer/pdf_images.h"
 #include "features/converter/domain/image_codec.h"
 #include "features/converter/domain/native_image_encoder.h"
 
@@ -75,8 +76,9 @@ ConversionResult convertImage(const ConversionRequest& request) {
   QByteArray out;
   switch (request.format) {
     case OutputFormat::jpg: out = images::encodeJpeg(image, request.quality); break;
-    case OutputFormat::png:
-    case OutputFormat::webp: out = images::encodePng(image); break;
+    case OutputFormat::png: out = images::encodePng(image); break;
+    // WebP is made from this PNG right after, so it is written quickly rather than small.
+    case OutputFormat::webp: out = images::encodePngFast(image); break;
     case OutputFormat::bmp: out = images::encodeBmp(image); break;
     case OutputFormat::gif: out = images::encodeGif(image); break;
     case OutputFormat::tiff: out = images::encodeTiff(image); break;
@@ -111,7 +113,23 @@ QFuture<std::optional<QByteArray>> encodeWebp(const QByteArray& png, int quality
 std::optional<QByteArray> imagesToPdf(const ImagesToPdfRequest& request, int* failedIndex) {
   writer::PdfWriterDocument doc;
   for (int i = 0; i < request.images.size(); ++i) {
-    auto decoded = images::decodeUpright(request.images[i]);
+    const QByteArray& source = request.images[i];
+    // An upright grey or colour JPEG goes onto its page as it is: no second compression,
+    // and no time spent decoding it.
+    if (const auto header = images::readHeader(source);
+        header && header->format == "jpeg" && header->upright && images::jpegLooksComplete(source)) {
+      const auto info = writer::readJpegInfo(source);
+      if (info && (info->components == 1 || info->components == 3) && info->bitsPerComponent == 8 &&
+          info->width == header->storedSize.width() && info->height == header->storedSize.height()) {
+        const double w = info->width * 0.75, h = info->height * 0.75;
+        const int page = doc.addPage(w, h);
+        const writer::PdfImage image = doc.addImage(source);
+        writer::PdfCanvas canvas(doc, page);
+        canvas.drawImage(image, QRectF(0, 0, w, h));
+        continue;
+      }
+    }
+    auto decoded = images::decodeUpright(source);
     QByteArray jpeg;
     if (decoded) {
       const QImage opaque =

@@ -28,18 +28,29 @@ public:
     }
     const bool alpha = images::hasTransparency(image);
     const QImage rgba = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    uint8_t* output = nullptr;
-    const float q = float(std::clamp(quality, 1, 100));
-    const size_t size = alpha ? WebPEncodeRGBA(rgba.constBits(), rgba.width(), rgba.height(),
-                                               int(rgba.bytesPerLine()), q, &output)
-                              : WebPEncodeRGB(rgba.constBits(), rgba.width(), rgba.height(),
-                                              int(rgba.bytesPerLine()), q, &output);
-    if (size == 0 || !output) {
-      WebPFree(output);
+    // The advanced interface, to let libwebp use a second thread.
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) return std::nullopt;
+    config.quality = float(std::clamp(quality, 1, 100));
+    config.thread_level = 1;
+    picture.use_argb = 0;
+    picture.width = rgba.width();
+    picture.height = rgba.height();
+    const int imported = alpha ? WebPPictureImportRGBA(&picture, rgba.constBits(), int(rgba.bytesPerLine()))
+                               : WebPPictureImportRGB(&picture, rgba.constBits(), int(rgba.bytesPerLine()));
+    WebPMemoryWriter memory;
+    WebPMemoryWriterInit(&memory);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &memory;
+    const bool encoded = imported && WebPEncode(&config, &picture);
+    WebPPictureFree(&picture);
+    if (!encoded || memory.size == 0) {
+      WebPMemoryWriterClear(&memory);
       return std::nullopt;
     }
-    QByteArray bytes(reinterpret_cast<const char*>(output), qsizetype(size));
-    WebPFree(output);
+    QByteArray bytes(reinterpret_cast<const char*>(memory.mem), qsizetype(memory.size));
+    WebPMemoryWriterClear(&memory);
     return bytes;
   }
 };

@@ -12,6 +12,8 @@
 #include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
@@ -161,6 +163,12 @@ void DeskTopBar::rebuildTabs() {
     connect(tab->closeButton(), &QAbstractButton::clicked, this, [this, doc, active] { screen_.closeTab(doc, active); });
     tabLayout_->insertWidget(at++, tab);
     tabs_.append(tab);
+    if (active) {  // the shown document's tab is scrolled into view once laid out
+      QPointer<DeskDocTab> shown(tab);
+      QTimer::singleShot(0, this, [this, shown] {
+        if (shown) tabScroll_->ensureWidgetVisible(shown, 8, 0);
+      });
+    }
   }
 }
 
