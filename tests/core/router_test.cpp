@@ -14,6 +14,7 @@
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
 #include "features/viewer/viewer_screen.h"
+#include "features/viewer/file_menu/file_menu_overlay.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -526,6 +527,22 @@ TEST_F(RouterTest, PushedPagesAreLeftWithTheBackKeysAndTheirBackArrow) {
   // The first page has nowhere to go back to.
   pressInWindow(host_.get(), Qt::Key_Escape);
   EXPECT_EQ(router_->describeStack(), QStringList{"shell[/]"});
+  ViewerScreen::setRouter(nullptr);
+}
+
+TEST_F(RouterTest, EscapeClosesWhatCoversTheViewerBeforeLeavingIt) {
+  ViewerScreen::setRouter(router_.get());
+  router_->push("/viewer", ViewerArgs{"a.pdf", std::nullopt, QByteArray("%PDF-1.4 not really")});
+  test::spin(20);
+  auto* viewer = qobject_cast<ViewerScreen*>(router_->topPage()->screen());
+  ASSERT_NE(viewer, nullptr);
+  viewer->openFileMenu();
+  ASSERT_TRUE(test::waitUntil([&] { return viewer->fileMenu() != nullptr && viewer->fileMenu()->isVisible(); }));
+  pressInWindow(host_.get(), Qt::Key_Escape);
+  EXPECT_FALSE(viewer->state().fileMenuOpen);
+  EXPECT_EQ(router_->topLocation(), "/viewer");
+  pressInWindow(host_.get(), Qt::Key_Escape);
+  EXPECT_EQ(router_->topLocation(), "/");
   ViewerScreen::setRouter(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "core/platform/file_dialogs_fake.h"
 #include "core/widgets/modal_overlay.h"
 #include "core/widgets/text_view.h"
+#include "features/viewer/desktop/desk_bars.h"
 #include "features/viewer/file_actions/file_rules.h"
 #include "form_fixture.h"
 #include "support/test_support.h"
@@ -344,6 +345,33 @@ TEST(LeavingTheViewer, TheSearchDialogGoesWithItsViewer) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return dialog.isNull();
   }));
+}
+
+}  // namespace
+}  // namespace zarn
+
+namespace zarn {
+namespace {
+
+TEST(LeavingTheViewer, HomeKeepsTheDocumentListedAndCloseRemovesIt) {
+  test::useMemoryPreferences();
+  QWidget* window = test::routerWindow();
+  appRouter().go(QStringLiteral("/"));
+  test::clearOpenDocuments();
+  const ViewerArgs args = test::bookmarkedArgs();
+  for (bool close : {false, true}) {
+    appRouter().push(QStringLiteral("/viewer"), args);
+    ASSERT_TRUE(test::spinUntil([&] { return test::topViewer() && test::topViewer()->state().pageCount > 0; }));
+    ViewerScreen* viewer = test::topViewer();
+    ASSERT_TRUE(test::spinUntil([&] { return read(openDocumentsProvider).state().size() == 1; }));
+    viewer->redrawNow();
+    ASSERT_TRUE(viewer->deskTopBar()->isVisible()) << window->width();
+    QTest::mouseClick(close ? static_cast<QAbstractButton*>(viewer->deskTopBar()->closeButton())
+                            : viewer->deskTopBar()->homeButton(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(test::spinUntil([&] { return appRouter().topLocation() == QStringLiteral("/"); }));
+    EXPECT_EQ(read(openDocumentsProvider).state().size(), close ? 0 : 1) << (close ? "close" : "home");
+  }
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ void paintNext(const std::shared_ptr<RasterJob>& job, QObject* context) {
       });
 }
 
+QFuture<bool> paintPages(const std::shared_ptr<QPrinter>& printer, const PrintRequest& request, const QList<int>& pages,
+                         QObject* context);
+
 QFuture<bool> printWith(const std::shared_ptr<QPrinter>& printer, const PrintRequest& request, QObject* context) {
   QList<std::pair<int, int>> ranges;
   if (printer->printRange() == QPrinter::PageRange)
@@ -116,21 +119,31 @@ QFuture<bool> printWith(const std::shared_ptr<QPrinter>& printer, const PrintReq
     });
   }
 
+  // Asking CUPS may take a while (a printer on the network): it is done off the UI thread.
   const QString name = printer->printerName();
-  if (QtPrinting::queueTakesPdf(name)) {
-    const QString jobName = request.jobName;
-    const QByteArray pdf = request.pdf;
-    const int count = request.pageCount;
-    const int copies = printer->copyCount();
-    const bool collate = printer->collateCopies();
-    const QPrinter::DuplexMode duplex = printer->duplex();
-    const QPrinter::ColorMode colour = printer->colorMode();
-    return QtConcurrent::run([=] {
-      sendToCups(name, jobName, pdf, pages, count, copies, collate, duplex, colour);
-      return true;
-    });
-  }
+  const QString jobName = request.jobName;
+  const QByteArray pdf = request.pdf;
+  const int count = request.pageCount;
+  const int copies = printer->copyCount();
+  const bool collate = printer->collateCopies();
+  const QPrinter::DuplexMode duplex = printer->duplex();
+  const QPrinter::ColorMode colour = printer->colorMode();
+  QPointer<QObject> owner(context);
+  return QtConcurrent::run([=] {
+           if (!QtPrinting::queueTakesPdf(name)) return false;
+           sendToCups(name, jobName, pdf, pages, count, copies, collate, duplex, colour);
+           return true;
+         })
+      .then(context, [printer, request, pages, owner](bool sent) -> QFuture<bool> {
+        if (sent) return QtFuture::makeReadyFuture(true);
+        return paintPages(printer, request, pages, owner ? owner.data() : qApp);
+      })
+      .unwrap();
+}
 
+// A printer that takes no PDF: pictures of the pages, painted on the UI thread.
+QFuture<bool> paintPages(const std::shared_ptr<QPrinter>& printer, const PrintRequest& request, const QList<int>& pages,
+                         QObject* context) {
   if (!request.renderPage) throw StateError(QStringLiteral("The printer takes no PDF"));
   auto job = std::make_shared<RasterJob>();
   job->printer = printer;

@@ -660,7 +660,11 @@ void ViewerScreen::buildShortcuts() {
     if (state_.searcher) state_.searcher->goToPrevMatch();
   });
   bind({QKeySequence(Qt::Key_Escape)}, [this] {
-    if (state_.fullScreen) {
+    if (state_.fileMenuOpen) {
+      // The file menu covers the screen; Escape closes it, not the viewer.
+      state_.fileMenuOpen = false;
+      redrawNow();
+    } else if (state_.fullScreen) {
       state_.fullScreen = false;
       redraw();
     } else if (state_.searchOpen) {

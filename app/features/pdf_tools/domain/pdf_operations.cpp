@@ -211,7 +211,7 @@ QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgres
     const int n = doc.pageCount();
     QList<int> all;
     for (int i = 0; i < n; ++i) all.append(i);
-    const QList<engine::EnginePageText> texts = doc.texts(all);
+    const QList<engine::EnginePageText> texts = doc.texts(all, EngineDocument::CharBoxes::drop);
     QString result;
     for (int i = 0; i < n; ++i) {
       const QString text = texts[i].text.trimmed();

@@ -98,6 +98,7 @@ DeskTopBar::DeskTopBar(ViewerScreen& screen, QWidget* parent) : DeskCard(parent)
   tabScroll_->setWidgetResizable(true);
   tabScroll_->viewport()->setAutoFillBackground(false);
   tabScroll_->setFixedHeight(40);
+  scrollSidewaysWithWheel(tabScroll_);
   tabRow_ = new QWidget;
   tabLayout_ = new QHBoxLayout(tabRow_);
   tabLayout_->setContentsMargins(0, 2, 0, 2);

@@ -6,7 +6,10 @@
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_style.h"
 
+#include <QAbstractScrollArea>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QVariantAnimation>
@@ -30,6 +33,31 @@ QString deskScrollBarStyle(const ZarnColors& c) {
              "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
       .arg(c.border.name(), c.textTertiary.name());
 }
+
+namespace {
+
+class SidewaysWheel : public QObject {
+public:
+  explicit SidewaysWheel(QAbstractScrollArea* row) : QObject(row), row_(row) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int delta = wheel->angleDelta().x() != 0 ? wheel->angleDelta().x() : wheel->angleDelta().y();
+    QScrollBar* bar = row_->horizontalScrollBar();
+    if (bar->maximum() <= 0) return false;
+    bar->setValue(bar->value() - delta / 2);
+    return true;
+  }
+
+private:
+  QAbstractScrollArea* row_;
+};
+
+}  // namespace
+
+void scrollSidewaysWithWheel(QAbstractScrollArea* row) { row->viewport()->installEventFilter(new SidewaysWheel(row)); }
 
 // ---------------------------------------------------------------------------
 
@@ -123,7 +151,7 @@ DeskDocTab::DeskDocTab(const QString& name, bool active, QWidget* parent) : QAbs
 
 QSize DeskDocTab::sizeHint() const {
   const int w = QFontMetrics(zarnFont(this, 13, active_ ? 600 : 500)).horizontalAdvance(text());
-  return {std::min(kMaxWidth, 10 + 20 + 8 + w + 8 + 22 + 6), 36};
+  return {std::min(kMaxWidth, 10 + 20 + 8 + w + 4 + 8 + 22 + 6), 36};  // 4 of slack for rounding
 }
 
 void DeskDocTab::resizeEvent(QResizeEvent*) { close_->move(width() - 6 - close_->width(), (height() - close_->height()) / 2); }

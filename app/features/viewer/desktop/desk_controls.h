@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractScrollArea;
 class QVariantAnimation;
 
 namespace zarn {
@@ -18,6 +19,9 @@ struct ZarnColors;
 
 // A thin scroll bar in the palette, for the desktop viewer's scrolling areas.
 QString deskScrollBarStyle(const ZarnColors& colours);
+
+// Lets the wheel scroll a row that scrolls sideways only (the tab rows).
+void scrollSidewaysWithWheel(QAbstractScrollArea* row);
 
 // A card in the surface colour with a 1-pixel border (corners 14).
 class DeskCard : public QWidget {

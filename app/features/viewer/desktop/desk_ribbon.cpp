@@ -186,6 +186,7 @@ DeskRibbon::DeskRibbon(ViewerScreen& screen, QWidget* parent) : DeskCard(parent)
   tabScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tabScroll_->setWidgetResizable(true);
   tabScroll_->setFixedHeight(34);
+  scrollSidewaysWithWheel(tabScroll_);
   tabScroll_->viewport()->setAutoFillBackground(false);
   auto* strip = new QWidget;
   tabLayout_ = new QHBoxLayout(strip);
@@ -234,6 +235,7 @@ DeskRibbon::DeskRibbon(ViewerScreen& screen, QWidget* parent) : DeskCard(parent)
   groupScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   groupScroll_->setWidgetResizable(true);
   groupScroll_->viewport()->setAutoFillBackground(false);
+  scrollSidewaysWithWheel(groupScroll_);
   bodyColumn->addWidget(groupScroll_, 1);
   body_->setFixedHeight(0);
   body_->hide();

@@ -93,9 +93,23 @@ static void separateEmptyNames(fz_context* ctx, pdf_document* doc) {
   }
 }
 
+// The engine writes the document straight into our byte array: no second copy of the file
+// is held while it is handed over.
+static void appendToBytes(fz_context* ctx, void* state, const void* data, size_t n) {
+  bool grown = true;
+  try {
+    static_cast<QByteArray*>(state)->append(static_cast<const char*>(data), qsizetype(n));
+  } catch (...) {
+    grown = false;
+  }
+  if (!grown) fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while writing the document");
+}
+
+static int64_t bytesWritten(fz_context*, void* state) { return static_cast<QByteArray*>(state)->size(); }
+
 QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   separateEmptyNames(ctx, doc);
-  fz_buffer* buffer = nullptr;
+  QByteArray bytes;
   fz_output* out = nullptr;
   pdf_write_options options = pdf_default_write_options;
   // Streams are written as they come: compressed ones stay compressed, and content that
@@ -104,22 +118,16 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   options.do_compress = 0;
   options.do_encrypt = encrypt;
   bool failed = false;
-  fz_var(buffer);
   fz_var(out);
   fz_try(ctx) {
-    buffer = fz_new_buffer(ctx, 64 * 1024);
-    out = fz_new_output_with_buffer(ctx, buffer);
+    out = fz_new_output(ctx, 64 * 1024, &bytes, appendToBytes, nullptr, nullptr);
+    out->tell = bytesWritten;
     pdf_write_document(ctx, doc, out, &options);
     fz_close_output(ctx, out);
   }
   fz_always(ctx) { fz_drop_output(ctx, out); }
   fz_catch(ctx) { failed = true; }
-  if (failed) {
-    fz_drop_buffer(ctx, buffer);
-    throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
-  }
-  QByteArray bytes = bufferBytes(ctx, buffer);
-  fz_drop_buffer(ctx, buffer);
+  if (failed) throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
   return bytes;
 }
 
@@ -462,7 +470,8 @@ QList<QImage> EngineDocument::renderPages(const QList<PageSize>& pages) const {
   const int wanted = impl_->neededPassword ? 0 : std::min(QThread::idealThreadCount() - 1, n - 1);
   while (int(impl_->renderHelpers.size()) < wanted) {
     auto helper = std::make_unique<RenderHelper>();
-    helper->ctx = newHelperContext(64 << 20);
+    // A modest store each: a helper per core, each caching its own fonts and pictures.
+    helper->ctx = newHelperContext(16 << 20);
     if (!helper->ctx) break;
     helper->doc.ctx = helper->ctx;
     helper->doc.stop = impl_->stop;  // interrupting the document stops its helpers too
@@ -534,7 +543,8 @@ static void shareLigatureBoxes(EnginePageText& text, qsizetype from) {
   }
 }
 
-static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, const std::shared_ptr<RunStop>& stop) {
+static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, const std::shared_ptr<RunStop>& stop,
+                               bool withBoxes = true) {
   PageRun run(stop);
   if (run.aborted()) throw EngineError(QStringLiteral("Reading the page's text was stopped"));
   LoadedPage page(ctx, doc, index);
@@ -579,7 +589,7 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, co
       if (!line->first_char) continue;
       if (!firstLine) {
         result.text.append(QChar(u'\n'));
-        result.boxes.append(CharBox{});
+        if (withBoxes) result.boxes.append(CharBox{});
       }
       firstLine = false;
       const qsizetype lineStart = result.boxes.size();
@@ -591,14 +601,16 @@ static EnginePageText pageText(fz_context* ctx, pdf_document* doc, int index, co
         if (QChar::requiresSurrogates(code)) {
           result.text.append(QChar(QChar::highSurrogate(code)));
           result.text.append(QChar(QChar::lowSurrogate(code)));
-          result.boxes.append(box);
-          result.boxes.append(box);
+          if (withBoxes) {
+            result.boxes.append(box);
+            result.boxes.append(box);
+          }
         } else {
           result.text.append(QChar(char16_t(code)));
-          result.boxes.append(box);
+          if (withBoxes) result.boxes.append(box);
         }
       }
-      shareLigatureBoxes(result, lineStart);
+      if (withBoxes) shareLigatureBoxes(result, lineStart);
     }
   }
   fz_drop_stext_page(ctx, stext);
@@ -613,7 +625,8 @@ EnginePageText EngineDocument::text(int index) const {
 void EngineDocument::interrupt() const { impl_->stop->stop(); }
 bool EngineDocument::isInterrupted() const { return impl_->stop->isStopped(); }
 
-QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
+QList<EnginePageText> EngineDocument::texts(const QList<int>& indices, CharBoxes boxes) const {
+  const bool withBoxes = boxes == CharBoxes::keep;
   for (int index : indices) impl_->checkIndex(index);
   const int n = int(indices.size());
   // Helper threads pay off from a few dozen pages; a document that needed a password is
@@ -621,12 +634,12 @@ QList<EnginePageText> EngineDocument::texts(const QList<int>& indices) const {
   const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, 7, n / 24});
   std::vector<EnginePageText> results(static_cast<size_t>(n));
   if (helpers <= 0) {
-    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop);
+    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop, withBoxes);
   } else {
     const int shares = helpers + 1;
     std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
     auto readShare = [&](fz_context* ctx, pdf_document* doc, int share) {
-      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i], impl_->stop);
+      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i], impl_->stop, withBoxes);
     };
     std::vector<std::thread> threads;
     for (int share = 1; share < shares; ++share) {

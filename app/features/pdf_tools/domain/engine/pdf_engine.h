@@ -229,7 +229,10 @@ public:
   // The same for several pages, in the order given. Long lists are read on several
   // threads inside the layer (each with its own engine document) when the document
   // opened without a password.
-  QList<EnginePageText> texts(const QList<int>& indices) const;
+  // With CharBoxes::drop only the texts are read and `boxes` stays empty (a caller that
+  // wants the words alone holds no box per character).
+  enum class CharBoxes { keep, drop };
+  QList<EnginePageText> texts(const QList<int>& indices, CharBoxes boxes = CharBoxes::keep) const;
 
   QList<OutlineEntry> outline() const;
 

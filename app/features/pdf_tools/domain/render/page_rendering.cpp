@@ -68,7 +68,15 @@ struct ListedState {
 };
 
 int pagesPerBatch() { return std::max(1, QThread::idealThreadCount()); }
-int maxPicturesInFlight() { return 2 * pagesPerBatch(); }
+
+// Pictures drawn and not yet encoded are held as pixels: at most twice the pages of a batch,
+// and no more than about 160 MB of them (at least one page), so that memory stays bounded
+// whatever the number of cores and the page size.
+int maxPicturesInFlight(QSize pageSize) {
+  const qint64 pageBytes = std::max<qint64>(1, qint64(pageSize.width()) * pageSize.height() * 4);
+  const qint64 byMemory = std::max<qint64>(1, (qint64(160) << 20) / pageBytes);
+  return int(std::min<qint64>(2 * pagesPerBatch(), byMemory));
+}
 
 // The cancel test is asked before every page; besides, while one page has been drawing for
 // more than a second, it is asked again every tenth of a second on the caller's thread, and
@@ -99,7 +107,11 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
     return;
   }
   if (s->rendering) return;
-  const int room = std::min(pagesPerBatch(), maxPicturesInFlight() - s->encoding);
+  const int next = s->pages.at(s->pictures.size());
+  checkPage(next, int(s->opened.pages.size()));
+  const engine::EnginePage& nextPage = s->opened.pages.at(next - 1);
+  const int room = std::min(pagesPerBatch(),
+                            maxPicturesInFlight(listedPageSize(nextPage.width, nextPage.height, s->scale)) - s->encoding);
   if (room <= 0) return;
   QList<int> batch;
   while (batch.size() < room && s->pictures.size() + batch.size() < total) {
