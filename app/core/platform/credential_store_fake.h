@@ -3,7 +3,8 @@
 #include "core/platform/credential_store.h"
 
 #include <QMap>
-#include <QtFuture>
+#include <QFuture>
+#include <QPromise>
 
 namespace zarn::platform {
 

@@ -366,13 +366,17 @@ private:
            });
   }
 
+  // The stored identity, its members in the order uid, email, name, photo.
   static QString sessionRecord(const AccountUser& u) {
-    QJsonObject o;
-    o.insert("uid", u.uid);
-    o.insert("email", jsonText(u.email));
-    o.insert("name", jsonText(u.displayName));
-    o.insert("photo", jsonText(u.photoUrl));
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    const auto member = [](const char* key, const QJsonValue& v) {
+      QJsonArray a{v};
+      const QByteArray inner = QJsonDocument(a).toJson(QJsonDocument::Compact);
+      return QByteArray("\"") + key + "\":" + inner.mid(1, inner.size() - 2);
+    };
+    const QByteArray text = "{" + member("uid", u.uid) + "," + member("email", jsonText(u.email)) +
+                            "," + member("name", jsonText(u.displayName)) + "," +
+                            member("photo", jsonText(u.photoUrl)) + "}";
+    return QString::fromUtf8(text);
   }
 
   void notRemembered() {

@@ -42,13 +42,12 @@ QFuture<AccountHttpAnswer> NetworkAccountHttp::send(const AccountHttpRequest& re
 
   QObject::connect(reply, &QNetworkReply::finished, manager, [promise, reply, manager] {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray body = reply->readAll();
     const int error = reply->error();
     if (!status.isValid() || (error > 0 && error < 100)) {
       // No HTTP answer: a socket, TLS, time-limit or abort failure.
       promise->setException(std::make_exception_ptr(AccountException(QStringLiteral("network"))));
     } else {
-      promise->addResult(AccountHttpAnswer{status.toInt(), body});
+      promise->addResult(AccountHttpAnswer{status.toInt(), reply->readAll()});
     }
     promise->finish();
     manager->deleteLater();
