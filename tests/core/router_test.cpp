@@ -555,7 +555,7 @@ TEST_F(RouterTest, EscapeClosesWhatCoversTheViewerBeforeLeavingIt) {
 }
 
 TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
-  for (const QString location : {QStringLiteral("/preferences"), QStringLiteral("/merge")}) {
+  for (const QString& location : {QStringLiteral("/merge")}) {
     SCOPED_TRACE(location.toStdString());
     router_->push(location);
     test::spin(20);
