@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/web_pages.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/ui_changes.h"
+#include "l10n/app_localizations.h"
 #include "core/widgets/primary_button.h"
 #include "features/pdf_tools/html_pdf.h"
 #include "features/pdf_tools/office_web_screens.h"
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <QDir>
 
 #include <functional>
 #include <map>
@@ -242,6 +246,38 @@ TEST(HtmlToPdfScreen, PagesFromALoopbackServer) {
   }
   EXPECT_EQ(screen->addressField()->text(), server.url("/silent"));
   platform::setWebPageFetcher(nullptr);
+}
+
+// Pictures for looking at both screens: written only when ZARN_SHOT_DIR names a folder.
+TEST(OfficeWebShots, DISABLED_Screens) {
+  if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) GTEST_SKIP() << "set ZARN_SHOT_DIR to write pictures";
+  const QDir dir(qEnvironmentVariable("ZARN_SHOT_DIR"));
+  QDir().mkpath(dir.path());
+  ToolHarness h;
+  h.resize(1100, 760);
+  for (const bool dark : {false, true}) {
+    for (const char* language : {"en", "es"}) {
+      installTheme(appTheme(dark));
+      setActiveLanguage(QString::fromLatin1(language));
+      uiChanges()->notify();
+      const QString tail = QStringLiteral("%1-%2").arg(dark ? "dark" : "light", language);
+      auto* office = h.openTool<OfficeToPdfScreen>(QStringLiteral("/office-to-pdf"));
+      ASSERT_NE(office, nullptr);
+      test::waitFor([] { return false; }, 300);
+      h.window()->grab().save(dir.filePath("office-empty-" + tail + ".png"));
+      office->dropFiles({h.writeInput("budget.xlsx", fixture("budget.xlsx"))});
+      test::waitFor([] { return false; }, 200);
+      h.window()->grab().save(dir.filePath("office-file-" + tail + ".png"));
+      auto* web = h.openTool<HtmlToPdfScreen>(QStringLiteral("/html-to-pdf"));
+      ASSERT_NE(web, nullptr);
+      QTest::keyClicks(web->addressField(), "intranet");
+      test::waitFor([] { return false; }, 300);
+      h.window()->grab().save(dir.filePath("web-" + tail + ".png"));
+    }
+  }
+  installTheme(appTheme(false));
+  setActiveLanguage(QStringLiteral("en"));
+  uiChanges()->notify();
 }
 
 }  // namespace
