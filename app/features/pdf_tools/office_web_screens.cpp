@@ -125,7 +125,10 @@ QVBoxLayout* centredColumn(QWidget* screen) {
   auto* row = new QHBoxLayout(page);
   auto* holder = new QWidget(page);
   holder->setMaximumWidth(720);
-  row->addWidget(holder, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // The column takes the width up to 720; the two stretches share what is left.
+  row->addStretch(0);
+  row->addWidget(holder, 1);
+  row->addStretch(0);
   auto* column = new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(20);
