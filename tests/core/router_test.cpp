@@ -563,7 +563,7 @@ TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
     EXPECT_EQ(router_->topLocation(), "/");
   }
 
-  router_->go("/html-to-pdf");  // gone to, not pushed
+  router_->go("/compare");  // gone to, not pushed
   test::spin(20);
   ASSERT_NE(placeholder(), nullptr);
   EXPECT_FALSE(placeholder()->backButton()->isVisible());
