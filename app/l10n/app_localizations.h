@@ -408,6 +408,18 @@ public:
   virtual QString toolCancelled() const = 0;
 
   // --- Tools with their own screens ---
+  virtual QString mergeTitleA() const = 0;
+  virtual QString mergeSubtitle() const = 0;
+  virtual QString mergeAddPdf() const = 0;
+  virtual QString mergeDropTitle() const = 0;
+  virtual QString mergeDropSubtitle() const = 0;
+  virtual QString mergeChooseFiles() const = 0;
+  virtual QString mergePageCount(int n) const = 0;
+  virtual QString mergeRemove() const = 0;
+  virtual QString mergeStatus(int n, int pages) const = 0;
+  virtual QString mergeNeedTwo() const = 0;
+  virtual QString mergeAction(int n) const = 0;
+  virtual QString mergeSaved(int pages) const = 0;
 
   // --- Page editor ---
 

@@ -396,6 +396,18 @@ QString AppLocalizationsEn::toolCancel() const { return QStringLiteral("Cancel")
 QString AppLocalizationsEn::toolCancelled() const { return QStringLiteral("Operation cancelled."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEn::mergeTitleA() const { return QStringLiteral("Merge "); }
+QString AppLocalizationsEn::mergeSubtitle() const { return QStringLiteral("Combine several PDFs into one document. Drag the rows to change the order."); }
+QString AppLocalizationsEn::mergeAddPdf() const { return QStringLiteral("Add PDF"); }
+QString AppLocalizationsEn::mergeDropTitle() const { return QStringLiteral("Drag your PDFs here or tap to choose them"); }
+QString AppLocalizationsEn::mergeDropSubtitle() const { return QStringLiteral("You haven't chosen any PDF yet."); }
+QString AppLocalizationsEn::mergeChooseFiles() const { return QStringLiteral("Choose files"); }
+QString AppLocalizationsEn::mergePageCount(int n) const { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); }
+QString AppLocalizationsEn::mergeRemove() const { return QStringLiteral("Remove"); }
+QString AppLocalizationsEn::mergeStatus(int n, int pages) const { return QStringLiteral("%1 PDFs · %2 pages").arg(n).arg(pages); }
+QString AppLocalizationsEn::mergeNeedTwo() const { return QStringLiteral("Add at least two PDFs to merge them."); }
+QString AppLocalizationsEn::mergeAction(int n) const { return n == 1 ? QStringLiteral("Merge 1 PDF") : QStringLiteral("Merge %1 PDFs").arg(n); }
+QString AppLocalizationsEn::mergeSaved(int pages) const { return QStringLiteral("Merged PDF saved (%1 pages).").arg(pages); }
 
 // --- Page editor ---
 

@@ -396,6 +396,18 @@ QString AppLocalizationsEs::toolCancel() const { return QStringLiteral("Cancelar
 QString AppLocalizationsEs::toolCancelled() const { return QStringLiteral("Operación cancelada."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEs::mergeTitleA() const { return QStringLiteral("Unir "); }
+QString AppLocalizationsEs::mergeSubtitle() const { return QStringLiteral("Combina varios PDF en un solo documento. Arrastra las filas para cambiar el orden."); }
+QString AppLocalizationsEs::mergeAddPdf() const { return QStringLiteral("Agregar PDF"); }
+QString AppLocalizationsEs::mergeDropTitle() const { return QStringLiteral("Arrastra tus PDF aquí o toca para elegirlos"); }
+QString AppLocalizationsEs::mergeDropSubtitle() const { return QStringLiteral("Aún no has elegido PDF."); }
+QString AppLocalizationsEs::mergeChooseFiles() const { return QStringLiteral("Elegir archivos"); }
+QString AppLocalizationsEs::mergePageCount(int n) const { return n == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(n); }
+QString AppLocalizationsEs::mergeRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::mergeStatus(int n, int pages) const { return QStringLiteral("%1 PDF · %2 páginas").arg(n).arg(pages); }
+QString AppLocalizationsEs::mergeNeedTwo() const { return QStringLiteral("Agrega al menos dos PDF para unirlos."); }
+QString AppLocalizationsEs::mergeAction(int n) const { return n == 1 ? QStringLiteral("Unir 1 PDF") : QStringLiteral("Unir %1 PDF").arg(n); }
+QString AppLocalizationsEs::mergeSaved(int pages) const { return QStringLiteral("PDF unido guardado (%1 páginas).").arg(pages); }
 
 // --- Page editor ---
 

@@ -393,6 +393,18 @@ public:
   QString toolCancelled() const override;
 
   // --- Tools with their own screens ---
+  QString mergeTitleA() const override;
+  QString mergeSubtitle() const override;
+  QString mergeAddPdf() const override;
+  QString mergeDropTitle() const override;
+  QString mergeDropSubtitle() const override;
+  QString mergeChooseFiles() const override;
+  QString mergePageCount(int n) const override;
+  QString mergeRemove() const override;
+  QString mergeStatus(int n, int pages) const override;
+  QString mergeNeedTwo() const override;
+  QString mergeAction(int n) const override;
+  QString mergeSaved(int pages) const override;
 
   // --- Page editor ---
 

@@ -7,6 +7,7 @@
 #include "features/pdf_tools/page_list_tools.h"
 #include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
+#include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
 #include "features/scan/scan_screen.h"
@@ -43,7 +44,7 @@ std::vector<Entry> shellScreens() {
       {"/favorites", fade, [](const RouteState&) { return new FilesScreen(true); }},
       {"/tools", fade, [](const RouteState&) { return new ToolsScreen(); }},
       {"/convert", fade, [](const RouteState& s) { return new ConverterScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
-      {"/merge", stacked, screen("MergeScreen")},
+      {"/merge", stacked, [](const RouteState&) { return new MergeScreen(); }},
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, screen("OrganizeScreen")},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
