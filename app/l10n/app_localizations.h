@@ -420,6 +420,28 @@ public:
   virtual QString mergeNeedTwo() const = 0;
   virtual QString mergeAction(int n) const = 0;
   virtual QString mergeSaved(int pages) const = 0;
+  virtual QString protectTitleA() const = 0;
+  virtual QString protectTitleB() const = 0;
+  virtual QString protectSubtitle() const = 0;
+  virtual QString protectPassword() const = 0;
+  virtual QString protectRepeat() const = 0;
+  virtual QString protectTooShort() const = 0;
+  virtual QString protectMismatch() const = 0;
+  virtual QString protectNotLatin1() const = 0;
+  virtual QString protectStandard() const = 0;
+  virtual QString protectHigh() const = 0;
+  virtual QString protectImagesNote() const = 0;
+  virtual QString protectForgetNote() const = 0;
+  virtual QString protectButton() const = 0;
+  virtual QString protectExporting(int done, int total) const = 0;
+  virtual QString protectSaved() const = 0;
+  virtual QString unlockTitleA() const = 0;
+  virtual QString unlockSubtitle() const = 0;
+  virtual QString unlockWrong() const = 0;
+  virtual QString unlockNote() const = 0;
+  virtual QString unlockNoPassword() const = 0;
+  virtual QString unlockButton() const = 0;
+  virtual QString unlockSaved() const = 0;
 
   // --- Page editor ---
 

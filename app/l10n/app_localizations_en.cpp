@@ -408,6 +408,28 @@ QString AppLocalizationsEn::mergeStatus(int n, int pages) const { return QString
 QString AppLocalizationsEn::mergeNeedTwo() const { return QStringLiteral("Add at least two PDFs to merge them."); }
 QString AppLocalizationsEn::mergeAction(int n) const { return n == 1 ? QStringLiteral("Merge 1 PDF") : QStringLiteral("Merge %1 PDFs").arg(n); }
 QString AppLocalizationsEn::mergeSaved(int pages) const { return QStringLiteral("Merged PDF saved (%1 pages).").arg(pages); }
+QString AppLocalizationsEn::protectTitleA() const { return QStringLiteral("Protect with "); }
+QString AppLocalizationsEn::protectTitleB() const { return QStringLiteral("password"); }
+QString AppLocalizationsEn::protectSubtitle() const { return QStringLiteral("Create a copy that asks for a password to open (128-bit AES encryption)."); }
+QString AppLocalizationsEn::protectPassword() const { return QStringLiteral("Password"); }
+QString AppLocalizationsEn::protectRepeat() const { return QStringLiteral("Repeat the password"); }
+QString AppLocalizationsEn::protectTooShort() const { return QStringLiteral("Use at least 4 characters."); }
+QString AppLocalizationsEn::protectMismatch() const { return QStringLiteral("The passwords do not match."); }
+QString AppLocalizationsEn::protectNotLatin1() const { return QStringLiteral("Use only letters, digits and symbols of Western European languages: PDF readers cannot take other characters in this password."); }
+QString AppLocalizationsEn::protectStandard() const { return QStringLiteral("Standard (150 dpi)"); }
+QString AppLocalizationsEn::protectHigh() const { return QStringLiteral("High (216 dpi)"); }
+QString AppLocalizationsEn::protectImagesNote() const { return QStringLiteral("Pages are saved as images so they can be encrypted: the protected copy will not have selectable or searchable text."); }
+QString AppLocalizationsEn::protectForgetNote() const { return QStringLiteral("If you forget the password there is no way to recover the file."); }
+QString AppLocalizationsEn::protectButton() const { return QStringLiteral("Protect PDF"); }
+QString AppLocalizationsEn::protectExporting(int done, int total) const { return QStringLiteral("Exporting %1 of %2…").arg(done).arg(total); }
+QString AppLocalizationsEn::protectSaved() const { return QStringLiteral("Protected copy saved."); }
+QString AppLocalizationsEn::unlockTitleA() const { return QStringLiteral("Remove "); }
+QString AppLocalizationsEn::unlockSubtitle() const { return QStringLiteral("Save a copy of the PDF without a password. You need to know the current password."); }
+QString AppLocalizationsEn::unlockWrong() const { return QStringLiteral("Wrong password. Try again."); }
+QString AppLocalizationsEn::unlockNote() const { return QStringLiteral("The password is only used on your device and is never stored."); }
+QString AppLocalizationsEn::unlockNoPassword() const { return QStringLiteral("This PDF has no password: there is nothing to remove."); }
+QString AppLocalizationsEn::unlockButton() const { return QStringLiteral("Remove password"); }
+QString AppLocalizationsEn::unlockSaved() const { return QStringLiteral("Copy without password saved."); }
 
 // --- Page editor ---
 

@@ -408,6 +408,28 @@ QString AppLocalizationsEs::mergeStatus(int n, int pages) const { return QString
 QString AppLocalizationsEs::mergeNeedTwo() const { return QStringLiteral("Agrega al menos dos PDF para unirlos."); }
 QString AppLocalizationsEs::mergeAction(int n) const { return n == 1 ? QStringLiteral("Unir 1 PDF") : QStringLiteral("Unir %1 PDF").arg(n); }
 QString AppLocalizationsEs::mergeSaved(int pages) const { return QStringLiteral("PDF unido guardado (%1 páginas).").arg(pages); }
+QString AppLocalizationsEs::protectTitleA() const { return QStringLiteral("Proteger con "); }
+QString AppLocalizationsEs::protectTitleB() const { return QStringLiteral("contraseña"); }
+QString AppLocalizationsEs::protectSubtitle() const { return QStringLiteral("Crea una copia que pide una contraseña para abrirse (cifrado AES de 128 bits)."); }
+QString AppLocalizationsEs::protectPassword() const { return QStringLiteral("Contraseña"); }
+QString AppLocalizationsEs::protectRepeat() const { return QStringLiteral("Repite la contraseña"); }
+QString AppLocalizationsEs::protectTooShort() const { return QStringLiteral("Usa al menos 4 caracteres."); }
+QString AppLocalizationsEs::protectMismatch() const { return QStringLiteral("Las contraseñas no coinciden."); }
+QString AppLocalizationsEs::protectNotLatin1() const { return QStringLiteral("Usa solo letras, cifras y símbolos de los idiomas de Europa occidental: los lectores de PDF no aceptan otros caracteres en esta contraseña."); }
+QString AppLocalizationsEs::protectStandard() const { return QStringLiteral("Estándar (150 ppp)"); }
+QString AppLocalizationsEs::protectHigh() const { return QStringLiteral("Alta (216 ppp)"); }
+QString AppLocalizationsEs::protectImagesNote() const { return QStringLiteral("Las páginas se guardan como imagen para poder cifrarlas: la copia protegida no tendrá texto seleccionable ni buscable."); }
+QString AppLocalizationsEs::protectForgetNote() const { return QStringLiteral("Si olvidas la contraseña no hay forma de recuperar el archivo."); }
+QString AppLocalizationsEs::protectButton() const { return QStringLiteral("Proteger PDF"); }
+QString AppLocalizationsEs::protectExporting(int done, int total) const { return QStringLiteral("Exportando %1 de %2…").arg(done).arg(total); }
+QString AppLocalizationsEs::protectSaved() const { return QStringLiteral("Copia protegida guardada."); }
+QString AppLocalizationsEs::unlockTitleA() const { return QStringLiteral("Quitar "); }
+QString AppLocalizationsEs::unlockSubtitle() const { return QStringLiteral("Guarda una copia del PDF sin contraseña. Necesitas conocer la contraseña actual."); }
+QString AppLocalizationsEs::unlockWrong() const { return QStringLiteral("Contraseña incorrecta. Inténtalo de nuevo."); }
+QString AppLocalizationsEs::unlockNote() const { return QStringLiteral("La contraseña se usa solo en tu dispositivo y no se guarda."); }
+QString AppLocalizationsEs::unlockNoPassword() const { return QStringLiteral("Este PDF no tiene contraseña: no hace falta quitarla."); }
+QString AppLocalizationsEs::unlockButton() const { return QStringLiteral("Quitar contraseña"); }
+QString AppLocalizationsEs::unlockSaved() const { return QStringLiteral("Copia sin contraseña guardada."); }
 
 // --- Page editor ---
 

@@ -405,6 +405,28 @@ public:
   QString mergeNeedTwo() const override;
   QString mergeAction(int n) const override;
   QString mergeSaved(int pages) const override;
+  QString protectTitleA() const override;
+  QString protectTitleB() const override;
+  QString protectSubtitle() const override;
+  QString protectPassword() const override;
+  QString protectRepeat() const override;
+  QString protectTooShort() const override;
+  QString protectMismatch() const override;
+  QString protectNotLatin1() const override;
+  QString protectStandard() const override;
+  QString protectHigh() const override;
+  QString protectImagesNote() const override;
+  QString protectForgetNote() const override;
+  QString protectButton() const override;
+  QString protectExporting(int done, int total) const override;
+  QString protectSaved() const override;
+  QString unlockTitleA() const override;
+  QString unlockSubtitle() const override;
+  QString unlockWrong() const override;
+  QString unlockNote() const override;
+  QString unlockNoPassword() const override;
+  QString unlockButton() const override;
+  QString unlockSaved() const override;
 
   // --- Page editor ---
 

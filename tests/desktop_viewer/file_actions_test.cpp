@@ -91,6 +91,21 @@ TEST(FileRules, ChangesOnTheFileSystem) {
   EXPECT_EQ(deleteFile(c), FileChange::gone);
 }
 
+// A link another user planted in a shared folder takes its name, dangling or not, and no
+// move or rename writes through it.
+TEST(FileRules, PlantedLinksTakeTheirNamesAndAreNeverWrittenThrough) {
+  QTemporaryDir dir, shared, elsewhere;
+  const QString victim = elsewhere.filePath(QStringLiteral("victim.pdf"));
+  const QString a = test::writeFile(dir, QStringLiteral("a.pdf"), "A");
+  const QString planted = shared.filePath(QStringLiteral("a.pdf"));
+  ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(planted).constData()), 0);
+  EXPECT_EQ(moveFile(a, moveTarget(a, shared.path())), FileChange::nameTaken);
+  EXPECT_EQ(renameFile(a, planted), FileChange::nameTaken);
+  EXPECT_FALSE(QFileInfo::exists(victim));
+  EXPECT_EQ(test::readFile(a), "A");
+  EXPECT_TRUE(QFileInfo(planted).isSymLink());
+}
+
 TEST(FileRules, AFolderWithoutWriteAccessRefusesEveryChange) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
   QTemporaryDir dir;

@@ -39,8 +39,9 @@ public:
 QFuture<SaveOutcome> saveFiles(const QList<NamedBytes>& files,
                                const QString& zipName = QStringLiteral("zarn.zip"));
 
-// A file name that does not exist yet in the folder: the name itself, else the name with
-// " (1)", " (2)", ... before its last extension.
+// A file name that is not taken yet in the folder: the name itself, else the name with
+// " (1)", " (2)", ... before its last extension. A name is taken by any entry, whatever it
+// is: a file, a folder, or a symbolic link (one whose target is missing too).
 QString uniqueFileName(const QString& folder, const QString& name);
 
 // The name reduced to one path component, so it cannot reach outside the folder it is
@@ -49,7 +50,8 @@ QString uniqueFileName(const QString& folder, const QString& name);
 QString singleComponentName(const QString& name);
 
 // Writes the bytes to the path through a temporary file that replaces the target only
-// once everything was written and flushed; a failure leaves the target as it was.
+// once every byte was written and synced to the disk; a failure leaves the target as it
+// was, byte for byte. A symbolic link at the path is replaced, never written through.
 // Throws SaveFailure (with nothing written) on failure.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 

@@ -14,6 +14,7 @@
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_art.h"
 #include "core/widgets/upload_prompt.h"
+#include "features/converter/domain/image_codec.h"
 #include "features/home/tool_catalogue.h"
 #include "features/pdf_tools/single_pdf_tool.h"
 #include "features/pdf_tools/tool_file_picker.h"
@@ -901,8 +902,10 @@ QFuture<void> ConverterScreen::convertAndSave(OutputFormat format) {
                   const QByteArray png = *result.bytes;
                   return encodeWebp(png, base.quality, result.width, result.height)
                       .then([stem, png](const std::optional<QByteArray>& webp) {
-                        return std::optional<NamedBytes>(webp ? NamedBytes{stem + QStringLiteral(".webp"), *webp}
-                                                              : NamedBytes{stem + QStringLiteral(".png"), png});
+                        if (webp) return std::optional<NamedBytes>(NamedBytes{stem + QStringLiteral(".webp"), *webp});
+                        // The picture for WebP was stored uncompressed; a PNG that is kept is packed.
+                        return std::optional<NamedBytes>(NamedBytes{stem + QStringLiteral(".png"),
+                                                                    images::encodePng(QImage::fromData(png, "PNG"))});
                       });
                 })
           .unwrap()

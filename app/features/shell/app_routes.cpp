@@ -8,6 +8,7 @@
 #include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
 #include "features/pdf_tools/merge_screen.h"
+#include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
 #include "features/scan/scan_screen.h"
@@ -48,9 +49,9 @@ std::vector<Entry> shellScreens() {
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, screen("OrganizeScreen")},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
-      {"/unlock", stacked, screen("UnlockScreen")},
+      {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},
       {"/compress", stacked, screen("CompressScreen")},
-      {"/protect", stacked, screen("ProtectScreen")},
+      {"/protect", stacked, [](const RouteState&) { return new ProtectScreen(); }},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, screen("OcrScreen")},
       {"/scan", stacked, [](const RouteState&) { return new ScanScreen(); }},

@@ -1,6 +1,7 @@
 #include "features/viewer/viewer_screen.h"
 
 #include "core/files/atomic_file.h"
+#include "core/state/ui_context.h"
 
 #include "core/files/save_files.h"
 #include "core/pdf_writer/pdf_document.h"
@@ -838,10 +839,10 @@ void ViewerScreen::loadFileInfo() {
   if (state_.args.path) {
     const QString path = *state_.args.path;
     QPointer<ViewerScreen> self(this);
-    // Continued on the application object: with the screen itself as the context, a screen
-    // closed while the file is looked at would be posted to after its end.
+    // Continued on the process-long UI context: a screen closed while the file is looked
+    // at must not be posted to after its end.
     QtConcurrent::run([path] { return QFileInfo(path); })
-        .then(qApp, [self](const QFileInfo& info) {
+        .then(uiContext(), [self](const QFileInfo& info) {
           if (!self || self->disposing_) return;
           self->state_.fileSize = info.exists() ? std::optional<qint64>(info.size()) : std::nullopt;
           self->state_.modified = info.exists() ? std::optional<QDateTime>(info.lastModified()) : std::nullopt;

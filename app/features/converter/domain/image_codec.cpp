@@ -227,8 +227,46 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
 
 QByteArray encodePng(const QImage& image) { return writeWith(image, "png"); }
 
-// Qt's PNG writer takes its zlib level from the quality: 100 stores without compressing.
-QByteArray encodePngFast(const QImage& image) { return writeWith(image, "png", 100); }
+QByteArray encodePngFast(const QImage& image) {
+  // Rows unfiltered and stored without compression: about a memory copy, where Qt's
+  // writer spends a second on a 24-megapixel picture even at its lowest level.
+  if (image.isNull()) return {};
+  const bool alpha = image.hasAlphaChannel();
+  const QImage rows = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  const int w = rows.width(), h = rows.height();
+  const qsizetype rowBytes = qsizetype(w) * (alpha ? 4 : 3);
+  QByteArray raw(qsizetype(h) * (rowBytes + 1), Qt::Uninitialized);
+  char* out = raw.data();
+  for (int y = 0; y < h; ++y) {
+    *out++ = 0;  // filter type: none
+    std::memcpy(out, rows.constScanLine(y), size_t(rowBytes));
+    out += rowBytes;
+  }
+  uLongf packedSize = compressBound(uLong(raw.size()));
+  QByteArray packed(qsizetype(packedSize), Qt::Uninitialized);
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.constData()),
+                uLong(raw.size()), 0) != Z_OK)
+    return {};
+  packed.truncate(qsizetype(packedSize));
+  raw = QByteArray();
+  auto chunk = [](const char* type, const QByteArray& data) {
+    QByteArray c(8, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), reinterpret_cast<uchar*>(c.data()));
+    std::memcpy(c.data() + 4, type, 4);
+    c.append(data);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(c.constData() + 4), uInt(c.size() - 4));
+    QByteArray tail(4, '\0');
+    qToBigEndian<quint32>(quint32(crc), reinterpret_cast<uchar*>(tail.data()));
+    return c + tail;
+  };
+  QByteArray header(13, '\0');
+  qToBigEndian<quint32>(quint32(w), reinterpret_cast<uchar*>(header.data()));
+  qToBigEndian<quint32>(quint32(h), reinterpret_cast<uchar*>(header.data() + 4));
+  header[8] = 8;                  // bits per sample
+  header[9] = char(alpha ? 6 : 2);  // RGBA or RGB
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", {});
+}
 
 QByteArray encodeBmp(const QImage& image) {
   const QImage opaque = image.hasAlphaChannel() ? flattenOnWhite(image) : image;

@@ -1,10 +1,15 @@
 #include "features/viewer/file_actions/file_rules.h"
 
+#include "core/files/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace zarn {
 
@@ -40,7 +45,8 @@ bool samePath(const QString& a, const QString& b) {
 FileChange renameFile(const QString& from, const QString& to) {
   if (samePath(from, to)) return FileChange::unchanged;
   if (!QFileInfo::exists(from)) return FileChange::gone;
-  if (QFileInfo::exists(to)) return FileChange::nameTaken;
+  // Any entry takes the name, a link whose target is missing too.
+  if (files::entryExists(to)) return FileChange::nameTaken;
   // QFile::rename never replaces an existing file.
   return QFile::rename(from, to) ? FileChange::done : FileChange::failed;
 }
@@ -48,8 +54,25 @@ FileChange renameFile(const QString& from, const QString& to) {
 FileChange moveFile(const QString& from, const QString& to) {
   if (samePath(from, to)) return FileChange::unchanged;
   if (!QFileInfo::exists(from)) return FileChange::gone;
-  if (QFileInfo::exists(to)) return FileChange::nameTaken;
-  if (!QFile::copy(from, to)) return FileChange::failed;
+  if (files::entryExists(to)) return FileChange::nameTaken;
+  // Within one file system the move is one rename that never replaces anything.
+  const QByteArray source = QFile::encodeName(from);
+  if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                  RENAME_NOREPLACE) == 0) {
+    return FileChange::done;
+  }
+  if (errno == EEXIST) return FileChange::nameTaken;
+  if (errno != EXDEV && errno != EINVAL) return FileChange::failed;
+  // Onto another file system: the original goes only once its whole copy is on the disk,
+  // written into a name that is still free and never through a link.
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) return FileChange::failed;
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) return FileChange::failed;
+  in.close();
+  bool taken = false;
+  if (files::createFile(to, bytes, &taken)) return FileChange::failed;
+  if (taken) return FileChange::nameTaken;
   return QFile::remove(from) ? FileChange::done : FileChange::failed;
 }
 

@@ -4,6 +4,7 @@
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "core/state/ui_context.h"
 #include "features/viewer/layout/viewer_zoom.h"
 #include "features/viewer/pdf_view/pdf_view_data.h"
 #include "features/viewer/pdf_view/pdf_view_rules.h"
@@ -522,10 +523,10 @@ struct PdfView::Impl {
 
   void attempt(const std::optional<QString>& password) {
     const quint64 generation = openGeneration;
-    // Continued on the application object and guarded: a view closed while the engine
+    // Continued on the process-long UI context and guarded: a view closed while the engine
     // opens the document must not be posted to after its end.
     QPointer<PdfView> view(q);
-    PdfViewDocument::open(source, password).then(qApp, [this, view, generation](QFuture<PdfViewDocument> f) {
+    PdfViewDocument::open(source, password).then(uiContext(), [this, view, generation](QFuture<PdfViewDocument> f) {
       if (!view) return;
       // The outcome is always reported on a later turn of the event loop, never inside
       // open() itself, also when the engine finished before this continuation was attached.

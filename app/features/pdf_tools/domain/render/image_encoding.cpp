@@ -47,9 +47,14 @@ QByteArray encodeBgra(const EncodeArgs& args) {
   if (args.format == PageImageFormat::png) {
     // Rendered pages are opaque: written without an alpha channel, the file is smaller and
     // quicker to make.
-    QImage opaque = args.pixels;
-    if (opaque.format() == QImage::Format_ARGB32) opaque.reinterpretAsFormat(QImage::Format_RGB32);
-    return encode(opaque, "png", -1);
+    // The same pixels seen as RGB32, without a copy of them.
+    const QImage& pixels = args.pixels;
+    if (pixels.format() == QImage::Format_ARGB32) {
+      const QImage opaque(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+                          QImage::Format_RGB32);
+      return encode(opaque, "png", -1);
+    }
+    return encode(pixels, "png", -1);
   }
   return encodeJpeg(args.pixels, args.jpgQuality);
 }

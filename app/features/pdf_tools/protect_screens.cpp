@@ -1,0 +1,511 @@
+#include "features/pdf_tools/protect_screens.h"
+
+#include "core/files/formatting.h"
+#include "core/files/save_files.h"
+#include "core/platform/drops.h"
+#include "core/platform/file_dialogs.h"
+#include "core/theme/ui_changes.h"
+#include "core/theme/zarn_colors.h"
+#include "core/widgets/layout_rules.h"
+#include "core/widgets/material_icons.h"
+#include "core/widgets/text_view.h"
+#include "features/pdf_tools/domain/protect/protect_operations.h"
+#include "features/pdf_tools/single_pdf_tool.h"
+#include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_input.h"
+#include "features/pdf_tools/tool_messages.h"
+#include "features/pdf_tools/tool_views.h"
+#include "l10n/app_localizations.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace zarn {
+namespace {
+
+constexpr int kActionWidth = 340;
+const QColor kAccent(0xC7, 0x7A, 0x0B);
+
+QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
+
+// The options card: the surface colour with a thin border.
+class OptionsCard : public QWidget {
+public:
+  OptionsCard() {
+    column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+  }
+  QVBoxLayout* column;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(rc(this).border, 1));
+    p.setBrush(rc(this).surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  }
+};
+
+// A line of a glyph in a colour and a wrapped note beside it.
+QWidget* iconNote(MaterialIcon icon, const QColor& colour, const QString& text) {
+  auto* row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  auto* glyph = new QLabel(row);
+  glyph->setPixmap(materialIcon(icon, 18, colour));
+  line->addWidget(glyph, 0, Qt::AlignTop);
+  line->addWidget(toolNote(text, row), 1);
+  return row;
+}
+
+// Hides the text with bullets, with an eye at the end that shows it; the same state for
+// every field given.
+void makeSecret(QLineEdit* edit, bool shown, const std::function<void()>& toggle) {
+  edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+  edit->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+  if (!toggle) return;
+  const MaterialIcon eye = materialIconNamed(shown ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
+  QAction* action = edit->addAction(materialQIcon(eye, 20, rc(edit).textSecondary), QLineEdit::TrailingPosition);
+  action->setObjectName(QStringLiteral("password-eye"));
+  QObject::connect(action, &QAction::triggered, edit, [toggle] { toggle(); });
+}
+
+}  // namespace
+
+PasswordProblem passwordProblem(const QString& password, const QString& repeat) {
+  if (password.isEmpty()) return PasswordProblem::none;
+  if (password.size() < 4) return PasswordProblem::tooShort;
+  for (QChar c : password)
+    if (c.unicode() > 0xFF) return PasswordProblem::notLatin1;
+  if (!repeat.isEmpty() && repeat != password) return PasswordProblem::mismatch;
+  return PasswordProblem::none;
+}
+
+bool passwordsReady(const QString& password, const QString& repeat) {
+  return password.size() >= 4 && passwordProblem(password, repeat) == PasswordProblem::none && repeat == password;
+}
+
+// --- The shared frame -------------------------------------------------------------
+
+OwnToolScreen::OwnToolScreen(QWidget* parent) : QWidget(parent) {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  outer->addWidget(scroll);
+  auto* page = new QWidget;
+  page->setAutoFillBackground(false);
+  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, page);
+  columns_->setContentsMargins(24, 20, 24, 32);
+  columns_->setSpacing(24);
+  documentColumn_ = new QVBoxLayout;
+  documentColumn_->setSpacing(16);
+  columns_->addLayout(documentColumn_, 1);
+  actionHolder_ = new QWidget(page);
+  auto* actionColumn = new QVBoxLayout(actionHolder_);
+  actionColumn->setContentsMargins(0, 0, 0, 0);
+  columns_->addWidget(actionHolder_, 0);
+  columns_->addStretch(0);  // takes the spare height in the narrow layout
+  scroll->setWidget(page);
+
+  header_ = new ToolHeader(QString(), QString(), QString(), nullptr, page);
+  documentColumn_->addWidget(header_);
+  PdfFileCard::Options card;
+  card.accent = kAccent;
+  card.onPick = [this] { pick(); };
+  fileCard_ = new PdfFileCard(card, page);
+  documentColumn_->addWidget(fileCard_);
+  documentColumn_->addStretch(1);
+  panel_ = new ToolActionPanel(actionHolder_);
+  actionColumn->addWidget(panel_);
+  actionColumn->addStretch(1);
+
+  drop_ = new platform::FileDropTarget(this);
+  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
+    dragging_ = on;
+    refresh();
+  });
+  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  relayout();
+}
+
+void OwnToolScreen::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  relayout();
+  if (tookHandOver_) return;
+  tookHandOver_ = true;
+  QTimer::singleShot(0, this, [this] {
+    std::optional<NamedBytes> handed = read(toolInputProvider).take();
+    if (handed) load(handed->name, handed->bytes);
+  });
+}
+
+void OwnToolScreen::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  relayout();
+}
+
+void OwnToolScreen::relayout() {
+  const bool wide = isWideLayout(this);
+  if (wide == wide_ && columns_->direction() == (wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)) return;
+  wide_ = wide;
+  columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  columns_->setAlignment(actionHolder_, wide ? Qt::AlignTop : Qt::Alignment());
+  columns_->setStretch(0, wide ? 1 : 0);
+  columns_->setStretch(2, wide ? 0 : 1);
+  if (wide) {
+    actionHolder_->setFixedWidth(kActionWidth);
+  } else {
+    actionHolder_->setMinimumWidth(0);
+    actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
+  }
+}
+
+void OwnToolScreen::refreshCard(const std::optional<QString>& detail) {
+  PdfFileCard::Options card = fileCard_->options();
+  card.compact = false;
+  card.accent = kAccent;
+  card.prompt = l10n().toolDropPrompt();
+  card.onPick = [this] { pick(); };
+  card.fileName = fileName_;
+  card.detail = detail;
+  card.dragging = dragging_;
+  card.busy = busy_;
+  fileCard_->setOptions(card);
+}
+
+void OwnToolScreen::setOptions(QWidget* options) {
+  if (options_) {
+    options_->hide();
+    options_->deleteLater();
+  }
+  options_ = options;
+  if (options_) documentColumn_->insertWidget(2, options_);
+}
+
+void OwnToolScreen::showMessage(const QString& text) { showToolMessage(this, text); }
+
+QFuture<void> OwnToolScreen::pick() {
+  if (busy_) return QtFuture::makeReadyFuture();
+  QFuture<std::optional<platform::PickedFile>> picking;
+  try {
+    picking = ToolFilePicker::pickFile(platform::FileType::custom, {QStringLiteral("pdf")});
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return picking
+      .then(this,
+            [this](QFuture<std::optional<platform::PickedFile>> done) -> QFuture<void> {
+              try {
+                const std::optional<platform::PickedFile> file = done.result();
+                if (!file) return QtFuture::makeReadyFuture();
+                return load(file->name, file->readBytes());
+              } catch (...) {
+                showMessage(toolFailureMessage(l10n(), std::current_exception()));
+                return QtFuture::makeReadyFuture();
+              }
+            })
+      .unwrap();
+}
+
+void OwnToolScreen::dropFiles(const QStringList& paths) {
+  dragging_ = false;
+  refresh();
+  const std::optional<QString> path = platform::firstWithExtension(paths, {QStringLiteral("pdf")});
+  if (!path) return;
+  try {
+    const platform::PickedFile file = platform::pickedFileAt(*path);
+    load(file.name, file.readBytes());
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+  }
+}
+
+// --- Protect --------------------------------------------------------------------------
+
+ProtectScreen::ProtectScreen(QWidget* parent) : OwnToolScreen(parent) {
+  setObjectName(QStringLiteral("protect-screen"));
+  actionPanel()->setIcon(icons::lock);
+  connect(uiChanges(), &UiChanges::changed, this, [this] {
+    if (isLoaded()) buildOptions();
+    refresh();
+  });
+  refresh();
+}
+
+QLineEdit* ProtectScreen::passwordField() const { return passwordView_ ? passwordView_->edit() : nullptr; }
+QLineEdit* ProtectScreen::repeatField() const { return repeatView_ ? repeatView_->edit() : nullptr; }
+
+std::optional<QString> ProtectScreen::error() const {
+  const AppLocalizations& t = l10n();
+  switch (passwordProblem(password_, repeat_)) {
+    case PasswordProblem::none: return std::nullopt;
+    case PasswordProblem::tooShort: return t.protectTooShort();
+    case PasswordProblem::notLatin1: return t.protectNotLatin1();
+    case PasswordProblem::mismatch: return t.protectMismatch();
+  }
+  return std::nullopt;
+}
+
+void ProtectScreen::setHighQuality(bool high) {
+  if (busy_) return;
+  high_ = high;
+  refresh();
+}
+
+void ProtectScreen::buildOptions() {
+  const AppLocalizations& t = l10n();
+  auto* card = new OptionsCard;
+  card->setObjectName(QStringLiteral("protect-options"));
+  auto toggle = [this] {
+    show_ = !show_;
+    // The eye's glyph follows; the typed text stays.
+    QTimer::singleShot(0, this, [this] {
+      buildOptions();
+      refresh();
+    });
+  };
+  card->column->addWidget(new TextView(t.protectPassword(), 14, 600, primaryText, card));
+  passwordView_ = new ToolTextField(password_, t.protectPassword(), [this](const QString& v) {
+    password_ = v;
+    refresh();
+  });
+  passwordView_->setObjectName(QStringLiteral("protect-password"));
+  makeSecret(passwordView_->edit(), show_, toggle);
+  card->column->addWidget(passwordView_);
+  card->column->addWidget(new TextView(t.protectRepeat(), 14, 600, primaryText, card));
+  repeatView_ = new ToolTextField(repeat_, t.protectRepeat(), [this](const QString& v) {
+    repeat_ = v;
+    refresh();
+  });
+  repeatView_->setObjectName(QStringLiteral("protect-repeat"));
+  makeSecret(repeatView_->edit(), show_, {});
+  card->column->addWidget(repeatView_);
+  quality_ = new ChoiceWrap(high_ ? 1 : 0, {{0, t.protectStandard()}, {1, t.protectHigh()}},
+                            [this](int v) { setHighQuality(v == 1); });
+  quality_->setObjectName(QStringLiteral("protect-quality"));
+  card->column->addWidget(quality_);
+  card->column->addWidget(iconNote(materialIconNamed(QStringLiteral("info_outline")), rc(this).warning, t.protectImagesNote()));
+  card->column->addWidget(toolNote(t.protectForgetNote()));
+  setOptions(card);
+}
+
+void ProtectScreen::refresh() {
+  const AppLocalizations& t = l10n();
+  header()->setTexts(t.protectTitleA(), t.protectTitleB(), t.protectSubtitle());
+  refreshCard(isLoaded() ? std::optional<QString>(t.toolPagesDetail(pageCount_, formatBytes(bytes_->size()))) : std::nullopt);
+  if (passwordView_) {
+    passwordView_->setEnabled(!busy_);
+    repeatView_->setEnabled(!busy_);
+    repeatView_->setError(error());
+    quality_->setValue(high_ ? 1 : 0);
+    quality_->setChipsEnabled(!busy_);
+  }
+  ToolActionPanel* panel = actionPanel();
+  panel->setStatus(fileName_.value_or(t.toolNoPdfYet()));
+  panel->setLabel(t.protectButton());
+  panel->setBusy(busy_);
+  panel->setDetail(busy_ ? std::optional<QString>(t.protectExporting(pagesDone_, pageCount_)) : std::nullopt);
+  const bool ready = isLoaded() && passwordsReady(password_, repeat_) && !busy_;
+  panel->setOnPressed(ready ? std::function<void()>([this] { run(); }) : std::function<void()>{});
+}
+
+QFuture<void> ProtectScreen::load(const QString& name, const QByteArray& bytes) {
+  QFuture<int> counting;
+  try {
+    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return counting.then(this, [this, name, bytes](QFuture<int> done) {
+    try {
+      const int count = done.result();
+      const bool first = !isLoaded();
+      fileName_ = name;
+      bytes_ = bytes;
+      pageCount_ = count;
+      if (first) buildOptions();
+      refresh();
+    } catch (...) {
+      showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    }
+  });
+}
+
+QFuture<void> ProtectScreen::run() {
+  if (!isLoaded() || busy_ || !passwordsReady(password_, repeat_)) return QtFuture::makeReadyFuture();
+  busy_ = true;
+  pagesDone_ = 0;
+  refresh();
+  const QString outName = toolBaseName(*fileName_) + QStringLiteral("_protegido.pdf");
+  QPointer<ProtectScreen> self(this);
+  QFuture<QByteArray> protecting;
+  try {
+    protecting = pdf::protectPdf(pdf::PdfSource{*fileName_, *bytes_}, password_,
+                                 [self](int done, int) {
+                                   if (!self) return;
+                                   self->pagesDone_ = done;
+                                   self->refresh();
+                                 },
+                                 scale());
+  } catch (...) {
+    busy_ = false;
+    refresh();
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return protecting
+      .then(this,
+            [this, outName](const QByteArray& pdf) {
+              return saveFiles({NamedBytes{outName, pdf}}).then(this, [this](const SaveOutcome& outcome) {
+                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, l10n().protectSaved()));
+              });
+            })
+      .unwrap()
+      .then(this, [this](QFuture<void> done) {
+        busy_ = false;
+        refresh();
+        try {
+          done.waitForFinished();
+        } catch (...) {
+          showMessage(toolFailureMessage(l10n(), std::current_exception()));
+        }
+      });
+}
+
+// --- Unlock ---------------------------------------------------------------------------
+
+UnlockScreen::UnlockScreen(QWidget* parent) : OwnToolScreen(parent) {
+  setObjectName(QStringLiteral("unlock-screen"));
+  actionPanel()->setIcon(icons::lock_open);
+  connect(uiChanges(), &UiChanges::changed, this, [this] {
+    if (isLoaded()) buildOptions();
+    refresh();
+  });
+  refresh();
+}
+
+QLineEdit* UnlockScreen::passwordField() const { return passwordView_ ? passwordView_->edit() : nullptr; }
+
+void UnlockScreen::buildOptions() {
+  const AppLocalizations& t = l10n();
+  auto* card = new OptionsCard;
+  card->setObjectName(QStringLiteral("unlock-options"));
+  passwordView_ = nullptr;
+  if (protected_) {
+    card->column->addWidget(new TextView(t.protectPassword(), 14, 600, primaryText, card));
+    passwordView_ = new ToolTextField(password_, QString(), [this](const QString& v) {
+      password_ = v;
+      wrong_ = false;
+      refresh();
+    });
+    passwordView_->setObjectName(QStringLiteral("unlock-password"));
+    makeSecret(passwordView_->edit(), show_, [this] {
+      show_ = !show_;
+      QTimer::singleShot(0, this, [this] {
+        buildOptions();
+        refresh();
+      });
+    });
+    connect(passwordView_->edit(), &QLineEdit::returnPressed, this, [this] { unlock(); });
+    card->column->addWidget(passwordView_);
+    card->column->addWidget(toolNote(t.unlockNote()));
+  } else {
+    card->column->addWidget(iconNote(icons::check_circle, QColor(0x16, 0x84, 0x5B), t.unlockNoPassword()));
+  }
+  setOptions(card);
+}
+
+void UnlockScreen::refresh() {
+  const AppLocalizations& t = l10n();
+  header()->setTexts(t.unlockTitleA(), t.protectTitleB(), t.unlockSubtitle());
+  refreshCard(isLoaded() ? std::optional<QString>(formatBytes(bytes_->size())) : std::nullopt);
+  if (passwordView_) {
+    passwordView_->setEnabled(!busy_);
+    passwordView_->setError(wrong_ ? std::optional<QString>(t.unlockWrong()) : std::nullopt);
+  }
+  ToolActionPanel* panel = actionPanel();
+  panel->setStatus(fileName_.value_or(t.toolNoPdfYet()));
+  panel->setLabel(t.unlockButton());
+  panel->setBusy(busy_);
+  const bool ready = isLoaded() && protected_ && !password_.isEmpty() && !busy_;
+  panel->setOnPressed(ready ? std::function<void()>([this] { unlock(); }) : std::function<void()>{});
+}
+
+QFuture<void> UnlockScreen::load(const QString& name, const QByteArray& bytes) {
+  QFuture<bool> checking;
+  try {
+    checking = pdf::isPasswordProtected(pdf::PdfSource{name, bytes});
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return checking.then(this, [this, name, bytes](QFuture<bool> done) {
+    try {
+      const bool locked = done.result();
+      fileName_ = name;
+      bytes_ = bytes;
+      protected_ = locked;
+      wrong_ = false;
+      password_.clear();
+      buildOptions();
+      refresh();
+      if (!locked) showMessage(l10n().unlockNoPassword());
+    } catch (...) {
+      showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    }
+  });
+}
+
+QFuture<void> UnlockScreen::unlock() {
+  if (!isLoaded() || busy_ || password_.isEmpty() || !protected_) return QtFuture::makeReadyFuture();
+  busy_ = true;
+  wrong_ = false;
+  refresh();
+  const QString outName = toolBaseName(*fileName_) + QStringLiteral("_sin_contrasena.pdf");
+  QFuture<QByteArray> unlocking;
+  try {
+    unlocking = pdf::unlockPdf(pdf::PdfSource{*fileName_, *bytes_}, password_);
+  } catch (...) {
+    busy_ = false;
+    refresh();
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return unlocking
+      .then(this,
+            [this, outName](const QByteArray& pdf) {
+              return saveFiles({NamedBytes{outName, pdf}}).then(this, [this](const SaveOutcome& outcome) {
+                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, l10n().unlockSaved()));
+              });
+            })
+      .unwrap()
+      .then(this, [this](QFuture<void> done) {
+        busy_ = false;
+        try {
+          done.waitForFinished();
+        } catch (const pdf::PdfToolException& e) {
+          if (e.failure() == pdf::PdfToolFailure::protectedByPassword) wrong_ = true;
+          else showMessage(pdfToolErrorMessage(l10n(), e));
+        } catch (...) {
+          showMessage(toolFailureMessage(l10n(), std::current_exception()));
+        }
+        refresh();
+      });
+}
+
+}  // namespace zarn
