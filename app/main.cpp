@@ -13,6 +13,7 @@
 #include "core/theme/ui_changes.h"
 #include "engine/engine.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/ocr/ocr_service.h"
 #include "features/viewer/incoming_files.h"
 #include "l10n/app_localizations.h"
 
@@ -142,6 +143,8 @@ void appMain(engine::Engine& engine) {
 
       // 6. Files handed over by the host; not waited for.
       IncomingFiles::start(engine.messenger());
+      // Text recognition is the host's, over its own channel.
+      OcrService::attach(&engine.messenger());
       // 7. Back navigation is the app's own on the desktop: nothing to tell the platform.
     } catch (const std::exception& e) {
       qWarning("App could not start: %s", e.what());

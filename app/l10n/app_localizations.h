@@ -553,6 +553,33 @@ public:
   virtual QString scanSaved() const = 0;
 
   // --- Host and text recognition ---
+  virtual QString unsavedFormTitle() const = 0;
+  virtual QString unsavedFormMessage() const = 0;
+  virtual QString unsavedDiscard() const = 0;
+  virtual QString unsavedKeep() const = 0;
+  virtual QString ocrTitleLead() const = 0;
+  virtual QString ocrTitleAccent() const = 0;
+  virtual QString ocrSubtitle() const = 0;
+  virtual QString ocrPrompt() const = 0;
+  virtual QString ocrUnreadable(const QString& name) const = 0;
+  virtual QString ocrLanguageTitle() const = 0;
+  virtual QString ocrLanguageAuto() const = 0;
+  virtual QString ocrLanguageSpanish() const = 0;
+  virtual QString ocrLanguageEnglish() const = 0;
+  virtual QString ocrOnDevice() const = 0;
+  virtual QString ocrResultTitle() const = 0;
+  virtual QString ocrNoText() const = 0;
+  virtual QString ocrProgress(int done, int count) const = 0;
+  virtual QString ocrRun() const = 0;
+  virtual QString ocrCancel() const = 0;
+  virtual QString ocrCopy() const = 0;
+  virtual QString ocrSaveTxt() const = 0;
+  virtual QString ocrSaveSearchable() const = 0;
+  virtual QString ocrPage(int page) const = 0;
+  virtual QString ocrCancelled() const = 0;
+  virtual QString ocrCopied() const = 0;
+  virtual QString ocrUnavailable() const = 0;
+  virtual QString ocrFailed(const QString& message) const = 0;
 
   // --- Desktop viewer ---
   virtual QString deskHome() const = 0;

@@ -541,6 +541,33 @@ QString AppLocalizationsEn::scanUnreadable() const { return QStringLiteral("One 
 QString AppLocalizationsEn::scanSaved() const { return QStringLiteral("PDF saved."); }
 
 // --- Host and text recognition ---
+QString AppLocalizationsEn::unsavedFormTitle() const { return QStringLiteral("Discard the changes to this form?"); }
+QString AppLocalizationsEn::unsavedFormMessage() const { return QStringLiteral("The fields you filled in have not been saved. If you close Zarn now, they are lost."); }
+QString AppLocalizationsEn::unsavedDiscard() const { return QStringLiteral("Discard"); }
+QString AppLocalizationsEn::unsavedKeep() const { return QStringLiteral("Keep editing"); }
+QString AppLocalizationsEn::ocrTitleLead() const { return QStringLiteral("Recognize "); }
+QString AppLocalizationsEn::ocrTitleAccent() const { return QStringLiteral("text (OCR)"); }
+QString AppLocalizationsEn::ocrSubtitle() const { return QStringLiteral("Extract the text from a scanned PDF or an image, or create a PDF you can search."); }
+QString AppLocalizationsEn::ocrPrompt() const { return QStringLiteral("Drag a PDF or an image here, or tap to choose one"); }
+QString AppLocalizationsEn::ocrUnreadable(const QString& name) const { return QStringLiteral("Could not read \"") + name + QStringLiteral("\": unsupported format or damaged file."); }
+QString AppLocalizationsEn::ocrLanguageTitle() const { return QStringLiteral("Text language"); }
+QString AppLocalizationsEn::ocrLanguageAuto() const { return QStringLiteral("Automatic"); }
+QString AppLocalizationsEn::ocrLanguageSpanish() const { return QStringLiteral("Español"); }
+QString AppLocalizationsEn::ocrLanguageEnglish() const { return QStringLiteral("English"); }
+QString AppLocalizationsEn::ocrOnDevice() const { return QStringLiteral("Recognition runs on your device."); }
+QString AppLocalizationsEn::ocrResultTitle() const { return QStringLiteral("Recognized text"); }
+QString AppLocalizationsEn::ocrNoText() const { return QStringLiteral("No text was found. Try another resolution or language."); }
+QString AppLocalizationsEn::ocrProgress(int done, int count) const { return QStringLiteral("Recognizing %1 of %2…").arg(done).arg(count); }
+QString AppLocalizationsEn::ocrRun() const { return QStringLiteral("Recognize text"); }
+QString AppLocalizationsEn::ocrCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::ocrCopy() const { return QStringLiteral("Copy text"); }
+QString AppLocalizationsEn::ocrSaveTxt() const { return QStringLiteral("Save as .txt"); }
+QString AppLocalizationsEn::ocrSaveSearchable() const { return QStringLiteral("Save searchable PDF"); }
+QString AppLocalizationsEn::ocrPage(int page) const { return QStringLiteral("Page ") + QString::number(page); }
+QString AppLocalizationsEn::ocrCancelled() const { return QStringLiteral("Operation cancelled."); }
+QString AppLocalizationsEn::ocrCopied() const { return QStringLiteral("Text copied."); }
+QString AppLocalizationsEn::ocrUnavailable() const { return QStringLiteral("Text recognition is not available on this platform yet. It works on the web, macOS, iOS and Android."); }
+QString AppLocalizationsEn::ocrFailed(const QString& message) const { return QStringLiteral("Could not recognize the text: ") + message; }
 
 // --- Desktop viewer ---
 QString AppLocalizationsEn::deskHome() const { return QStringLiteral("Home"); }

@@ -541,6 +541,33 @@ QString AppLocalizationsEs::scanUnreadable() const { return QStringLiteral("No s
 QString AppLocalizationsEs::scanSaved() const { return QStringLiteral("PDF guardado."); }
 
 // --- Host and text recognition ---
+QString AppLocalizationsEs::unsavedFormTitle() const { return QStringLiteral("¿Descartar los cambios del formulario?"); }
+QString AppLocalizationsEs::unsavedFormMessage() const { return QStringLiteral("Los campos que has rellenado no se han guardado. Si cierras Zarn ahora, se perderán."); }
+QString AppLocalizationsEs::unsavedDiscard() const { return QStringLiteral("Descartar"); }
+QString AppLocalizationsEs::unsavedKeep() const { return QStringLiteral("Seguir editando"); }
+QString AppLocalizationsEs::ocrTitleLead() const { return QStringLiteral("Reconocer "); }
+QString AppLocalizationsEs::ocrTitleAccent() const { return QStringLiteral("texto (OCR)"); }
+QString AppLocalizationsEs::ocrSubtitle() const { return QStringLiteral("Saca el texto de un PDF escaneado o de una imagen, o crea un PDF donde se pueda buscar."); }
+QString AppLocalizationsEs::ocrPrompt() const { return QStringLiteral("Arrastra un PDF o una imagen aquí, o toca para elegirlo"); }
+QString AppLocalizationsEs::ocrUnreadable(const QString& name) const { return QStringLiteral("No se pudo leer \"") + name + QStringLiteral("\": formato no compatible o archivo dañado."); }
+QString AppLocalizationsEs::ocrLanguageTitle() const { return QStringLiteral("Idioma del texto"); }
+QString AppLocalizationsEs::ocrLanguageAuto() const { return QStringLiteral("Automático"); }
+QString AppLocalizationsEs::ocrLanguageSpanish() const { return QStringLiteral("Español"); }
+QString AppLocalizationsEs::ocrLanguageEnglish() const { return QStringLiteral("English"); }
+QString AppLocalizationsEs::ocrOnDevice() const { return QStringLiteral("El reconocimiento se hace en tu dispositivo."); }
+QString AppLocalizationsEs::ocrResultTitle() const { return QStringLiteral("Texto reconocido"); }
+QString AppLocalizationsEs::ocrNoText() const { return QStringLiteral("No se encontró texto. Prueba con otra resolución o idioma."); }
+QString AppLocalizationsEs::ocrProgress(int done, int count) const { return QStringLiteral("Reconociendo %1 de %2…").arg(done).arg(count); }
+QString AppLocalizationsEs::ocrRun() const { return QStringLiteral("Reconocer texto"); }
+QString AppLocalizationsEs::ocrCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::ocrCopy() const { return QStringLiteral("Copiar texto"); }
+QString AppLocalizationsEs::ocrSaveTxt() const { return QStringLiteral("Guardar como .txt"); }
+QString AppLocalizationsEs::ocrSaveSearchable() const { return QStringLiteral("Guardar PDF con texto buscable"); }
+QString AppLocalizationsEs::ocrPage(int page) const { return QStringLiteral("Página ") + QString::number(page); }
+QString AppLocalizationsEs::ocrCancelled() const { return QStringLiteral("Operación cancelada."); }
+QString AppLocalizationsEs::ocrCopied() const { return QStringLiteral("Texto copiado."); }
+QString AppLocalizationsEs::ocrUnavailable() const { return QStringLiteral("El reconocimiento de texto todavía no está disponible en esta plataforma. Funciona en la web, macOS, iOS y Android."); }
+QString AppLocalizationsEs::ocrFailed(const QString& message) const { return QStringLiteral("No se pudo reconocer el texto: ") + message; }
 
 // --- Desktop viewer ---
 QString AppLocalizationsEs::deskHome() const { return QStringLiteral("Inicio"); }

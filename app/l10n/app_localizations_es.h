@@ -538,6 +538,33 @@ public:
   QString scanSaved() const override;
 
   // --- Host and text recognition ---
+  QString unsavedFormTitle() const override;
+  QString unsavedFormMessage() const override;
+  QString unsavedDiscard() const override;
+  QString unsavedKeep() const override;
+  QString ocrTitleLead() const override;
+  QString ocrTitleAccent() const override;
+  QString ocrSubtitle() const override;
+  QString ocrPrompt() const override;
+  QString ocrUnreadable(const QString& name) const override;
+  QString ocrLanguageTitle() const override;
+  QString ocrLanguageAuto() const override;
+  QString ocrLanguageSpanish() const override;
+  QString ocrLanguageEnglish() const override;
+  QString ocrOnDevice() const override;
+  QString ocrResultTitle() const override;
+  QString ocrNoText() const override;
+  QString ocrProgress(int done, int count) const override;
+  QString ocrRun() const override;
+  QString ocrCancel() const override;
+  QString ocrCopy() const override;
+  QString ocrSaveTxt() const override;
+  QString ocrSaveSearchable() const override;
+  QString ocrPage(int page) const override;
+  QString ocrCancelled() const override;
+  QString ocrCopied() const override;
+  QString ocrUnavailable() const override;
+  QString ocrFailed(const QString& message) const override;
 
   // --- Desktop viewer ---
   QString deskHome() const override;

@@ -223,7 +223,7 @@ TEST(HostChannels, NonRegularArgumentsLeaveNothingWaiting) {
   EXPECT_TRUE(incoming.entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
-TEST(HostChannels, OtherMethodsAreNotImplemented) {
+TEST(HostChannels, UnknownMethodsAreNotImplemented) {
   QTemporaryDir root;
   runner::Host host({}, IncomingFolder(root.path()));
   host.start(nullptr);
@@ -233,14 +233,11 @@ TEST(HostChannels, OtherMethodsAreNotImplemented) {
     engine::MessageValue args;
   };
   const Case cases[] = {
-      {"zarn/incoming", "isDefault", {}},
-      {"zarn/incoming", "setDefault", {}},
-      {"zarn/incoming", "fitWindow", engine::MessageMap{{"w", 612.0}, {"h", 792.0}}},
       {"zarn/incoming", "file", "/tmp/x.pdf"},
+      {"zarn/incoming", "menu", "home"},
+      {"zarn/incoming", "FitWindow", engine::MessageMap{{"w", 612.0}, {"h", 792.0}}},
       {"zarn/incoming", "somethingElse", {}},
-      {"zarn/ocr", "recognize",
-       engine::MessageMap{{"bytes", QByteArray("\x89PNG")},
-                            {"languages", engine::MessageList{"en-US"}}}},
+      {"zarn/ocr", "Recognize", engine::MessageMap{{"bytes", QByteArray("\x89PNG")}}},
       {"zarn/ocr", "initial", {}},
   };
   for (const Case& c : cases) {
@@ -248,10 +245,12 @@ TEST(HostChannels, OtherMethodsAreNotImplemented) {
     EXPECT_EQ(call(host.engine(), c.channel, c.method, c.args).kind,
               engine::MethodResponse::Kind::notImplemented);
   }
-  // "initial" with nothing on the command line answers null.
-  const engine::MethodResponse initial = call(host.engine(), "zarn/incoming", "initial");
-  EXPECT_EQ(initial.kind, engine::MethodResponse::Kind::success);
-  EXPECT_TRUE(initial.value.isNull());
+  // "initial" with nothing on the command line, and with an argument, answers null.
+  for (const engine::MessageValue& args : {engine::MessageValue(), engine::MessageValue("x")}) {
+    const engine::MethodResponse initial = call(host.engine(), "zarn/incoming", "initial", args);
+    EXPECT_EQ(initial.kind, engine::MethodResponse::Kind::success);
+    EXPECT_TRUE(initial.value.isNull());
+  }
 }
 
 TEST(HostStart, EntryPointFindsTheHostViewRegistered) {
@@ -290,6 +289,38 @@ TEST(HostStart, TheWindowAppearsWithAppsViewInItNotEmptyBeforeIt) {
   }, 5000));
   EXPECT_FALSE(emptyWhenShown);
   EXPECT_TRUE(area->findChild<QWidget*>("root-view")->isVisible());
+}
+
+TEST(HostChannels, FilesBeforeAppListensAreKeptAndHandedOverInOrder) {
+  QTemporaryDir root, docs, other;
+  runner::Host host({}, IncomingFolder(root.path()));
+  host.start(nullptr);
+  QStringList received;
+  engine::MethodChannel app("zarn/incoming", host.engine().messenger());
+  app.setMethodCallHandler([&](const engine::MethodCall& c, const engine::MethodResult& r) {
+    if (c.method == QLatin1String("file")) received << test::readFile(*c.arguments.string());
+    r.success();
+  });
+  // Three files, two of them named alike, arrive before App asks for "initial".
+  EXPECT_TRUE(host.takeIn({test::writeFile(docs, "report.pdf", "one")}));
+  EXPECT_TRUE(host.takeIn({test::writeFile(docs, "b.pdf", "two")}));
+  EXPECT_TRUE(host.takeIn({test::writeFile(other, "report.pdf", "three")}));
+  EXPECT_FALSE(host.takeIn({docs.path()}));
+  QTest::qWait(100);
+  EXPECT_TRUE(received.isEmpty());
+  EXPECT_EQ(host.incoming().waitingFiles().size(), 3);
+
+  const engine::MethodResponse initial = call(host.engine(), "zarn/incoming", "initial");
+  ASSERT_TRUE(initial.value.is<QString>());
+  EXPECT_EQ(test::readFile(*initial.value.string()), QByteArray("one"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, 3000));
+  EXPECT_EQ(received, (QStringList{"two", "three"}));
+
+  // Once App listens, a file goes to it at once.
+  EXPECT_TRUE(host.takeIn({test::writeFile(docs, "c.pdf", "four")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 3000));
+  EXPECT_EQ(received.last(), "four");
+  EXPECT_TRUE(host.incoming().waitingFiles().isEmpty());
 }
 
 namespace {

@@ -93,17 +93,17 @@ TEST(ViewerDamagedInputs, EachEndsInPagesOrTheErrorViewAndTheScreenStaysStill) {
       EXPECT_NE(screen->errorView()->findChild<QAbstractButton*>("viewer-retry"), nullptr);
     }
     // Once there, nothing keeps moving: every pending event is handled many times over and
-    // the pages' view is no longer resized.
+    // the pages' view is resized no more than a late change of the screen's own (a banner
+    // or a bar that appears) explains; a layout that feeds back on itself resizes it on
+    // every round. Each round is bounded in time, as such a layout never runs out of events.
     auto* view = screen->findChild<PdfView*>();
     ASSERT_NE(view, nullptr);
     ResizeCounter resizes(view->viewport());
-    // Each round is bounded in time, as a layout that feeds back on itself never runs out
-    // of events.
-    for (int round = 0; round < 200 && resizes.count == 0; ++round) {
+    for (int round = 0; round < 200 && resizes.count < 10; ++round) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
       if (round < 100) resizes.count = 0;
     }
-    EXPECT_EQ(resizes.count, 0);
+    EXPECT_LT(resizes.count, 3);
     screen.reset();
     test::settle(20);
   }

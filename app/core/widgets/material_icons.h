@@ -50,6 +50,8 @@ inline constexpr MaterialIcon upload_file{0xe9fc};
 inline constexpr MaterialIcon public_{0xe80b};  // "public"
 inline constexpr MaterialIcon swap_vert{0xe8d5};
 inline constexpr MaterialIcon copy_all{0xe2ec};
+inline constexpr MaterialIcon content_copy{0xe14d};
+inline constexpr MaterialIcon notes{0xe26c};
 inline constexpr MaterialIcon cleaning_services{0xf0ff};
 inline constexpr MaterialIcon vertical_split{0xe949};
 inline constexpr MaterialIcon invert_colors_on{0xe891};

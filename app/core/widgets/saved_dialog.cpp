@@ -4,6 +4,7 @@
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"
+#include "core/widgets/outline_button.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/text_style.h"
@@ -27,42 +28,6 @@ namespace {
 
 constexpr int kCardInsetX = 40;  // the least space between the card and the window's sides
 constexpr int kEntranceMs = 650;
-
-// A full-width button outlined in the border colour with a brand-text label.
-class OutlineButton : public QAbstractButton {
-public:
-  explicit OutlineButton(QWidget* parent) : QAbstractButton(parent) {
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(44);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-  QSize sizeHint() const override {
-    return QSize(QFontMetrics(zarnFont(this, 14, 600)).horizontalAdvance(text()) + 48, 44);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const ZarnColors& c = rc(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (isDown()) {
-      p.setBrush(withOpacity(c.brand, 0.12));
-    } else if (underMouse()) {
-      p.setBrush(withOpacity(c.brand, 0.06));
-    } else {
-      p.setBrush(Qt::NoBrush);
-    }
-    p.setPen(QPen(c.border, 1));
-    p.drawRoundedRect(r, 12, 12);
-    p.setPen(c.brandText);
-    p.setFont(zarnFont(this, 14, 600));
-    p.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus()) paintFocusRing(p, QRectF(rect()), 12, c.info);
-  }
-};
 
 }  // namespace
 

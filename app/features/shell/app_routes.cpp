@@ -1,6 +1,7 @@
 #include "features/shell/app_routes.h"
 
 #include "features/placeholder/placeholder_page.h"
+#include "features/ocr/ocr_screen.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
 #include "features/pdf_tools/document_tools.h"
@@ -53,7 +54,7 @@ std::vector<Entry> shellScreens() {
       {"/compress", stacked, screen("CompressScreen")},
       {"/protect", stacked, [](const RouteState&) { return new ProtectScreen(); }},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
-      {"/ocr", stacked, screen("OcrScreen")},
+      {"/ocr", stacked, [](const RouteState&) { return new OcrScreen(); }},
       {"/scan", stacked, [](const RouteState&) { return new ScanScreen(); }},
       {"/page-numbers", stacked, [](const RouteState&) { return new PageNumbersScreen(); }},
       {"/watermark", stacked, [](const RouteState&) { return new WatermarkScreen(); }},

@@ -10,8 +10,10 @@
 #include "core/platform/sharing.h"
 #include "core/router/router.h"
 #include "core/state/scope.h"
+#include "core/state/unsaved_work.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
+#include "core/widgets/discard_dialog.h"
 #include "core/widgets/layout_rules.h"
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_style.h"
@@ -196,6 +198,14 @@ ViewerScreen::ViewerScreen(ViewerArgs args, QWidget* parent) : QWidget(parent), 
   });
   build();
   buildShortcuts();
+  // Closing the window with a changed form asks first.
+  UnsavedWork::add(this, [self = QPointer<ViewerScreen>(this)] {
+    if (!self || self->disposing_ || !self->state_.formSession || !self->state_.formSession->dirty())
+      return QtFuture::makeReadyFuture(true);
+    const AppLocalizations& t = l10n();
+    return DiscardDialog::ask(self, t.unsavedFormTitle(), t.unsavedFormMessage(), t.unsavedDiscard(),
+                              t.unsavedKeep());
+  });
   viewerBox_->installEventFilter(this);
   // The tabs follow the open-documents list; the status bar's zoom follows every zoom,
   // also one made with Ctrl and the wheel.
@@ -219,6 +229,7 @@ ViewerScreen::~ViewerScreen() {
   // The search dialog lies over the window, not inside this screen: it goes with it.
   if (searchDialog_) delete searchDialog_.data();
   ViewerMenuActions::clearIfOwner(this);
+  UnsavedWork::remove(this);
   if (state_.formSession) {
     state_.formSession->dispose();
     delete state_.formSession.data();
