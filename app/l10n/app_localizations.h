@@ -408,6 +408,19 @@ public:
   virtual QString toolCancelled() const = 0;
 
   // --- Tools with their own screens ---
+  virtual QString compressTitleA() const = 0;
+  virtual QString compressSubtitle() const = 0;
+  virtual QString compressLevelCard() const = 0;
+  virtual QString compressLevelTitle(int i) const = 0;
+  virtual QString compressLevelSubtitle(int i) const = 0;
+  virtual QString compressResult() const = 0;
+  virtual QString compressBefore() const = 0;
+  virtual QString compressAfter() const = 0;
+  virtual QString compressAlreadyOptimized() const = 0;
+  virtual QString compressYouSave(int p) const = 0;
+  virtual QString compressReplaced(int n, int count) const = 0;
+  virtual QString compressAction() const = 0;
+  virtual QString compressSave() const = 0;
   virtual QString mergeTitleA() const = 0;
   virtual QString mergeSubtitle() const = 0;
   virtual QString mergeAddPdf() const = 0;

@@ -4,6 +4,7 @@
 #include "core/platform/file_dialogs_fake.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
+#include "features/pdf_tools/compress_screen.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "l10n/app_localizations.h"
 #include "tool_test_util.h"
@@ -46,6 +47,13 @@ TEST(OwnScreenShots, States) {
                 platform::FakeFileDialogs::inMemory(QStringLiteral("photos.pdf"), test::numberedPdf(3))});
     test::waitFor([&] { return merge->items().size() == 3; });
     shoot(h, QStringLiteral("merge_rows_") + tag);
+
+    auto* compress = h.openTool<CompressScreen>(QStringLiteral("/compress"));
+    compress->load(QStringLiteral("notes.pdf"), test::numberedPdf(3));
+    h.waitLoaded(compress, QStringLiteral("notes.pdf"));
+    compress->run();
+    h.waitIdle(compress);
+    shoot(h, QStringLiteral("compress_result_") + tag);
   }
   look(false, "en");
 }

@@ -8,6 +8,7 @@
 #include "features/pdf_tools/page_list_tools.h"
 #include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
+#include "features/pdf_tools/compress_screen.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
@@ -51,7 +52,7 @@ std::vector<Entry> shellScreens() {
       {"/organize", stacked, screen("OrganizeScreen")},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
       {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},
-      {"/compress", stacked, screen("CompressScreen")},
+      {"/compress", stacked, [](const RouteState&) { return new CompressScreen(); }},
       {"/protect", stacked, [](const RouteState&) { return new ProtectScreen(); }},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, [](const RouteState&) { return new OcrScreen(); }},
