@@ -12,6 +12,7 @@
 #include "core/theme/theme_controller.h"
 #include "core/theme/ui_changes.h"
 #include "engine/engine.h"
+#include "features/onboarding/app_overlays.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/ocr/ocr_service.h"
 #include "features/viewer/incoming_files.h"
@@ -26,10 +27,6 @@
 
 namespace zarn {
 namespace {
-
-// Everything the router shows lies under the app-wide overlays (splash, onboarding,
-// what's new). Until they exist the pages are shown as they are.
-QWidget* wrapInOverlays(QWidget* pages) { return pages; }
 
 void fill(QWidget* area, QWidget* child) {
   auto* layout = area->layout();
@@ -66,7 +63,9 @@ ZarnApp::ZarnApp(Options options, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addWidget(wrapInOverlays(router_->rootNavigator()));
+  // Everything the router shows lies under the app-wide overlays.
+  overlays_ = new AppOverlays(router_->rootNavigator(), this);
+  layout->addWidget(overlays_);
 }
 
 ZarnApp::~ZarnApp() = default;

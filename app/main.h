@@ -11,6 +11,7 @@ namespace zarn::engine { class Engine; }
 
 namespace zarn {
 
+class AppOverlays;
 class Router;
 class SystemAppearance;
 class ThemeController;
@@ -35,6 +36,8 @@ public:
   bool isDark() const;
   ThemeController& theme() { return *theme_; }
   Router& router() { return *router_; }
+  // The layers over the pages (splash, onboarding, what's new).
+  AppOverlays* overlays() const { return overlays_; }
 
 private:
   void rebuild();
@@ -44,6 +47,7 @@ private:
   std::function<QStringList()> systemLanguages_;
   std::unique_ptr<ThemeController> theme_;
   QString language_;
+  AppOverlays* overlays_ = nullptr;
 };
 
 void appMain(engine::Engine& engine);

@@ -709,6 +709,55 @@ public:
   virtual QString fileWordCountText(qint64 words, qint64 characters, int pages) const = 0;
 
   // --- Settings and first run ---
+  virtual QString settingsTitle() const = 0;
+  virtual QString settingsBack() const = 0;
+  virtual QString settingsAppearance() const = 0;
+  virtual QString settingsThemeSystem() const = 0;
+  virtual QString settingsThemeLight() const = 0;
+  virtual QString settingsThemeDark() const = 0;
+  virtual QString settingsLanguage() const = 0;
+  virtual QString settingsLanguageAuto() const = 0;
+  virtual QString settingsTourTitle() const = 0;
+  virtual QString settingsTourText() const = 0;
+  virtual QString settingsTourButton() const = 0;
+  virtual QString settingsDefaultViewerTitle() const = 0;
+  virtual QString defaultViewerIsDefault() const = 0;
+  virtual QString defaultViewerOffer() const = 0;
+  virtual QString defaultViewerMake() const = 0;
+  virtual QString settingsWhatsNewTitle() const = 0;
+  virtual QString settingsWhatsNewText() const = 0;
+  virtual QString settingsWhatsNewButton() const = 0;
+  virtual QString settingsPrivacyTitle() const = 0;
+  virtual QString settingsPrivacyText() const = 0;
+  virtual QString settingsDataTitle() const = 0;
+  virtual QString settingsDataText() const = 0;
+  virtual QString settingsClearRecents() const = 0;
+  virtual QString clearRecentsTitle() const = 0;
+  virtual QString clearRecentsText() const = 0;
+  virtual QString clearRecentsCancel() const = 0;
+  virtual QString clearRecentsConfirm() const = 0;
+  virtual QString recentsCleared() const = 0;
+  virtual QString settingsAboutTitle() const = 0;
+  virtual QString appVersion() const = 0;
+  virtual QString onboardingSkip() const = 0;
+  virtual QString onboardingNext() const = 0;
+  virtual QString onboardingStart() const = 0;
+  virtual QString onboardingWelcomeTitle() const = 0;
+  virtual QString onboardingWelcomeText() const = 0;
+  virtual QString onboardingToolsTitle() const = 0;
+  virtual QString onboardingToolsText() const = 0;
+  virtual QString onboardingPrivateTitle() const = 0;
+  virtual QString onboardingPrivateText() const = 0;
+  virtual QString tourSkip() const = 0;
+  virtual QString tourNext() const = 0;
+  virtual QString tourDone() const = 0;
+  virtual QString tourCounter(int step, int total) const = 0;
+  virtual QString whatsNewTitle() const = 0;
+  virtual QString whatsNewFormsTitle() const = 0;
+  virtual QString whatsNewFormsText() const = 0;
+  virtual QString whatsNewPasswordTitle() const = 0;
+  virtual QString whatsNewPasswordText() const = 0;
+  virtual QString whatsNewGotIt() const = 0;
 
   // --- Account, and PDFs from Office files and web pages ---
 

@@ -697,6 +697,57 @@ QString AppLocalizationsEn::fileDeleteText(const QString& name) const { return Q
 QString AppLocalizationsEn::fileWordCountText(qint64 words, qint64 characters, int pages) const { return QStringLiteral("%1 words · %2 characters · %3 pages").arg(words).arg(characters).arg(pages); }
 
 // --- Settings and first run ---
+QString AppLocalizationsEn::settingsTitle() const { return QStringLiteral("Settings"); }
+QString AppLocalizationsEn::settingsBack() const { return QStringLiteral("Back"); }
+QString AppLocalizationsEn::settingsAppearance() const { return QStringLiteral("Appearance"); }
+QString AppLocalizationsEn::settingsThemeSystem() const { return QStringLiteral("Automatic"); }
+QString AppLocalizationsEn::settingsThemeLight() const { return QStringLiteral("Light"); }
+QString AppLocalizationsEn::settingsThemeDark() const { return QStringLiteral("Dark"); }
+QString AppLocalizationsEn::settingsLanguage() const { return QStringLiteral("Language"); }
+QString AppLocalizationsEn::settingsLanguageAuto() const { return QStringLiteral("Automatic"); }
+QString AppLocalizationsEn::settingsTourTitle() const { return QStringLiteral("Take the guided tour"); }
+QString AppLocalizationsEn::settingsTourText() const { return QStringLiteral("Review the essentials of the app."); }
+QString AppLocalizationsEn::settingsTourButton() const { return QStringLiteral("Get started"); }
+QString AppLocalizationsEn::settingsDefaultViewerTitle() const { return QStringLiteral("Default PDF viewer"); }
+QString AppLocalizationsEn::defaultViewerIsDefault() const { return QStringLiteral("Zarn is already your default PDF viewer."); }
+QString AppLocalizationsEn::defaultViewerOffer() const { return QStringLiteral("Always open your PDFs with Zarn when you double-click them."); }
+QString AppLocalizationsEn::defaultViewerMake() const { return QStringLiteral("Make default"); }
+QString AppLocalizationsEn::settingsWhatsNewTitle() const { return QStringLiteral("What's new"); }
+QString AppLocalizationsEn::settingsWhatsNewText() const { return QStringLiteral("See what changed in this version."); }
+QString AppLocalizationsEn::settingsWhatsNewButton() const { return QStringLiteral("View"); }
+QString AppLocalizationsEn::settingsPrivacyTitle() const { return QStringLiteral("Privacy"); }
+QString AppLocalizationsEn::settingsPrivacyText() const { return QStringLiteral("Your files are processed on your device. Zarn never uploads them to a server or includes them in analytics."); }
+QString AppLocalizationsEn::settingsDataTitle() const { return QStringLiteral("Data"); }
+QString AppLocalizationsEn::settingsDataText() const { return QStringLiteral("Clears the recent files list. No file is deleted."); }
+QString AppLocalizationsEn::settingsClearRecents() const { return QStringLiteral("Clear recents"); }
+QString AppLocalizationsEn::clearRecentsTitle() const { return QStringLiteral("Clear the recent files list?"); }
+QString AppLocalizationsEn::clearRecentsText() const { return QStringLiteral("Only the list is cleared. Your files are not deleted."); }
+QString AppLocalizationsEn::clearRecentsCancel() const { return QStringLiteral("Cancel"); }
+QString AppLocalizationsEn::clearRecentsConfirm() const { return QStringLiteral("Clear"); }
+QString AppLocalizationsEn::recentsCleared() const { return QStringLiteral("Recent files list cleared."); }
+QString AppLocalizationsEn::settingsAboutTitle() const { return QStringLiteral("About"); }
+QString AppLocalizationsEn::appVersion() const { return QStringLiteral("Version 1.7.5"); }
+QString AppLocalizationsEn::onboardingSkip() const { return QStringLiteral("Skip"); }
+QString AppLocalizationsEn::onboardingNext() const { return QStringLiteral("Next"); }
+QString AppLocalizationsEn::onboardingStart() const { return QStringLiteral("Get started"); }
+QString AppLocalizationsEn::onboardingWelcomeTitle() const { return QStringLiteral("Welcome to Zarn"); }
+QString AppLocalizationsEn::onboardingWelcomeText() const { return QStringLiteral("Read, organize and convert your PDFs and images in one place."); }
+QString AppLocalizationsEn::onboardingToolsTitle() const { return QStringLiteral("Your tools, one tap away"); }
+QString AppLocalizationsEn::onboardingToolsText() const { return QStringLiteral("Merge, split, organize pages and convert images in batches, always at hand."); }
+QString AppLocalizationsEn::onboardingPrivateTitle() const { return QStringLiteral("Private by design"); }
+QString AppLocalizationsEn::onboardingPrivateText() const { return QStringLiteral("Everything is processed on your device. Your files never leave it."); }
+QString AppLocalizationsEn::tourSkip() const { return QStringLiteral("Skip"); }
+QString AppLocalizationsEn::tourNext() const { return QStringLiteral("Next"); }
+QString AppLocalizationsEn::tourDone() const { return QStringLiteral("Done"); }
+QString AppLocalizationsEn::tourCounter(int step, int total) const {
+  return QStringLiteral("%1 of %2").arg(step).arg(total);
+}
+QString AppLocalizationsEn::whatsNewTitle() const { return QStringLiteral("What's new"); }
+QString AppLocalizationsEn::whatsNewFormsTitle() const { return QStringLiteral("Fill in PDF forms"); }
+QString AppLocalizationsEn::whatsNewFormsText() const { return QStringLiteral("Open a PDF with fields, type, tick boxes, pick from lists and save a filled copy."); }
+QString AppLocalizationsEn::whatsNewPasswordTitle() const { return QStringLiteral("Password-protected PDFs"); }
+QString AppLocalizationsEn::whatsNewPasswordText() const { return QStringLiteral("If a PDF is protected, the app asks for the password and opens it."); }
+QString AppLocalizationsEn::whatsNewGotIt() const { return QStringLiteral("Got it"); }
 
 // --- Account, and PDFs from Office files and web pages ---
 

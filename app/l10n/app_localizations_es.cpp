@@ -697,6 +697,57 @@ QString AppLocalizationsEs::fileDeleteText(const QString& name) const { return Q
 QString AppLocalizationsEs::fileWordCountText(qint64 words, qint64 characters, int pages) const { return QStringLiteral("%1 palabras · %2 caracteres · %3 páginas").arg(words).arg(characters).arg(pages); }
 
 // --- Settings and first run ---
+QString AppLocalizationsEs::settingsTitle() const { return QStringLiteral("Ajustes"); }
+QString AppLocalizationsEs::settingsBack() const { return QStringLiteral("Atrás"); }
+QString AppLocalizationsEs::settingsAppearance() const { return QStringLiteral("Apariencia"); }
+QString AppLocalizationsEs::settingsThemeSystem() const { return QStringLiteral("Automático"); }
+QString AppLocalizationsEs::settingsThemeLight() const { return QStringLiteral("Claro"); }
+QString AppLocalizationsEs::settingsThemeDark() const { return QStringLiteral("Oscuro"); }
+QString AppLocalizationsEs::settingsLanguage() const { return QStringLiteral("Idioma"); }
+QString AppLocalizationsEs::settingsLanguageAuto() const { return QStringLiteral("Automático"); }
+QString AppLocalizationsEs::settingsTourTitle() const { return QStringLiteral("Ver recorrido guiado"); }
+QString AppLocalizationsEs::settingsTourText() const { return QStringLiteral("Repasa lo esencial de la app."); }
+QString AppLocalizationsEs::settingsTourButton() const { return QStringLiteral("Empezar"); }
+QString AppLocalizationsEs::settingsDefaultViewerTitle() const { return QStringLiteral("Visor de PDF predeterminado"); }
+QString AppLocalizationsEs::defaultViewerIsDefault() const { return QStringLiteral("Zarn ya es tu visor de PDF predeterminado."); }
+QString AppLocalizationsEs::defaultViewerOffer() const { return QStringLiteral("Abre siempre tus PDF con Zarn al hacer doble clic."); }
+QString AppLocalizationsEs::defaultViewerMake() const { return QStringLiteral("Establecer como predeterminado"); }
+QString AppLocalizationsEs::settingsWhatsNewTitle() const { return QStringLiteral("Novedades"); }
+QString AppLocalizationsEs::settingsWhatsNewText() const { return QStringLiteral("Mira lo que cambió en esta versión."); }
+QString AppLocalizationsEs::settingsWhatsNewButton() const { return QStringLiteral("Ver"); }
+QString AppLocalizationsEs::settingsPrivacyTitle() const { return QStringLiteral("Privacidad"); }
+QString AppLocalizationsEs::settingsPrivacyText() const { return QStringLiteral("Tus archivos se procesan en tu dispositivo. Zarn no los sube a ningún servidor ni los incluye en analítica."); }
+QString AppLocalizationsEs::settingsDataTitle() const { return QStringLiteral("Datos"); }
+QString AppLocalizationsEs::settingsDataText() const { return QStringLiteral("Borra la lista de archivos recientes. No elimina ningún archivo."); }
+QString AppLocalizationsEs::settingsClearRecents() const { return QStringLiteral("Limpiar recientes"); }
+QString AppLocalizationsEs::clearRecentsTitle() const { return QStringLiteral("¿Borrar la lista de recientes?"); }
+QString AppLocalizationsEs::clearRecentsText() const { return QStringLiteral("Solo se borra la lista. Tus archivos no se eliminan."); }
+QString AppLocalizationsEs::clearRecentsCancel() const { return QStringLiteral("Cancelar"); }
+QString AppLocalizationsEs::clearRecentsConfirm() const { return QStringLiteral("Borrar"); }
+QString AppLocalizationsEs::recentsCleared() const { return QStringLiteral("Lista de recientes borrada."); }
+QString AppLocalizationsEs::settingsAboutTitle() const { return QStringLiteral("Acerca de"); }
+QString AppLocalizationsEs::appVersion() const { return QStringLiteral("Versión 1.7.5"); }
+QString AppLocalizationsEs::onboardingSkip() const { return QStringLiteral("Omitir"); }
+QString AppLocalizationsEs::onboardingNext() const { return QStringLiteral("Siguiente"); }
+QString AppLocalizationsEs::onboardingStart() const { return QStringLiteral("Empezar"); }
+QString AppLocalizationsEs::onboardingWelcomeTitle() const { return QStringLiteral("Bienvenido a Zarn"); }
+QString AppLocalizationsEs::onboardingWelcomeText() const { return QStringLiteral("Lee, organiza y convierte tus PDF e imágenes en un solo lugar."); }
+QString AppLocalizationsEs::onboardingToolsTitle() const { return QStringLiteral("Tus herramientas, a un toque"); }
+QString AppLocalizationsEs::onboardingToolsText() const { return QStringLiteral("Une, divide, organiza páginas y convierte imágenes por lote, siempre a mano."); }
+QString AppLocalizationsEs::onboardingPrivateTitle() const { return QStringLiteral("Privado por diseño"); }
+QString AppLocalizationsEs::onboardingPrivateText() const { return QStringLiteral("Todo se procesa en tu dispositivo. Tus archivos nunca salen de él."); }
+QString AppLocalizationsEs::tourSkip() const { return QStringLiteral("Omitir"); }
+QString AppLocalizationsEs::tourNext() const { return QStringLiteral("Siguiente"); }
+QString AppLocalizationsEs::tourDone() const { return QStringLiteral("Listo"); }
+QString AppLocalizationsEs::tourCounter(int step, int total) const {
+  return QStringLiteral("%1 de %2").arg(step).arg(total);
+}
+QString AppLocalizationsEs::whatsNewTitle() const { return QStringLiteral("Novedades"); }
+QString AppLocalizationsEs::whatsNewFormsTitle() const { return QStringLiteral("Rellena formularios PDF"); }
+QString AppLocalizationsEs::whatsNewFormsText() const { return QStringLiteral("Abre un PDF con campos, escribe, marca casillas, elige en listas y guarda una copia rellenada."); }
+QString AppLocalizationsEs::whatsNewPasswordTitle() const { return QStringLiteral("PDF con contraseña"); }
+QString AppLocalizationsEs::whatsNewPasswordText() const { return QStringLiteral("Si un PDF está protegido, la app te pide la contraseña y lo abre."); }
+QString AppLocalizationsEs::whatsNewGotIt() const { return QStringLiteral("Entendido"); }
 
 // --- Account, and PDFs from Office files and web pages ---
 

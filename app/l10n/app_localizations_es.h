@@ -694,6 +694,55 @@ public:
   QString fileWordCountText(qint64 words, qint64 characters, int pages) const override;
 
   // --- Settings and first run ---
+  QString settingsTitle() const override;
+  QString settingsBack() const override;
+  QString settingsAppearance() const override;
+  QString settingsThemeSystem() const override;
+  QString settingsThemeLight() const override;
+  QString settingsThemeDark() const override;
+  QString settingsLanguage() const override;
+  QString settingsLanguageAuto() const override;
+  QString settingsTourTitle() const override;
+  QString settingsTourText() const override;
+  QString settingsTourButton() const override;
+  QString settingsDefaultViewerTitle() const override;
+  QString defaultViewerIsDefault() const override;
+  QString defaultViewerOffer() const override;
+  QString defaultViewerMake() const override;
+  QString settingsWhatsNewTitle() const override;
+  QString settingsWhatsNewText() const override;
+  QString settingsWhatsNewButton() const override;
+  QString settingsPrivacyTitle() const override;
+  QString settingsPrivacyText() const override;
+  QString settingsDataTitle() const override;
+  QString settingsDataText() const override;
+  QString settingsClearRecents() const override;
+  QString clearRecentsTitle() const override;
+  QString clearRecentsText() const override;
+  QString clearRecentsCancel() const override;
+  QString clearRecentsConfirm() const override;
+  QString recentsCleared() const override;
+  QString settingsAboutTitle() const override;
+  QString appVersion() const override;
+  QString onboardingSkip() const override;
+  QString onboardingNext() const override;
+  QString onboardingStart() const override;
+  QString onboardingWelcomeTitle() const override;
+  QString onboardingWelcomeText() const override;
+  QString onboardingToolsTitle() const override;
+  QString onboardingToolsText() const override;
+  QString onboardingPrivateTitle() const override;
+  QString onboardingPrivateText() const override;
+  QString tourSkip() const override;
+  QString tourNext() const override;
+  QString tourDone() const override;
+  QString tourCounter(int step, int total) const override;
+  QString whatsNewTitle() const override;
+  QString whatsNewFormsTitle() const override;
+  QString whatsNewFormsText() const override;
+  QString whatsNewPasswordTitle() const override;
+  QString whatsNewPasswordText() const override;
+  QString whatsNewGotIt() const override;
 
   // --- Account, and PDFs from Office files and web pages ---
 

@@ -4,6 +4,9 @@
 //   zarn_shot --route /tools --theme dark --lang es --size 1280x820 --out /tmp/x.png
 //
 // The extra location "/_controls" shows the standard widgets in the theme.
+//
+// --overlay shows a first-run layer over the route: "splash", "onboarding" (with --step,
+// the page from 0), "tour" (with --step, the stop from 0) or "whatsnew".
 #include "core/platform/accessibility.h"
 #include "core/platform/preferences_memory.h"
 #include "core/router/router.h"
@@ -12,8 +15,12 @@
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
+#include "features/onboarding/app_overlays.h"
+#include "features/onboarding/guided_tour.h"
+#include "features/onboarding/onboarding_screen.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/viewer/open/open_documents.h"
+#include "features/whatsnew/domain/whats_new_state.h"
 #include "main.h"
 
 #include <QFile>
@@ -146,7 +153,12 @@ int main(int argc, char** argv) {
                                 QStringLiteral("ms"), QStringLiteral("150"));
   const QCommandLineOption pushed(QStringLiteral("push"),
                                  QStringLiteral("Push the location over home instead of going there."));
-  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, pushed});
+  const QCommandLineOption overlay(QStringLiteral("overlay"),
+                                   QStringLiteral("splash, onboarding, tour or whatsnew."),
+                                   QStringLiteral("layer"));
+  const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("Onboarding page or tour stop."),
+                                QStringLiteral("n"), QStringLiteral("0"));
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, pushed, overlay, step});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -159,12 +171,14 @@ int main(int argc, char** argv) {
 
   // "--lang system" follows the desktop's languages (LANGUAGE, LANG), as the app does.
   const bool systemLanguage = parser.value(lang) == QLatin1String("system");
+  const QString layer = parser.value(overlay);
   QJsonObject prefs{
       {zarn::kThemeModeKey, parser.value(theme)},
-      {QStringLiteral("onboarding_done_v1"), true},
-      {QStringLiteral("tour_done_v1"), true},
+      {zarn::kOnboardingDoneKey, layer != QLatin1String("onboarding")},
+      {zarn::kTourDoneKey, layer != QLatin1String("tour")},
   };
   if (!systemLanguage) prefs.insert(zarn::kLocaleKey, parser.value(lang));
+  if (layer != QLatin1String("whatsnew")) prefs.insert(zarn::kWhatsNewSeenKey, zarn::kWhatsNewVersion);
   zarn::platform::MemoryPreferencesStore store(prefs);
   zarn::rootScope().overrideWith<zarn::platform::PreferencesStore>(zarn::sharedPrefsProvider,
                                                                   store);
@@ -197,6 +211,21 @@ int main(int argc, char** argv) {
     view.router().push(parser.value(route));
   else if (parser.value(route) != QLatin1String("/"))
     view.router().go(parser.value(route));
+  const int stepIndex = parser.value(step).toInt();
+  if (layer == QLatin1String("splash")) {
+    settle(60);  // the splash stands at rest for 250 ms with reduced motion
+  } else {
+    settle(400);  // past the splash
+    if (layer == QLatin1String("onboarding")) {
+      if (auto* onboarding = view.overlays()->onboarding()) onboarding->goToPage(stepIndex);
+    } else if (layer == QLatin1String("tour")) {
+      settle(1200);  // the home screen waits 900 ms before it starts the tour
+      for (int i = 0; i < stepIndex; ++i) {
+        if (auto* tour = zarn::GuidedTour::current()) tour->next();
+        settle(50);
+      }
+    }
+  }
   settle(parser.value(wait).toInt());
 
   const QPixmap picture = view.grab();

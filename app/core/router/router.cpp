@@ -112,9 +112,23 @@ Router::~Router() {
   if (root_) delete root_.data();
 }
 
+namespace {
+constexpr const char* kRouterProperty = "zarnRouter";
+}  // namespace
+
+Router& routerFor(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (auto* router = qobject_cast<Router*>(w->property(kRouterProperty).value<QObject*>())) {
+      return *router;
+    }
+  }
+  return appRouter();
+}
+
 QWidget* Router::rootNavigator() {
   if (!root_) {
     root_ = new Navigator();
+    root_->setProperty(kRouterProperty, QVariant::fromValue<QObject*>(this));
     // Escape reaches the router only when no page took it for itself; Alt with the left
     // arrow is "back" wherever the focus is (buttons take plain arrows for themselves).
     root_->installEventFilter(this);

@@ -180,4 +180,8 @@ Router* routerOf(const QWidget* widget);
 Router& appRouter();
 RouteTable appRouteTable();
 
+// The router whose pages hold the widget: the one whose root navigator is an ancestor of
+// it, else the app's router.
+Router& routerFor(const QWidget* widget);
+
 }  // namespace zarn

@@ -713,7 +713,7 @@ void FilesScreen::rebuild() {
     if (!files.isEmpty()) {
       clear_ = textButton(t.filesClearRecents(), [] {
         try {
-          read(recentFilesProvider).clear();
+          clearRecentFiles();
         } catch (const std::exception& e) {
           qWarning("The recent files could not be cleared: %s", e.what());
         }

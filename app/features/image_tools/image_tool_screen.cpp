@@ -641,39 +641,15 @@ QFuture<void> ImageToolScreen::load(const QString& fileName, const QByteArray& b
 
 QFuture<void> ImageToolScreen::pick() {
   if (busy_) return QtFuture::makeReadyFuture();
-  QFuture<std::optional<platform::PickedFile>> picking;
-  try {
-    picking = ToolFilePicker::pickFile(platform::FileType::image, {});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return picking
-      .then(this,
-            [this](QFuture<std::optional<platform::PickedFile>> done) -> QFuture<void> {
-              try {
-                const std::optional<platform::PickedFile> file = done.result();
-                if (!file) return QtFuture::makeReadyFuture();
-                return load(file->name, file->readBytes());
-              } catch (...) {
-                showMessage(toolFailureMessage(l10n(), std::current_exception()));
-                return QtFuture::makeReadyFuture();
-              }
-            })
-      .unwrap();
+  return ToolFilePicker::pickAndLoad(this, platform::FileType::image, {},
+                                     [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
 }
 
 void ImageToolScreen::dropFiles(const QStringList& paths) {
   dragging_ = false;
   refresh();
-  const std::optional<QString> path = platform::firstWithExtension(paths, imageExtensions());
-  if (!path) return;
-  try {
-    const platform::PickedFile file = platform::pickedFileAt(*path);
-    load(file.name, file.readBytes());
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-  }
+  ToolFilePicker::loadFirstDropped(this, paths, imageExtensions(),
+                                   [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
 }
 
 QFuture<void> ImageToolScreen::save() {

@@ -199,39 +199,15 @@ void OwnToolScreen::showMessage(const QString& text) { showToolMessage(this, tex
 
 QFuture<void> OwnToolScreen::pick() {
   if (busy_) return QtFuture::makeReadyFuture();
-  QFuture<std::optional<platform::PickedFile>> picking;
-  try {
-    picking = ToolFilePicker::pickFile(platform::FileType::custom, {QStringLiteral("pdf")});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return picking
-      .then(this,
-            [this](QFuture<std::optional<platform::PickedFile>> done) -> QFuture<void> {
-              try {
-                const std::optional<platform::PickedFile> file = done.result();
-                if (!file) return QtFuture::makeReadyFuture();
-                return load(file->name, file->readBytes());
-              } catch (...) {
-                showMessage(toolFailureMessage(l10n(), std::current_exception()));
-                return QtFuture::makeReadyFuture();
-              }
-            })
-      .unwrap();
+  return ToolFilePicker::pickAndLoad(this, platform::FileType::custom, {QStringLiteral("pdf")},
+                                     [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
 }
 
 void OwnToolScreen::dropFiles(const QStringList& paths) {
   dragging_ = false;
   refresh();
-  const std::optional<QString> path = platform::firstWithExtension(paths, {QStringLiteral("pdf")});
-  if (!path) return;
-  try {
-    const platform::PickedFile file = platform::pickedFileAt(*path);
-    load(file.name, file.readBytes());
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-  }
+  ToolFilePicker::loadFirstDropped(this, paths, {QStringLiteral("pdf")},
+                                   [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
 }
 
 // --- Protect --------------------------------------------------------------------------

@@ -215,40 +215,15 @@ QFuture<void> SinglePdfToolState::load(const QString& name, const QByteArray& by
 }
 
 QFuture<void> SinglePdfToolState::pick() {
-  QFuture<std::optional<platform::PickedFile>> picking;
-  try {
-    picking = ToolFilePicker::pickFile(platform::FileType::custom, {QStringLiteral("pdf")});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return picking
-      .then(this,
-            [this](QFuture<std::optional<platform::PickedFile>> done) -> QFuture<void> {
-              try {
-                const std::optional<platform::PickedFile> file = done.result();
-                if (!file) return QtFuture::makeReadyFuture();
-                const QByteArray bytes = file->readBytes();
-                return load(file->name, bytes);
-              } catch (...) {
-                showMessage(toolFailureMessage(l10n(), std::current_exception()));
-                return QtFuture::makeReadyFuture();
-              }
-            })
-      .unwrap();
+  return ToolFilePicker::pickAndLoad(this, platform::FileType::custom, {QStringLiteral("pdf")},
+                                     [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
 }
 
 void SinglePdfToolState::dropFiles(const QStringList& paths) {
   dragging_ = false;
   refresh();
-  const std::optional<QString> path = platform::firstWithExtension(paths, {QStringLiteral("pdf")});
-  if (!path) return;  // nothing fitting: ignored without a message
-  try {
-    const platform::PickedFile file = platform::pickedFileAt(*path);
-    load(file.name, file.readBytes());
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-  }
+  ToolFilePicker::loadFirstDropped(this, paths, {QStringLiteral("pdf")},
+                                   [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
 }
 
 void SinglePdfToolState::reportProgress(int done, int total) {

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace zarn {
 
@@ -20,6 +23,17 @@ public:
   // The picked files; empty when the user cancelled.
   static QFuture<QList<platform::PickedFile>> pickFiles(platform::FileType type,
                                                         const QStringList& extensions);
+
+  // How a screen takes a file it was given.
+  using LoadFile = std::function<QFuture<void>(const QString& name, const QByteArray& bytes)>;
+  // Asks for one file and loads it; cancelling does nothing. A failing dialog or read is
+  // shown on the screen as the tools' failure sentence.
+  static QFuture<void> pickAndLoad(QWidget* screen, platform::FileType type, const QStringList& extensions,
+                                   LoadFile load);
+  // Loads the first dropped path with one of the extensions (any letter case); paths
+  // without one are ignored without a message.
+  static void loadFirstDropped(QWidget* screen, const QStringList& paths, const QStringList& extensions,
+                               const LoadFile& load);
 };
 
 }  // namespace zarn

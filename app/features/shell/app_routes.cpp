@@ -14,6 +14,7 @@
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
 #include "features/scan/scan_screen.h"
+#include "features/settings/settings_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/unknown_route_page.h"
 #include "features/viewer/viewer_args.h"
@@ -87,7 +88,7 @@ std::vector<Entry> shellScreens() {
        [](const RouteState& s) {
          return placeholder("EditorStartScreen", s, name(editorToolFromQuery(s.query)));
        }},
-      {"/settings", stacked, screen("SettingsScreen")},
+      {"/settings", stacked, [](const RouteState&) { return new SettingsScreen(); }},
   };
 }
 
@@ -95,7 +96,7 @@ std::vector<Entry> shellScreens() {
 std::vector<RouteDef> rootRoutes() {
   return {
       {QStringLiteral("/preferences"), PageKind::stacked, RoutePlacement::root,
-       screen("SettingsScreen"), {}},
+       [](const RouteState&) { return new SettingsScreen(); }, {}},
       {QStringLiteral("/edit"), PageKind::stacked, RoutePlacement::root,
        [](const RouteState& s) {
          const auto& args = std::any_cast<const EditorArgs&>(s.argument);

@@ -114,6 +114,17 @@ QFuture<void> pickAndOpenEditor(QWidget* context, EditorTool tool) {
       .unwrap();
 }
 
+QFuture<void> clearRecentFiles() { return clearRecentFiles(rootScope()); }
+
+QFuture<void> clearRecentFiles(Scope& scope) {
+  const QString support = recentCacheSupportFolder();
+  QFuture<void> stored = scope.read(recentFilesProvider).clear();
+  QFuture<void> emptied =
+      support.isEmpty() ? done() : QtConcurrent::run([support] { recent_cache::clearCache(support); });
+  // Completes after both; a list that could not be stored fails it.
+  return emptied.then(qApp, [stored] { return stored; }).unwrap();
+}
+
 QFuture<void> openPdfPath(QWidget* context, const QString& path) {
   return openPdfPath(context, rootScope(), path);
 }

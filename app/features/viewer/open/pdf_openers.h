@@ -31,6 +31,11 @@ QFuture<void> pickAndOpenEditor(QWidget* context, EditorTool tool);
 QFuture<void> openPdfPath(QWidget* context, Scope& scope, const QString& path);
 QFuture<void> openPdfPath(QWidget* context, const QString& path);
 
+// Empties the recent-files list and deletes the cached copies of the PDFs it named.
+// Completes once the list is stored and the cache emptied; fails when the store does.
+QFuture<void> clearRecentFiles(Scope& scope);
+QFuture<void> clearRecentFiles();
+
 // Asks for the password of a protected PDF; none when the user cancelled. `retry` marks a
 // request after a wrong password.
 QFuture<std::optional<QString>> askPdfPassword(QWidget* context, const QString& name, bool retry);

@@ -73,6 +73,18 @@ void storeInCache(const QString& supportFolder, const QString& path) {
   }
 }
 
+void clearCache(const QString& supportFolder) {
+  try {
+    if (supportFolder.isEmpty()) return;
+    const QDir folder(QDir(supportFolder).filePath(QStringLiteral("recent_cache")));
+    if (!folder.exists()) return;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) QFile::remove(entry.absoluteFilePath());
+  } catch (...) {
+    // The cache is best effort.
+  }
+}
+
 std::optional<QByteArray> readFromCache(const QString& supportFolder, const QString& path) {
   try {
     const std::optional<QString> folder = recentCache(supportFolder);

@@ -30,6 +30,10 @@ QString cacheFileName(const QString& path);
 // the newest kMaxCachedFiles files. Synchronous; run it off the UI thread.
 void storeInCache(const QString& supportFolder, const QString& path);
 
+// Deletes every copy in the cache folder (a folder that is missing stays missing).
+// Synchronous; run it off the UI thread.
+void clearCache(const QString& supportFolder);
+
 // The cached copy of the path, or none.
 std::optional<QByteArray> readFromCache(const QString& supportFolder, const QString& path);
 

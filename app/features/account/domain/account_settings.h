@@ -1,0 +1,34 @@
+#pragma once
+// The deployment settings of the account services: the identity project's six identifiers
+// and the three service addresses. The program holds none of the project's values; they
+// are given at start by the environment or by a settings file.
+#include <QJsonObject>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace zarn {
+
+struct AccountSettings {
+  // The identity project's settings, under the keys "apiKey", "authDomain", "projectId",
+  // "storageBucket", "messagingSenderId" and "appId".
+  QJsonObject project;
+  QString identityBase = QStringLiteral("https://identitytoolkit.googleapis.com");
+  QString tokenBase = QStringLiteral("https://securetoken.googleapis.com");
+  QString storeBase = QStringLiteral("https://firestore.googleapis.com");
+
+  QString apiKey() const { return project.value(QStringLiteral("apiKey")).toString(); }
+  QString projectId() const { return project.value(QStringLiteral("projectId")).toString(); }
+  // True when the key and the project are both given.
+  bool configured() const { return !apiKey().isEmpty() && !projectId().isEmpty(); }
+};
+
+// Reads the settings: first the JSON file named by ZARN_ACCOUNT_SETTINGS (an object with
+// the six project keys and, optionally, "identityBase", "tokenBase" and "storeBase"), then
+// the variables ZARN_ACCOUNT_API_KEY, ZARN_ACCOUNT_AUTH_DOMAIN, ZARN_ACCOUNT_PROJECT_ID,
+// ZARN_ACCOUNT_STORAGE_BUCKET, ZARN_ACCOUNT_MESSAGING_SENDER_ID, ZARN_ACCOUNT_APP_ID,
+// ZARN_ACCOUNT_IDENTITY_BASE, ZARN_ACCOUNT_TOKEN_BASE and ZARN_ACCOUNT_STORE_BASE, each
+// of which overrides the file. An unreadable file is ignored.
+AccountSettings readAccountSettings(
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+
+}  // namespace zarn
