@@ -445,6 +445,24 @@ TEST_F(AccountBackendTest, SignOutForgetsBothHalves) {
   EXPECT_FALSE(none.result());
 }
 
+TEST_F(AccountBackendTest, BrowserTokensLastThreeThousandSeconds) {
+  auto backend = make();
+  auto f = backend->adoptBrowserSignIn({{"localId", "g1"}, {"idToken", "id-g"},
+                                        {"refreshToken", "r-g"}, {"expiresIn", "99999"},
+                                        {"email", "g@example.org"}});
+  ASSERT_TRUE(finishes(f));
+  EXPECT_EQ(f.result().uid, "g1");
+  EXPECT_EQ(credentials.secrets().value(kAccountRefreshItem), "r-g");
+  const AccountUser u = f.result();
+  clock.advanceSecs(2939);
+  ASSERT_TRUE(finishes(backend->loadContact(u)));
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(server.seenAt("/v1/projects/").last().headers.value("authorization"), "Bearer id-g");
+  clock.advanceSecs(2);
+  ASSERT_TRUE(finishes(backend->loadContact(u)));
+  EXPECT_EQ(refreshes, 1);
+}
+
 TEST(AccountUnconfigured, CallsFailWithoutReachingOut) {
   platform::MemoryPreferencesStore prefs;
   platform::MemoryCredentialStore credentials;

@@ -124,10 +124,18 @@ public:
   }
 
   QFuture<AccountUser> signInWithGoogle() override {
-    // The browser sign-in bridge hands its tokens to adoptBrowserTokens; without it the
-    // browser cannot be opened.
+    // The browser sign-in bridge hands its tokens to adoptBrowserSignIn; until it is
+    // there, the browser cannot be opened.
     auto p = promise<AccountUser>();
     fail(p, std::make_exception_ptr(AccountException(QStringLiteral("generic"))));
+    return p->future();
+  }
+
+  QFuture<AccountUser> adoptBrowserSignIn(const QJsonObject& tokens) override {
+    auto p = promise<AccountUser>();
+    QJsonObject answer = tokens;
+    answer.insert("expiresIn", "3000");
+    adopt(answer, std::nullopt, p);
     return p->future();
   }
 

@@ -37,6 +37,10 @@ public:
   virtual QFuture<AccountUser> signUp(const QString& email, const QString& password,
                                       const QString& name) = 0;
   virtual QFuture<AccountUser> signInWithGoogle() = 0;
+  // Makes the session from the tokens the browser sign-in handed back ("localId",
+  // "idToken", "refreshToken", "email", "displayName", "photoUrl"); their stated lifetime
+  // is taken as 3000 seconds.
+  virtual QFuture<AccountUser> adoptBrowserSignIn(const QJsonObject& tokens) = 0;
   virtual QFuture<void> resetPassword(const QString& email) = 0;
   virtual QFuture<void> signOut() = 0;
   virtual QFuture<void> deleteAccount(const AccountUser& user) = 0;
