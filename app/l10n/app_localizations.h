@@ -760,6 +760,22 @@ public:
   virtual QString whatsNewGotIt() const = 0;
 
   // --- Account, and PDFs from Office files and web pages ---
+  virtual QString officeTitleA() const = 0;
+  virtual QString officeSubtitle() const = 0;
+  virtual QString officeTapToChoose() const = 0;
+  virtual QString officeKinds() const = 0;
+  virtual QString officeConvertButton() const = 0;
+  virtual QString officeSheetNote() const = 0;
+  virtual QString officeTextNote() const = 0;
+  virtual QString officeSaved() const = 0;
+  virtual QString officeReadFailed(const QString& name) const = 0;
+  virtual QString htmlTitleA() const = 0;
+  virtual QString htmlSubtitle() const = 0;
+  virtual QString htmlAddress() const = 0;
+  virtual QString htmlInvalidAddress(const QString& example) const = 0;
+  virtual QString htmlNote() const = 0;
+  virtual QString htmlDownloadFailed() const = 0;
+  virtual QString htmlNotAvailable() const = 0;
 
 };
 

@@ -750,5 +750,21 @@ QString AppLocalizationsEn::whatsNewPasswordText() const { return QStringLiteral
 QString AppLocalizationsEn::whatsNewGotIt() const { return QStringLiteral("Got it"); }
 
 // --- Account, and PDFs from Office files and web pages ---
+QString AppLocalizationsEn::officeTitleA() const { return QStringLiteral("Office to "); }
+QString AppLocalizationsEn::officeSubtitle() const { return QStringLiteral("Convert Word, Excel, PowerPoint, text or Markdown documents to PDF."); }
+QString AppLocalizationsEn::officeTapToChoose() const { return QStringLiteral("Tap to choose a file"); }
+QString AppLocalizationsEn::officeKinds() const { return QStringLiteral(".docx, .xlsx, .pptx, .txt, .md"); }
+QString AppLocalizationsEn::officeConvertButton() const { return QStringLiteral("Convert to PDF"); }
+QString AppLocalizationsEn::officeSheetNote() const { return QStringLiteral("Each sheet becomes a landscape page. Cell contents are kept; formulas, colors and images are not."); }
+QString AppLocalizationsEn::officeTextNote() const { return QStringLiteral("Text, headings and tables are kept. Styles, images and the exact layout are not reproduced."); }
+QString AppLocalizationsEn::officeSaved() const { return QStringLiteral("Done. File saved."); }
+QString AppLocalizationsEn::officeReadFailed(const QString& name) const { return QStringLiteral("Could not read \"%1\". Check that it is a valid file.").arg(name); }
+QString AppLocalizationsEn::htmlTitleA() const { return QStringLiteral("Web page to "); }
+QString AppLocalizationsEn::htmlSubtitle() const { return QStringLiteral("Type a page address and save it as a PDF."); }
+QString AppLocalizationsEn::htmlAddress() const { return QStringLiteral("Address"); }
+QString AppLocalizationsEn::htmlInvalidAddress(const QString& example) const { return QStringLiteral("Type a valid address, like ") + example; }
+QString AppLocalizationsEn::htmlNote() const { return QStringLiteral("The page is downloaded on your device. Pages that need a login or load their content with scripts may come out incomplete."); }
+QString AppLocalizationsEn::htmlDownloadFailed() const { return QStringLiteral("The page could not be downloaded. Check the address and your connection."); }
+QString AppLocalizationsEn::htmlNotAvailable() const { return QStringLiteral("This feature is not available on this platform yet."); }
 
 }  // namespace zarn

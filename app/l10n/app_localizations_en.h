@@ -745,6 +745,22 @@ public:
   QString whatsNewGotIt() const override;
 
   // --- Account, and PDFs from Office files and web pages ---
+  QString officeTitleA() const override;
+  QString officeSubtitle() const override;
+  QString officeTapToChoose() const override;
+  QString officeKinds() const override;
+  QString officeConvertButton() const override;
+  QString officeSheetNote() const override;
+  QString officeTextNote() const override;
+  QString officeSaved() const override;
+  QString officeReadFailed(const QString& name) const override;
+  QString htmlTitleA() const override;
+  QString htmlSubtitle() const override;
+  QString htmlAddress() const override;
+  QString htmlInvalidAddress(const QString& example) const override;
+  QString htmlNote() const override;
+  QString htmlDownloadFailed() const override;
+  QString htmlNotAvailable() const override;
 
 };
 

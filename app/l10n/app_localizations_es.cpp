@@ -750,5 +750,21 @@ QString AppLocalizationsEs::whatsNewPasswordText() const { return QStringLiteral
 QString AppLocalizationsEs::whatsNewGotIt() const { return QStringLiteral("Entendido"); }
 
 // --- Account, and PDFs from Office files and web pages ---
+QString AppLocalizationsEs::officeTitleA() const { return QStringLiteral("Office a "); }
+QString AppLocalizationsEs::officeSubtitle() const { return QStringLiteral("Convierte documentos de Word, Excel, PowerPoint, texto o Markdown a PDF."); }
+QString AppLocalizationsEs::officeTapToChoose() const { return QStringLiteral("Toca para elegir un archivo"); }
+QString AppLocalizationsEs::officeKinds() const { return QStringLiteral(".docx, .xlsx, .pptx, .txt, .md"); }
+QString AppLocalizationsEs::officeConvertButton() const { return QStringLiteral("Convertir a PDF"); }
+QString AppLocalizationsEs::officeSheetNote() const { return QStringLiteral("Cada hoja pasa a una página horizontal. Se conserva el contenido de las celdas; fórmulas, colores e imágenes no."); }
+QString AppLocalizationsEs::officeTextNote() const { return QStringLiteral("Se conserva el texto, los títulos y las tablas. Los estilos, imágenes y el diseño exacto no se reproducen."); }
+QString AppLocalizationsEs::officeSaved() const { return QStringLiteral("Listo. Archivo guardado."); }
+QString AppLocalizationsEs::officeReadFailed(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\". Revisa que sea un archivo válido.").arg(name); }
+QString AppLocalizationsEs::htmlTitleA() const { return QStringLiteral("Página web a "); }
+QString AppLocalizationsEs::htmlSubtitle() const { return QStringLiteral("Escribe la dirección de una página y guárdala como PDF."); }
+QString AppLocalizationsEs::htmlAddress() const { return QStringLiteral("Dirección"); }
+QString AppLocalizationsEs::htmlInvalidAddress(const QString& example) const { return QStringLiteral("Escribe una dirección válida, como ") + example; }
+QString AppLocalizationsEs::htmlNote() const { return QStringLiteral("Se descarga la página en tu dispositivo. Las que necesitan iniciar sesión o cargan su contenido con scripts pueden salir incompletas."); }
+QString AppLocalizationsEs::htmlDownloadFailed() const { return QStringLiteral("No se pudo descargar la página. Revisa la dirección y tu conexión."); }
+QString AppLocalizationsEs::htmlNotAvailable() const { return QStringLiteral("Esta función no está disponible en esta plataforma todavía."); }
 
 }  // namespace zarn

@@ -547,7 +547,7 @@ TEST_F(RouterTest, EscapeClosesWhatCoversTheViewerBeforeLeavingIt) {
 }
 
 TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
-  for (const QString location : {QStringLiteral("/edit"), QStringLiteral("/office-to-pdf")}) {
+  for (const QString location : {QStringLiteral("/edit"), QStringLiteral("/organize")}) {
     SCOPED_TRACE(location.toStdString());
     if (location == "/edit")
       router_->push(location, EditorArgs{viewerArgs(), EditorTool::signature});
@@ -563,7 +563,7 @@ TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
     EXPECT_EQ(router_->topLocation(), "/");
   }
 
-  router_->go("/html-to-pdf");  // gone to, not pushed
+  router_->go("/compare");  // gone to, not pushed
   test::spin(20);
   ASSERT_NE(placeholder(), nullptr);
   EXPECT_FALSE(placeholder()->backButton()->isVisible());

@@ -10,6 +10,7 @@
 #include "features/image_tools/image_tool_screen.h"
 #include "features/pdf_tools/compress_screen.h"
 #include "features/pdf_tools/merge_screen.h"
+#include "features/pdf_tools/office_web_screens.h"
 #include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
@@ -65,8 +66,8 @@ std::vector<Entry> shellScreens() {
       {"/delete-pages", stacked, [](const RouteState&) { return new DeletePagesScreen(); }},
       {"/repair", stacked, [](const RouteState&) { return new RepairPdfScreen(); }},
       {"/compare", stacked, screen("CompareScreen")},
-      {"/html-to-pdf", stacked, screen("HtmlToPdfScreen")},
-      {"/office-to-pdf", stacked, screen("OfficeToPdfScreen")},
+      {"/html-to-pdf", stacked, [](const RouteState&) { return new HtmlToPdfScreen(); }},
+      {"/office-to-pdf", stacked, [](const RouteState&) { return new OfficeToPdfScreen(); }},
       {"/reverse", stacked, [](const RouteState&) { return new ReversePagesScreen(); }},
       {"/duplicate-pages", stacked, [](const RouteState&) { return new DuplicatePagesScreen(); }},
       {"/header-footer", stacked, [](const RouteState&) { return new HeaderFooterScreen(); }},
