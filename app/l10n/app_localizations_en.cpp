@@ -579,7 +579,7 @@ QString AppLocalizationsEn::ocrSaveSearchable() const { return QStringLiteral("S
 QString AppLocalizationsEn::ocrPage(int page) const { return QStringLiteral("Page ") + QString::number(page); }
 QString AppLocalizationsEn::ocrCancelled() const { return QStringLiteral("Operation cancelled."); }
 QString AppLocalizationsEn::ocrCopied() const { return QStringLiteral("Text copied."); }
-QString AppLocalizationsEn::ocrUnavailable() const { return QStringLiteral("Text recognition is not available on this platform yet. It works on the web, macOS, iOS and Android."); }
+QString AppLocalizationsEn::ocrUnavailable() const { return QStringLiteral("Text recognition is not available: its language data is missing. Install Tesseract's English and Spanish data (tesseract-ocr-eng, tesseract-ocr-spa) and try again."); }
 QString AppLocalizationsEn::ocrFailed(const QString& message) const { return QStringLiteral("Could not recognize the text: ") + message; }
 
 // --- Desktop viewer ---

@@ -579,7 +579,7 @@ QString AppLocalizationsEs::ocrSaveSearchable() const { return QStringLiteral("G
 QString AppLocalizationsEs::ocrPage(int page) const { return QStringLiteral("Página ") + QString::number(page); }
 QString AppLocalizationsEs::ocrCancelled() const { return QStringLiteral("Operación cancelada."); }
 QString AppLocalizationsEs::ocrCopied() const { return QStringLiteral("Texto copiado."); }
-QString AppLocalizationsEs::ocrUnavailable() const { return QStringLiteral("El reconocimiento de texto todavía no está disponible en esta plataforma. Funciona en la web, macOS, iOS y Android."); }
+QString AppLocalizationsEs::ocrUnavailable() const { return QStringLiteral("El reconocimiento de texto no está disponible: faltan sus datos de idioma. Instala los datos de Tesseract en inglés y español (tesseract-ocr-eng, tesseract-ocr-spa) e inténtalo de nuevo."); }
 QString AppLocalizationsEs::ocrFailed(const QString& message) const { return QStringLiteral("No se pudo reconocer el texto: ") + message; }
 
 // --- Desktop viewer ---
