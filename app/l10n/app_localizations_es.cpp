@@ -396,6 +396,31 @@ QString AppLocalizationsEs::toolCancel() const { return QStringLiteral("Cancelar
 QString AppLocalizationsEs::toolCancelled() const { return QStringLiteral("Operación cancelada."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEs::compressTitleA() const { return QStringLiteral("Comprimir "); }
+QString AppLocalizationsEs::compressSubtitle() const { return QStringLiteral("Reduce el peso de un PDF. Solo se vuelven a codificar las páginas que pesan mucho; el texto de las demás se conserva."); }
+QString AppLocalizationsEs::compressLevelCard() const { return QStringLiteral("Nivel"); }
+QString AppLocalizationsEs::compressLevelTitle(int i) const { return QStringList{QStringLiteral("Alta calidad"), QStringLiteral("Equilibrado"), QStringLiteral("Máxima compresión")}.value(i); }
+QString AppLocalizationsEs::compressLevelSubtitle(int i) const { return QStringList{QStringLiteral("Menos reducción, imagen casi igual"), QStringLiteral("Buen punto medio entre peso y nitidez"), QStringLiteral("El menor peso posible")}.value(i); }
+QString AppLocalizationsEs::compressResult() const { return QStringLiteral("Resultado"); }
+QString AppLocalizationsEs::compressBefore() const { return QStringLiteral("Antes"); }
+QString AppLocalizationsEs::compressAfter() const { return QStringLiteral("Después"); }
+QString AppLocalizationsEs::compressAlreadyOptimized() const { return QStringLiteral("Este PDF ya está optimizado: no se pudo reducir más sin perder calidad."); }
+QString AppLocalizationsEs::compressYouSave(int p) const { return QStringLiteral("Ahorras %1 %").arg(p); }
+QString AppLocalizationsEs::compressReplaced(int n, int count) const { return n == 0 ? QStringLiteral("Ninguna página necesitó recomprimirse.") : n == 1 ? QStringLiteral("1 página recomprimida de %1.").arg(count) : QStringLiteral("%1 páginas recomprimidas de %2.").arg(n).arg(count); }
+QString AppLocalizationsEs::compressAction() const { return QStringLiteral("Comprimir PDF"); }
+QString AppLocalizationsEs::compressSave() const { return QStringLiteral("Guardar PDF comprimido"); }
+QString AppLocalizationsEs::mergeTitleA() const { return QStringLiteral("Unir "); }
+QString AppLocalizationsEs::mergeSubtitle() const { return QStringLiteral("Combina varios PDF en un solo documento. Arrastra las filas para cambiar el orden."); }
+QString AppLocalizationsEs::mergeAddPdf() const { return QStringLiteral("Agregar PDF"); }
+QString AppLocalizationsEs::mergeDropTitle() const { return QStringLiteral("Arrastra tus PDF aquí o toca para elegirlos"); }
+QString AppLocalizationsEs::mergeDropSubtitle() const { return QStringLiteral("Aún no has elegido PDF."); }
+QString AppLocalizationsEs::mergeChooseFiles() const { return QStringLiteral("Elegir archivos"); }
+QString AppLocalizationsEs::mergePageCount(int n) const { return n == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(n); }
+QString AppLocalizationsEs::mergeRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::mergeStatus(int n, int pages) const { return QStringLiteral("%1 PDF · %2 páginas").arg(n).arg(pages); }
+QString AppLocalizationsEs::mergeNeedTwo() const { return QStringLiteral("Agrega al menos dos PDF para unirlos."); }
+QString AppLocalizationsEs::mergeAction(int n) const { return n == 1 ? QStringLiteral("Unir 1 PDF") : QStringLiteral("Unir %1 PDF").arg(n); }
+QString AppLocalizationsEs::mergeSaved(int pages) const { return QStringLiteral("PDF unido guardado (%1 páginas).").arg(pages); }
 QString AppLocalizationsEs::protectTitleA() const { return QStringLiteral("Proteger con "); }
 QString AppLocalizationsEs::protectTitleB() const { return QStringLiteral("contraseña"); }
 QString AppLocalizationsEs::protectSubtitle() const { return QStringLiteral("Crea una copia que pide una contraseña para abrirse (cifrado AES de 128 bits)."); }

@@ -547,7 +547,7 @@ TEST_F(RouterTest, EscapeClosesWhatCoversTheViewerBeforeLeavingIt) {
 }
 
 TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
-  for (const QString location : {QStringLiteral("/edit"), QStringLiteral("/merge")}) {
+  for (const QString location : {QStringLiteral("/edit"), QStringLiteral("/organize")}) {
     SCOPED_TRACE(location.toStdString());
     if (location == "/edit")
       router_->push(location, EditorArgs{viewerArgs(), EditorTool::signature});
