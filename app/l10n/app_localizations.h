@@ -408,6 +408,31 @@ public:
   virtual QString toolCancelled() const = 0;
 
   // --- Tools with their own screens ---
+  virtual QString compressTitleA() const = 0;
+  virtual QString compressSubtitle() const = 0;
+  virtual QString compressLevelCard() const = 0;
+  virtual QString compressLevelTitle(int i) const = 0;
+  virtual QString compressLevelSubtitle(int i) const = 0;
+  virtual QString compressResult() const = 0;
+  virtual QString compressBefore() const = 0;
+  virtual QString compressAfter() const = 0;
+  virtual QString compressAlreadyOptimized() const = 0;
+  virtual QString compressYouSave(int p) const = 0;
+  virtual QString compressReplaced(int n, int count) const = 0;
+  virtual QString compressAction() const = 0;
+  virtual QString compressSave() const = 0;
+  virtual QString mergeTitleA() const = 0;
+  virtual QString mergeSubtitle() const = 0;
+  virtual QString mergeAddPdf() const = 0;
+  virtual QString mergeDropTitle() const = 0;
+  virtual QString mergeDropSubtitle() const = 0;
+  virtual QString mergeChooseFiles() const = 0;
+  virtual QString mergePageCount(int n) const = 0;
+  virtual QString mergeRemove() const = 0;
+  virtual QString mergeStatus(int n, int pages) const = 0;
+  virtual QString mergeNeedTwo() const = 0;
+  virtual QString mergeAction(int n) const = 0;
+  virtual QString mergeSaved(int pages) const = 0;
   virtual QString protectTitleA() const = 0;
   virtual QString protectTitleB() const = 0;
   virtual QString protectSubtitle() const = 0;
@@ -819,6 +844,22 @@ public:
   virtual QString whatsNewGotIt() const = 0;
 
   // --- Account, and PDFs from Office files and web pages ---
+  virtual QString officeTitleA() const = 0;
+  virtual QString officeSubtitle() const = 0;
+  virtual QString officeTapToChoose() const = 0;
+  virtual QString officeKinds() const = 0;
+  virtual QString officeConvertButton() const = 0;
+  virtual QString officeSheetNote() const = 0;
+  virtual QString officeTextNote() const = 0;
+  virtual QString officeSaved() const = 0;
+  virtual QString officeReadFailed(const QString& name) const = 0;
+  virtual QString htmlTitleA() const = 0;
+  virtual QString htmlSubtitle() const = 0;
+  virtual QString htmlAddress() const = 0;
+  virtual QString htmlInvalidAddress(const QString& example) const = 0;
+  virtual QString htmlNote() const = 0;
+  virtual QString htmlDownloadFailed() const = 0;
+  virtual QString htmlNotAvailable() const = 0;
 
 };
 

@@ -396,6 +396,31 @@ QString AppLocalizationsEn::toolCancel() const { return QStringLiteral("Cancel")
 QString AppLocalizationsEn::toolCancelled() const { return QStringLiteral("Operation cancelled."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEn::compressTitleA() const { return QStringLiteral("Compress "); }
+QString AppLocalizationsEn::compressSubtitle() const { return QStringLiteral("Make a PDF lighter. Only heavy pages are re-encoded; the text of the others is kept."); }
+QString AppLocalizationsEn::compressLevelCard() const { return QStringLiteral("Level"); }
+QString AppLocalizationsEn::compressLevelTitle(int i) const { return QStringList{QStringLiteral("High quality"), QStringLiteral("Balanced"), QStringLiteral("Maximum compression")}.value(i); }
+QString AppLocalizationsEn::compressLevelSubtitle(int i) const { return QStringList{QStringLiteral("Smaller reduction, nearly identical image"), QStringLiteral("A good middle ground between size and sharpness"), QStringLiteral("The smallest file possible")}.value(i); }
+QString AppLocalizationsEn::compressResult() const { return QStringLiteral("Result"); }
+QString AppLocalizationsEn::compressBefore() const { return QStringLiteral("Before"); }
+QString AppLocalizationsEn::compressAfter() const { return QStringLiteral("After"); }
+QString AppLocalizationsEn::compressAlreadyOptimized() const { return QStringLiteral("This PDF is already optimized: it could not be reduced further without losing quality."); }
+QString AppLocalizationsEn::compressYouSave(int p) const { return QStringLiteral("You save %1%").arg(p); }
+QString AppLocalizationsEn::compressReplaced(int n, int count) const { return n == 0 ? QStringLiteral("No page needed re-compressing.") : n == 1 ? QStringLiteral("1 page re-compressed out of %1.").arg(count) : QStringLiteral("%1 pages re-compressed out of %2.").arg(n).arg(count); }
+QString AppLocalizationsEn::compressAction() const { return QStringLiteral("Compress PDF"); }
+QString AppLocalizationsEn::compressSave() const { return QStringLiteral("Save compressed PDF"); }
+QString AppLocalizationsEn::mergeTitleA() const { return QStringLiteral("Merge "); }
+QString AppLocalizationsEn::mergeSubtitle() const { return QStringLiteral("Combine several PDFs into one document. Drag the rows to change the order."); }
+QString AppLocalizationsEn::mergeAddPdf() const { return QStringLiteral("Add PDF"); }
+QString AppLocalizationsEn::mergeDropTitle() const { return QStringLiteral("Drag your PDFs here or tap to choose them"); }
+QString AppLocalizationsEn::mergeDropSubtitle() const { return QStringLiteral("You haven't chosen any PDF yet."); }
+QString AppLocalizationsEn::mergeChooseFiles() const { return QStringLiteral("Choose files"); }
+QString AppLocalizationsEn::mergePageCount(int n) const { return n == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(n); }
+QString AppLocalizationsEn::mergeRemove() const { return QStringLiteral("Remove"); }
+QString AppLocalizationsEn::mergeStatus(int n, int pages) const { return QStringLiteral("%1 PDFs · %2 pages").arg(n).arg(pages); }
+QString AppLocalizationsEn::mergeNeedTwo() const { return QStringLiteral("Add at least two PDFs to merge them."); }
+QString AppLocalizationsEn::mergeAction(int n) const { return n == 1 ? QStringLiteral("Merge 1 PDF") : QStringLiteral("Merge %1 PDFs").arg(n); }
+QString AppLocalizationsEn::mergeSaved(int pages) const { return QStringLiteral("Merged PDF saved (%1 pages).").arg(pages); }
 QString AppLocalizationsEn::protectTitleA() const { return QStringLiteral("Protect with "); }
 QString AppLocalizationsEn::protectTitleB() const { return QStringLiteral("password"); }
 QString AppLocalizationsEn::protectSubtitle() const { return QStringLiteral("Create a copy that asks for a password to open (128-bit AES encryption)."); }
@@ -638,7 +663,7 @@ QString AppLocalizationsEn::ocrSaveSearchable() const { return QStringLiteral("S
 QString AppLocalizationsEn::ocrPage(int page) const { return QStringLiteral("Page ") + QString::number(page); }
 QString AppLocalizationsEn::ocrCancelled() const { return QStringLiteral("Operation cancelled."); }
 QString AppLocalizationsEn::ocrCopied() const { return QStringLiteral("Text copied."); }
-QString AppLocalizationsEn::ocrUnavailable() const { return QStringLiteral("Text recognition is not available on this platform yet. It works on the web, macOS, iOS and Android."); }
+QString AppLocalizationsEn::ocrUnavailable() const { return QStringLiteral("Text recognition is not available: its language data is missing. Install Tesseract's English and Spanish data (tesseract-ocr-eng, tesseract-ocr-spa) and try again."); }
 QString AppLocalizationsEn::ocrFailed(const QString& message) const { return QStringLiteral("Could not recognize the text: ") + message; }
 
 // --- Desktop viewer ---
@@ -809,5 +834,21 @@ QString AppLocalizationsEn::whatsNewPasswordText() const { return QStringLiteral
 QString AppLocalizationsEn::whatsNewGotIt() const { return QStringLiteral("Got it"); }
 
 // --- Account, and PDFs from Office files and web pages ---
+QString AppLocalizationsEn::officeTitleA() const { return QStringLiteral("Office to "); }
+QString AppLocalizationsEn::officeSubtitle() const { return QStringLiteral("Convert Word, Excel, PowerPoint, text or Markdown documents to PDF."); }
+QString AppLocalizationsEn::officeTapToChoose() const { return QStringLiteral("Tap to choose a file"); }
+QString AppLocalizationsEn::officeKinds() const { return QStringLiteral(".docx, .xlsx, .pptx, .txt, .md"); }
+QString AppLocalizationsEn::officeConvertButton() const { return QStringLiteral("Convert to PDF"); }
+QString AppLocalizationsEn::officeSheetNote() const { return QStringLiteral("Each sheet becomes a landscape page. Cell contents are kept; formulas, colors and images are not."); }
+QString AppLocalizationsEn::officeTextNote() const { return QStringLiteral("Text, headings and tables are kept. Styles, images and the exact layout are not reproduced."); }
+QString AppLocalizationsEn::officeSaved() const { return QStringLiteral("Done. File saved."); }
+QString AppLocalizationsEn::officeReadFailed(const QString& name) const { return QStringLiteral("Could not read \"%1\". Check that it is a valid file.").arg(name); }
+QString AppLocalizationsEn::htmlTitleA() const { return QStringLiteral("Web page to "); }
+QString AppLocalizationsEn::htmlSubtitle() const { return QStringLiteral("Type a page address and save it as a PDF."); }
+QString AppLocalizationsEn::htmlAddress() const { return QStringLiteral("Address"); }
+QString AppLocalizationsEn::htmlInvalidAddress(const QString& example) const { return QStringLiteral("Type a valid address, like ") + example; }
+QString AppLocalizationsEn::htmlNote() const { return QStringLiteral("The page is downloaded on your device. Pages that need a login or load their content with scripts may come out incomplete."); }
+QString AppLocalizationsEn::htmlDownloadFailed() const { return QStringLiteral("The page could not be downloaded. Check the address and your connection."); }
+QString AppLocalizationsEn::htmlNotAvailable() const { return QStringLiteral("This feature is not available on this platform yet."); }
 
 }  // namespace zarn

@@ -393,6 +393,31 @@ public:
   QString toolCancelled() const override;
 
   // --- Tools with their own screens ---
+  QString compressTitleA() const override;
+  QString compressSubtitle() const override;
+  QString compressLevelCard() const override;
+  QString compressLevelTitle(int i) const override;
+  QString compressLevelSubtitle(int i) const override;
+  QString compressResult() const override;
+  QString compressBefore() const override;
+  QString compressAfter() const override;
+  QString compressAlreadyOptimized() const override;
+  QString compressYouSave(int p) const override;
+  QString compressReplaced(int n, int count) const override;
+  QString compressAction() const override;
+  QString compressSave() const override;
+  QString mergeTitleA() const override;
+  QString mergeSubtitle() const override;
+  QString mergeAddPdf() const override;
+  QString mergeDropTitle() const override;
+  QString mergeDropSubtitle() const override;
+  QString mergeChooseFiles() const override;
+  QString mergePageCount(int n) const override;
+  QString mergeRemove() const override;
+  QString mergeStatus(int n, int pages) const override;
+  QString mergeNeedTwo() const override;
+  QString mergeAction(int n) const override;
+  QString mergeSaved(int pages) const override;
   QString protectTitleA() const override;
   QString protectTitleB() const override;
   QString protectSubtitle() const override;
@@ -804,6 +829,22 @@ public:
   QString whatsNewGotIt() const override;
 
   // --- Account, and PDFs from Office files and web pages ---
+  QString officeTitleA() const override;
+  QString officeSubtitle() const override;
+  QString officeTapToChoose() const override;
+  QString officeKinds() const override;
+  QString officeConvertButton() const override;
+  QString officeSheetNote() const override;
+  QString officeTextNote() const override;
+  QString officeSaved() const override;
+  QString officeReadFailed(const QString& name) const override;
+  QString htmlTitleA() const override;
+  QString htmlSubtitle() const override;
+  QString htmlAddress() const override;
+  QString htmlInvalidAddress(const QString& example) const override;
+  QString htmlNote() const override;
+  QString htmlDownloadFailed() const override;
+  QString htmlNotAvailable() const override;
 
 };
 

@@ -396,6 +396,31 @@ QString AppLocalizationsEs::toolCancel() const { return QStringLiteral("Cancelar
 QString AppLocalizationsEs::toolCancelled() const { return QStringLiteral("Operación cancelada."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEs::compressTitleA() const { return QStringLiteral("Comprimir "); }
+QString AppLocalizationsEs::compressSubtitle() const { return QStringLiteral("Reduce el peso de un PDF. Solo se vuelven a codificar las páginas que pesan mucho; el texto de las demás se conserva."); }
+QString AppLocalizationsEs::compressLevelCard() const { return QStringLiteral("Nivel"); }
+QString AppLocalizationsEs::compressLevelTitle(int i) const { return QStringList{QStringLiteral("Alta calidad"), QStringLiteral("Equilibrado"), QStringLiteral("Máxima compresión")}.value(i); }
+QString AppLocalizationsEs::compressLevelSubtitle(int i) const { return QStringList{QStringLiteral("Menos reducción, imagen casi igual"), QStringLiteral("Buen punto medio entre peso y nitidez"), QStringLiteral("El menor peso posible")}.value(i); }
+QString AppLocalizationsEs::compressResult() const { return QStringLiteral("Resultado"); }
+QString AppLocalizationsEs::compressBefore() const { return QStringLiteral("Antes"); }
+QString AppLocalizationsEs::compressAfter() const { return QStringLiteral("Después"); }
+QString AppLocalizationsEs::compressAlreadyOptimized() const { return QStringLiteral("Este PDF ya está optimizado: no se pudo reducir más sin perder calidad."); }
+QString AppLocalizationsEs::compressYouSave(int p) const { return QStringLiteral("Ahorras %1 %").arg(p); }
+QString AppLocalizationsEs::compressReplaced(int n, int count) const { return n == 0 ? QStringLiteral("Ninguna página necesitó recomprimirse.") : n == 1 ? QStringLiteral("1 página recomprimida de %1.").arg(count) : QStringLiteral("%1 páginas recomprimidas de %2.").arg(n).arg(count); }
+QString AppLocalizationsEs::compressAction() const { return QStringLiteral("Comprimir PDF"); }
+QString AppLocalizationsEs::compressSave() const { return QStringLiteral("Guardar PDF comprimido"); }
+QString AppLocalizationsEs::mergeTitleA() const { return QStringLiteral("Unir "); }
+QString AppLocalizationsEs::mergeSubtitle() const { return QStringLiteral("Combina varios PDF en un solo documento. Arrastra las filas para cambiar el orden."); }
+QString AppLocalizationsEs::mergeAddPdf() const { return QStringLiteral("Agregar PDF"); }
+QString AppLocalizationsEs::mergeDropTitle() const { return QStringLiteral("Arrastra tus PDF aquí o toca para elegirlos"); }
+QString AppLocalizationsEs::mergeDropSubtitle() const { return QStringLiteral("Aún no has elegido PDF."); }
+QString AppLocalizationsEs::mergeChooseFiles() const { return QStringLiteral("Elegir archivos"); }
+QString AppLocalizationsEs::mergePageCount(int n) const { return n == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(n); }
+QString AppLocalizationsEs::mergeRemove() const { return QStringLiteral("Quitar"); }
+QString AppLocalizationsEs::mergeStatus(int n, int pages) const { return QStringLiteral("%1 PDF · %2 páginas").arg(n).arg(pages); }
+QString AppLocalizationsEs::mergeNeedTwo() const { return QStringLiteral("Agrega al menos dos PDF para unirlos."); }
+QString AppLocalizationsEs::mergeAction(int n) const { return n == 1 ? QStringLiteral("Unir 1 PDF") : QStringLiteral("Unir %1 PDF").arg(n); }
+QString AppLocalizationsEs::mergeSaved(int pages) const { return QStringLiteral("PDF unido guardado (%1 páginas).").arg(pages); }
 QString AppLocalizationsEs::protectTitleA() const { return QStringLiteral("Proteger con "); }
 QString AppLocalizationsEs::protectTitleB() const { return QStringLiteral("contraseña"); }
 QString AppLocalizationsEs::protectSubtitle() const { return QStringLiteral("Crea una copia que pide una contraseña para abrirse (cifrado AES de 128 bits)."); }
@@ -638,7 +663,7 @@ QString AppLocalizationsEs::ocrSaveSearchable() const { return QStringLiteral("G
 QString AppLocalizationsEs::ocrPage(int page) const { return QStringLiteral("Página ") + QString::number(page); }
 QString AppLocalizationsEs::ocrCancelled() const { return QStringLiteral("Operación cancelada."); }
 QString AppLocalizationsEs::ocrCopied() const { return QStringLiteral("Texto copiado."); }
-QString AppLocalizationsEs::ocrUnavailable() const { return QStringLiteral("El reconocimiento de texto todavía no está disponible en esta plataforma. Funciona en la web, macOS, iOS y Android."); }
+QString AppLocalizationsEs::ocrUnavailable() const { return QStringLiteral("El reconocimiento de texto no está disponible: faltan sus datos de idioma. Instala los datos de Tesseract en inglés y español (tesseract-ocr-eng, tesseract-ocr-spa) e inténtalo de nuevo."); }
 QString AppLocalizationsEs::ocrFailed(const QString& message) const { return QStringLiteral("No se pudo reconocer el texto: ") + message; }
 
 // --- Desktop viewer ---
@@ -809,5 +834,21 @@ QString AppLocalizationsEs::whatsNewPasswordText() const { return QStringLiteral
 QString AppLocalizationsEs::whatsNewGotIt() const { return QStringLiteral("Entendido"); }
 
 // --- Account, and PDFs from Office files and web pages ---
+QString AppLocalizationsEs::officeTitleA() const { return QStringLiteral("Office a "); }
+QString AppLocalizationsEs::officeSubtitle() const { return QStringLiteral("Convierte documentos de Word, Excel, PowerPoint, texto o Markdown a PDF."); }
+QString AppLocalizationsEs::officeTapToChoose() const { return QStringLiteral("Toca para elegir un archivo"); }
+QString AppLocalizationsEs::officeKinds() const { return QStringLiteral(".docx, .xlsx, .pptx, .txt, .md"); }
+QString AppLocalizationsEs::officeConvertButton() const { return QStringLiteral("Convertir a PDF"); }
+QString AppLocalizationsEs::officeSheetNote() const { return QStringLiteral("Cada hoja pasa a una página horizontal. Se conserva el contenido de las celdas; fórmulas, colores e imágenes no."); }
+QString AppLocalizationsEs::officeTextNote() const { return QStringLiteral("Se conserva el texto, los títulos y las tablas. Los estilos, imágenes y el diseño exacto no se reproducen."); }
+QString AppLocalizationsEs::officeSaved() const { return QStringLiteral("Listo. Archivo guardado."); }
+QString AppLocalizationsEs::officeReadFailed(const QString& name) const { return QStringLiteral("No se pudo leer \"%1\". Revisa que sea un archivo válido.").arg(name); }
+QString AppLocalizationsEs::htmlTitleA() const { return QStringLiteral("Página web a "); }
+QString AppLocalizationsEs::htmlSubtitle() const { return QStringLiteral("Escribe la dirección de una página y guárdala como PDF."); }
+QString AppLocalizationsEs::htmlAddress() const { return QStringLiteral("Dirección"); }
+QString AppLocalizationsEs::htmlInvalidAddress(const QString& example) const { return QStringLiteral("Escribe una dirección válida, como ") + example; }
+QString AppLocalizationsEs::htmlNote() const { return QStringLiteral("Se descarga la página en tu dispositivo. Las que necesitan iniciar sesión o cargan su contenido con scripts pueden salir incompletas."); }
+QString AppLocalizationsEs::htmlDownloadFailed() const { return QStringLiteral("No se pudo descargar la página. Revisa la dirección y tu conexión."); }
+QString AppLocalizationsEs::htmlNotAvailable() const { return QStringLiteral("Esta función no está disponible en esta plataforma todavía."); }
 
 }  // namespace zarn

@@ -555,7 +555,7 @@ TEST_F(RouterTest, EscapeClosesWhatCoversTheViewerBeforeLeavingIt) {
 }
 
 TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
-  for (const QString& location : {QStringLiteral("/merge")}) {
+  for (const QString& location : {QStringLiteral("/organize")}) {
     SCOPED_TRACE(location.toStdString());
     router_->push(location);
     test::spin(20);
@@ -568,7 +568,7 @@ TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
     EXPECT_EQ(router_->topLocation(), "/");
   }
 
-  router_->go("/html-to-pdf");  // gone to, not pushed
+  router_->go("/compare");  // gone to, not pushed
   test::spin(20);
   ASSERT_NE(placeholder(), nullptr);
   EXPECT_FALSE(placeholder()->backButton()->isVisible());

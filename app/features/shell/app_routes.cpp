@@ -10,6 +10,9 @@
 #include "features/pdf_tools/page_list_tools.h"
 #include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
+#include "features/pdf_tools/compress_screen.h"
+#include "features/pdf_tools/merge_screen.h"
+#include "features/pdf_tools/office_web_screens.h"
 #include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
@@ -48,12 +51,12 @@ std::vector<Entry> shellScreens() {
       {"/favorites", fade, [](const RouteState&) { return new FilesScreen(true); }},
       {"/tools", fade, [](const RouteState&) { return new ToolsScreen(); }},
       {"/convert", fade, [](const RouteState& s) { return new ConverterScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
-      {"/merge", stacked, screen("MergeScreen")},
+      {"/merge", stacked, [](const RouteState&) { return new MergeScreen(); }},
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, screen("OrganizeScreen")},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
       {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},
-      {"/compress", stacked, screen("CompressScreen")},
+      {"/compress", stacked, [](const RouteState&) { return new CompressScreen(); }},
       {"/protect", stacked, [](const RouteState&) { return new ProtectScreen(); }},
       {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
       {"/ocr", stacked, [](const RouteState&) { return new OcrScreen(); }},
@@ -65,8 +68,8 @@ std::vector<Entry> shellScreens() {
       {"/delete-pages", stacked, [](const RouteState&) { return new DeletePagesScreen(); }},
       {"/repair", stacked, [](const RouteState&) { return new RepairPdfScreen(); }},
       {"/compare", stacked, screen("CompareScreen")},
-      {"/html-to-pdf", stacked, screen("HtmlToPdfScreen")},
-      {"/office-to-pdf", stacked, screen("OfficeToPdfScreen")},
+      {"/html-to-pdf", stacked, [](const RouteState&) { return new HtmlToPdfScreen(); }},
+      {"/office-to-pdf", stacked, [](const RouteState&) { return new OfficeToPdfScreen(); }},
       {"/reverse", stacked, [](const RouteState&) { return new ReversePagesScreen(); }},
       {"/duplicate-pages", stacked, [](const RouteState&) { return new DuplicatePagesScreen(); }},
       {"/header-footer", stacked, [](const RouteState&) { return new HeaderFooterScreen(); }},

@@ -1,0 +1,62 @@
+// Pictures of the tools with screens of their own: written only when ZARN_SHOT_DIR names a folder.
+#include <gtest/gtest.h>
+
+#include "core/platform/file_dialogs_fake.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/ui_changes.h"
+#include "features/pdf_tools/compress_screen.h"
+#include "features/pdf_tools/merge_screen.h"
+#include "l10n/app_localizations.h"
+#include "tool_test_util.h"
+
+#include <QDir>
+
+namespace zarn {
+namespace {
+
+void look(bool dark, const char* language) {
+  installTheme(appTheme(dark));
+  setActiveLanguage(QString::fromLatin1(language));
+  uiChanges()->notify();
+}
+
+void shoot(test::ToolHarness& h, const QString& name) {
+  test::waitFor([] { return false; }, 250);
+  h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(name + QStringLiteral(".png")));
+}
+
+TEST(OwnScreenShots, States) {
+  if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) GTEST_SKIP() << "set ZARN_SHOT_DIR to write pictures";
+  QDir().mkpath(qEnvironmentVariable("ZARN_SHOT_DIR"));
+  test::ToolHarness h;
+  struct Look {
+    bool dark;
+    const char* language;
+    int width;
+  };
+  for (const Look& l : {Look{false, "en", 1200}, Look{true, "es", 1200}, Look{false, "es", 720}, Look{true, "en", 720}}) {
+    look(l.dark, l.language);
+    h.resize(l.width, 900);
+    const QString tag = QStringLiteral("%1_%2_%3").arg(l.dark ? "dark" : "light", l.language).arg(l.width);
+
+    auto* merge = h.openTool<MergeScreen>(QStringLiteral("/merge"));
+    while (!merge->items().isEmpty()) merge->remove(0);
+    shoot(h, QStringLiteral("merge_empty_") + tag);
+    merge->add({platform::FakeFileDialogs::inMemory(QStringLiteral("quarterly report with a very long name.pdf"), test::numberedPdf(12)),
+                platform::FakeFileDialogs::inMemory(QStringLiteral("annex.pdf"), test::numberedPdf(1)),
+                platform::FakeFileDialogs::inMemory(QStringLiteral("photos.pdf"), test::numberedPdf(3))});
+    test::waitFor([&] { return merge->items().size() == 3; });
+    shoot(h, QStringLiteral("merge_rows_") + tag);
+
+    auto* compress = h.openTool<CompressScreen>(QStringLiteral("/compress"));
+    compress->load(QStringLiteral("notes.pdf"), test::numberedPdf(3));
+    h.waitLoaded(compress, QStringLiteral("notes.pdf"));
+    compress->run();
+    h.waitIdle(compress);
+    shoot(h, QStringLiteral("compress_result_") + tag);
+  }
+  look(false, "en");
+}
+
+}  // namespace
+}  // namespace zarn
