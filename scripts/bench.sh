@@ -24,3 +24,5 @@ QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_image_bench"
 QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_editor_bench"
 # Text recognition beside tesseract, pdftoppm and ocrmypdf.
 QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_ocr_bench"
+# The single-image tool's live preview after an option change.
+QT_QPA_PLATFORM=offscreen "$BUILD/bin/zarn_image_preview_bench"

@@ -44,36 +44,38 @@ std::vector<int> boxesForGauss(double sigma, int n) {
   return sizes;
 }
 
-// One box pass of radius r along rows (horizontal) or columns, on premultiplied pixels.
+// One box pass of radius r along rows (horizontal) or columns, on premultiplied pixels,
+// with integer sums over a window that clamps at the edges.
 void boxPass(const QImage& src, QImage& dst, int r, bool horizontal) {
   const int w = src.width(), h = src.height();
   const int lines = horizontal ? h : w;
   const int len = horizontal ? w : h;
-  const double scale = 1.0 / (2 * r + 1);
-  std::vector<quint32> buffer(static_cast<size_t>(len));
-  for (int line = 0; line < lines; ++line) {
-    auto at = [&](int i) -> quint32 {
-      i = std::clamp(i, 0, len - 1);
-      return horizontal ? reinterpret_cast<const quint32*>(src.constScanLine(line))[i]
-                        : reinterpret_cast<const quint32*>(src.constScanLine(i))[line];
-    };
-    double acc[4] = {0, 0, 0, 0};
+  const qint64 window = 2 * qint64(r) + 1;
+  std::vector<const quint32*> srcRows(static_cast<size_t>(h));
+  std::vector<quint32*> dstRows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    srcRows[size_t(y)] = reinterpret_cast<const quint32*>(src.constScanLine(y));
+    dstRows[size_t(y)] = reinterpret_cast<quint32*>(dst.scanLine(y));
+  }
+  std::vector<quint32> line(static_cast<size_t>(len));
+  for (int l = 0; l < lines; ++l) {
+    for (int i = 0; i < len; ++i) line[size_t(i)] = horizontal ? srcRows[size_t(l)][i] : srcRows[size_t(i)][l];
+    auto at = [&](int i) { return line[size_t(std::clamp(i, 0, len - 1))]; };
+    qint64 acc[4] = {0, 0, 0, 0};
     for (int i = -r; i <= r; ++i) {
       const quint32 c = at(i);
       acc[0] += (c >> 24) & 0xFF; acc[1] += (c >> 16) & 0xFF; acc[2] += (c >> 8) & 0xFF; acc[3] += c & 0xFF;
     }
     for (int i = 0; i < len; ++i) {
-      auto ch = [&](int k) { return quint32(std::clamp(int(std::lround(acc[k] * scale)), 0, 255)); };
-      buffer[size_t(i)] = (ch(0) << 24) | (ch(1) << 16) | (ch(2) << 8) | ch(3);
+      const quint32 v = quint32((acc[0] + window / 2) / window) << 24 | quint32((acc[1] + window / 2) / window) << 16 |
+                        quint32((acc[2] + window / 2) / window) << 8 | quint32((acc[3] + window / 2) / window);
+      if (horizontal) dstRows[size_t(l)][i] = v;
+      else dstRows[size_t(i)][l] = v;
       const quint32 add = at(i + r + 1), sub = at(i - r);
-      acc[0] += double((add >> 24) & 0xFF) - ((sub >> 24) & 0xFF);
-      acc[1] += double((add >> 16) & 0xFF) - ((sub >> 16) & 0xFF);
-      acc[2] += double((add >> 8) & 0xFF) - ((sub >> 8) & 0xFF);
-      acc[3] += double(add & 0xFF) - (sub & 0xFF);
-    }
-    for (int i = 0; i < len; ++i) {
-      if (horizontal) reinterpret_cast<quint32*>(dst.scanLine(line))[i] = buffer[size_t(i)];
-      else reinterpret_cast<quint32*>(dst.scanLine(i))[line] = buffer[size_t(i)];
+      acc[0] += qint64((add >> 24) & 0xFF) - ((sub >> 24) & 0xFF);
+      acc[1] += qint64((add >> 16) & 0xFF) - ((sub >> 16) & 0xFF);
+      acc[2] += qint64((add >> 8) & 0xFF) - ((sub >> 8) & 0xFF);
+      acc[3] += qint64(add & 0xFF) - (sub & 0xFF);
     }
   }
 }
@@ -90,16 +92,17 @@ QImage gaussianBlur(const QImage& picture, double sigma) {
 }
 
 void applyMatrix(QImage& image, const ColorMatrix& m) {
+  float f[4][5];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 5; ++j) f[i][j] = float(m[i][j]);
+  auto channel = [](float v) { return v <= 0 ? 0 : v >= 255 ? 255 : int(v + 0.5f); };
   for (int y = 0; y < image.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      const double c[4] = {double(qRed(row[x])), double(qGreen(row[x])), double(qBlue(row[x])),
-                           double(qAlpha(row[x]))};
+      const float c[4] = {float(qRed(row[x])), float(qGreen(row[x])), float(qBlue(row[x])), float(qAlpha(row[x]))};
       int out[4];
-      for (int i = 0; i < 4; ++i) {
-        const double v = m[i][0] * c[0] + m[i][1] * c[1] + m[i][2] * c[2] + m[i][3] * c[3] + m[i][4];
-        out[i] = std::clamp(int(std::lround(v)), 0, 255);
-      }
+      for (int i = 0; i < 4; ++i)
+        out[i] = channel(f[i][0] * c[0] + f[i][1] * c[1] + f[i][2] * c[2] + f[i][3] * c[3] + f[i][4]);
       row[x] = qRgba(out[0], out[1], out[2], out[3]);
     }
   }
