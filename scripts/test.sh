@@ -8,6 +8,6 @@ build="${ZARN_BUILD_DIR:-$root/build}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 # A test that fails is run again, up to three times in all: one viewer test's save chain
-# still hangs now and then on a busy machine (its cause is being looked for), and a single
+# still hangs now and then (its cause is being looked for), and a single
 # slow run must not hide the rest. A test that fails every time still fails the run.
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:3 "$@"
