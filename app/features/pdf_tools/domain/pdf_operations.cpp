@@ -125,10 +125,13 @@ ProgressCallback relayToCallerThread(ProgressCallback callback) {
   if (!callback) return {};
   // The receiver lives on the calling thread; the calls queue up on its event loop
   // and reach it in the order they were made, before the operation's own completion.
-  std::shared_ptr<QObject> receiver(new QObject, [](QObject* object) { object->deleteLater(); });
-  return [receiver, callback = std::move(callback)](int done, int total) {
+  // It is one object per calling thread, kept for the thread's life: a receiver dropped
+  // with the operation would take the calls still queued for it along whenever its
+  // deferred deletion is handled before them.
+  thread_local QObject* const receiver = new QObject;
+  return [receiver = receiver, callback = std::move(callback)](int done, int total) {
     QMetaObject::invokeMethod(
-        receiver.get(),
+        receiver,
         [callback, done, total] {
           try {
             callback(done, total);
