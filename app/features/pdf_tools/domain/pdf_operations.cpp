@@ -125,10 +125,10 @@ ProgressCallback relayToCallerThread(ProgressCallback callback) {
   if (!callback) return {};
   // The receiver lives on the calling thread; the calls queue up on its event loop
   // and reach it in the order they were made, before the operation's own completion.
-  // It is one object per calling thread, kept for the thread's life: a receiver dropped
-  // with the operation would take the calls still queued for it along whenever its
-  // deferred deletion is handled before them.
-  thread_local QObject* const receiver = new QObject;
+  // It is one long-lived object per thread: a receiver per call would be deleted through
+  // deleteLater(), and a loop that handles deferred deletions first would drop the calls
+  // still queued for it.
+  thread_local QObject* receiver = new QObject;
   return [receiver = receiver, callback = std::move(callback)](int done, int total) {
     QMetaObject::invokeMethod(
         receiver,
