@@ -128,6 +128,8 @@ public:
   // The root navigator: the widget that shows the pages. Made on first call, showing the
   // initial location. The caller places it (and owns it through its parent).
   QWidget* rootNavigator();
+  // Whether the root navigator has been made.
+  bool hasRootNavigator() const { return !root_.isNull(); }
 
   void go(const QString& location, std::any argument = {});
   QFuture<std::any> push(const QString& location, std::any argument = {});
