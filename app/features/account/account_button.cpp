@@ -51,11 +51,17 @@ protected:
       p.setBrush(withOpacity(c.textPrimary, isDown() ? 0.10 : 0.06));
       p.drawEllipse(QRectF(rect()));
     }
-    if (hasFocus()) paintFocusRing(p, QRectF(rect()), width() / 2.0, c.info);
+    if (hasFocus() && keyboardFocus_) paintFocusRing(p, QRectF(rect()), width() / 2.0, c.info);
+  }
+  // The ring shows for keyboard focus only, not after a click or at start.
+  void focusInEvent(QFocusEvent* e) override {
+    keyboardFocus_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(e);
   }
 
 private:
   double radius_;
+  bool keyboardFocus_ = false;
 };
 
 std::optional<AccountUser> signedInUser() { return read(accountProvider).state(); }

@@ -1,6 +1,7 @@
 #include "features/account/profile_dialog.h"
 
 #include "core/platform/browser.h"
+#include "core/platform/clock.h"
 #include "core/router/router.h"
 #include "core/state/ui_context.h"
 #include "core/theme/ui_changes.h"
@@ -366,7 +367,7 @@ void ProfileDialog::sync() {
 void ProfileDialog::setConsent(bool on) {
   consent_ = on;
   sync();
-  const QString now = contactTime(QDateTime::currentDateTimeUtc());
+  const QString now = contactTime(platform::clock().now());
   ContactFields fields{{"email", user_.email ? QVariant(*user_.email) : QVariant()},
                        {"marketingOptIn", on},
                        {on ? "marketingOptInAt" : "marketingOptOutAt", now}};
