@@ -576,3 +576,81 @@ TEST_F(RouterTest, PlaceholderPagesShowABackArrowOnlyWhenPushed) {
 
 }  // namespace
 }  // namespace zarn
+
+namespace zarn {
+namespace {
+
+// A page holding unsaved work that answers the leave question when the test says so.
+class GuardedPage : public QWidget, public LeaveGuard {
+public:
+  bool dirty = true;
+  int asked = 0;
+  bool mayLeave() override { return !dirty; }
+  bool hasUnsavedWork() const override { return dirty; }
+  void confirmLeave(std::function<void(bool)> done) override {
+    ++asked;
+    pending_ = std::move(done);
+  }
+  void answer(bool agreed) {
+    if (agreed) dirty = false;
+    std::exchange(pending_, {})(agreed);
+  }
+
+private:
+  std::function<void(bool)> pending_;
+};
+
+TEST(RouterLeaveGuard, GoingOrReplacingAwayFromUnsavedWorkWaitsForTheAnswer) {
+  platform::setReduceMotion(true);
+  QPointer<GuardedPage> guarded;
+  auto plain = [](const RouteState&) -> QWidget* { return new QWidget; };
+  RouteTable table;
+  table.initialLocation = QStringLiteral("/a");
+  table.routes = {
+      {QStringLiteral("/a"), PageKind::stacked, RoutePlacement::root, plain, {}},
+      {QStringLiteral("/b"), PageKind::stacked, RoutePlacement::root, plain, {}},
+      {QStringLiteral("/guarded"), PageKind::stacked, RoutePlacement::root,
+       [&guarded](const RouteState&) -> QWidget* { return guarded = new GuardedPage; }, {}},
+  };
+  const struct {
+    const char* how;
+    std::function<QFuture<std::any>(Router&)> leave;
+    QStringList after;
+  } cases[] = {
+      {"go", [](Router& r) { r.go("/b"); return QFuture<std::any>(); }, {"/b"}},
+      {"pushReplacement", [](Router& r) { return r.pushReplacement("/b"); }, {"/a", "/b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Router router(table);
+    QWidget host;
+    (new QVBoxLayout(&host))->addWidget(router.rootNavigator());
+    host.show();
+    router.push("/guarded");
+    ASSERT_TRUE(guarded);
+    const QStringList before{"/a", "/guarded"};
+
+    // Nothing moves while the question is open, nor when the user keeps the work.
+    QFuture<std::any> replaced = c.leave(router);
+    EXPECT_EQ(guarded->asked, 1);
+    EXPECT_EQ(router.describeStack(), before);
+    guarded->answer(false);
+    EXPECT_EQ(router.describeStack(), before);
+    if (replaced.isValid()) EXPECT_TRUE(replaced.isCanceled());
+
+    // Agreeing lets the navigation go ahead.
+    c.leave(router);
+    EXPECT_EQ(guarded->asked, 2);
+    guarded->answer(true);
+    EXPECT_EQ(router.describeStack(), c.after);
+
+    // A guard with nothing to lose is not asked.
+    router.push("/guarded");
+    guarded->dirty = false;
+    c.leave(router);
+    EXPECT_EQ(guarded->asked, 0);
+  }
+}
+
+}  // namespace
+}  // namespace zarn
