@@ -64,7 +64,20 @@ private:
   bool keyboardFocus_ = false;
 };
 
-std::optional<AccountUser> signedInUser() { return read(accountProvider).state(); }
+// The account state, or null where the scope cannot make it (a view built without the
+// app's preferences, as in some tests): the entries then stay signed out.
+AccountNotifier* accountState() {
+  try {
+    return &read(accountProvider);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+std::optional<AccountUser> signedInUser() {
+  AccountNotifier* state = accountState();
+  return state ? state->state() : std::nullopt;
+}
 
 void openProfile(QWidget* context) {
   try {
@@ -94,7 +107,8 @@ void openSignIn(QWidget* context) {
 AccountButton::AccountButton(bool compact, QWidget* parent) : QWidget(parent), compact_(compact) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  connect(&read(accountProvider), &Notifier::changed, this, [this] { rebuild(); });
+  if (AccountNotifier* state = accountState())
+    connect(state, &Notifier::changed, this, [this] { rebuild(); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { retext(); });
   rebuild();
 }
@@ -174,7 +188,8 @@ SidebarProfile::SidebarProfile(QWidget* parent) : QAbstractButton(parent) {
     else
       openSignIn(this);
   });
-  connect(&read(accountProvider), &Notifier::changed, this, [this] { rebuild(); });
+  if (AccountNotifier* state = accountState())
+    connect(state, &Notifier::changed, this, [this] { rebuild(); });
   connect(uiChanges(), &UiChanges::changed, this, [this] {
     retext();
     update();
