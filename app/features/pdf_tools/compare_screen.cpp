@@ -10,6 +10,7 @@
 #include "core/widgets/text_view.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_frame.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
@@ -23,7 +24,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -292,12 +292,7 @@ CompareScreen::CompareScreen(QWidget* parent) : QWidget(parent) {
 void CompareScreen::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  QTimer::singleShot(0, this, [this] {
-    if (std::optional<NamedBytes> handed = read(toolInputProvider).take())
-      choose(0, pdf::PdfSource{handed->name, handed->bytes});
-  });
+  takeToolInputOnce(this, [this](const NamedBytes& handed) { choose(0, pdf::PdfSource{handed.name, handed.bytes}); });
 }
 
 void CompareScreen::resizeEvent(QResizeEvent* e) {

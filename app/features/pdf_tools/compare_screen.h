@@ -148,7 +148,6 @@ private:
   bool busy_ = false;
   int pagesDone_ = 0;
   int pagesTotal_ = 0;
-  bool tookHandOver_ = false;
   bool wide_ = false;
 
   QBoxLayout* centre_ = nullptr;
