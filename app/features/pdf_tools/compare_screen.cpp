@@ -18,6 +18,7 @@
 
 #include <QBoxLayout>
 #include <QBuffer>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -116,6 +117,8 @@ void CompareSlot::setContent(const QString& label, const std::optional<pdf::PdfS
   label_->setText(label);
   name_->setText(hasFile_ ? document->name : l10n().compareTapToChoose());
   name_->setColour(hasFile_ ? primaryText : secondaryText);
+  // Room for two lines whatever the name, so that both slots keep one height.
+  name_->setMinimumHeight(2 * QFontMetrics(name_->font()).lineSpacing() + 2);
   size_->setText(hasFile_ ? formatBytes(document->bytes.size()) : QString());
   size_->setVisible(hasFile_);
   setAccessibleName(label + QStringLiteral(": ") + name_->text());
