@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in scripts/packages.txt (or in the list file given as
 # the first argument) that are not installed yet.
+# A line may name a program after the package ("nodejs node"): the package is then left
+# out when that program is already on PATH, from whatever source.
 # Safe to run any number of times; does nothing when everything is present.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 list="${1:-$here/packages.txt}"
 mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$list")
 missing=()
-for p in "${wanted[@]}"; do
+for line in "${wanted[@]}"; do
+  read -r p program _ <<<"$line"
+  if [ -n "${program:-}" ] && command -v "$program" >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

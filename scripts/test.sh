@@ -8,6 +8,8 @@ build="${ZARN_BUILD_DIR:-$root/build}"
 # skips with a notice, so a failed install here does not stop the run.
 "$root/scripts/install-deps.sh" "$root/scripts/packages-check.txt" ||
   echo "Could not install the packages of scripts/packages-check.txt; the tests that need them will be skipped." >&2
+"$root/scripts/install-emulator.sh" ||
+  echo "Could not install the identity service's emulator; the account tests against it will be skipped." >&2
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"

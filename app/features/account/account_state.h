@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QPointer>
+#include <QWidget>
 
 #include <optional>
 
