@@ -185,7 +185,17 @@ pdf_obj* lookupPageObject(fz_context* ctx, pdf_document* doc, int index) {
 pdf_page* loadPage(fz_context* ctx, pdf_document* doc, int index) {
   pdf_obj* found = nullptr;
   const bool lookupsKeep = lookUpAndGiveBack(ctx, doc, index, found);
-  pdf_page* page = pdf_load_page(ctx, doc, index);
+  const int before = lookupsKeep ? pdf_obj_refs(ctx, found) : 0;
+  const int repairs = doc->repair_attempted;
+  pdf_page* page = nullptr;
+  fz_var(page);
+  fz_try(ctx) { page = pdf_load_page(ctx, doc, index); }
+  fz_catch(ctx) {
+    // A load that fails half-way (a broken annotation list) has looked the page up too.
+    // Unless a repair replaced the objects meanwhile, that reference is given back.
+    if (lookupsKeep && doc->repair_attempted == repairs && pdf_obj_refs(ctx, found) > before) pdf_drop_obj(ctx, found);
+    fz_rethrow(ctx);
+  }
   // The load looked the page up the same way; its page holds a reference of its own.
   if (lookupsKeep && page && page->obj == found && pdf_obj_refs(ctx, found) > 2) pdf_drop_obj(ctx, found);
   return page;
