@@ -78,6 +78,7 @@ OrganizeScreen::OrganizeScreen(QWidget* parent) : QWidget(parent) {
 
   narrowSave_ = new PrimaryButton(QString(), {}, materialIconNamed(QStringLiteral("save")));
   narrowSave_->setObjectName(QStringLiteral("organize-save-narrow"));
+  narrowSave_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   auto* saveHolder = new QWidget(this);
   auto* saveLine = new QVBoxLayout(saveHolder);
   saveLine->setContentsMargins(0, 10 - mainColumn_->spacing(), 0, 0);
