@@ -5,6 +5,7 @@
 
 #include "core/files/formatting.h"
 #include "core/widgets/primary_button.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/organize_screen.h"
 #include "features/pdf_tools/tool_input.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <future>
 #include <memory>
 
 namespace zarn {
@@ -337,7 +339,7 @@ TEST_F(OrganizeTest, OnlyCardsNearTheViewKeepTheirPictures) {
   const auto [first, last] = grid->indicesInView();
   const int inView = last - first + 1;
   EXPECT_LT(inView, pageCount);
-  EXPECT_LE(grid->picturesHeld(), inView + PageGrid::kMaxInFlight);
+  EXPECT_LE(grid->picturesHeld(), inView);
 
   // Down to the end a screen at a time, letting each view fill in.
   QScrollBar* bar = grid->verticalScrollBar();
@@ -346,7 +348,7 @@ TEST_F(OrganizeTest, OnlyCardsNearTheViewKeepTheirPictures) {
   while (bar->value() < bar->maximum()) {
     bar->setValue(bar->value() + bar->pageStep());
     ASSERT_TRUE(test::waitFor(allShown));
-    EXPECT_LE(grid->pendingRenders(), PageGrid::kMaxInFlight);
+    EXPECT_LE(grid->pendingRenders(), inView);
     most = std::max(most, grid->picturesHeld());
   }
   EXPECT_LE(most, keep);
@@ -361,6 +363,38 @@ TEST_F(OrganizeTest, OnlyCardsNearTheViewKeepTheirPictures) {
   EXPECT_EQ(grid->picturesHeld(), held);
   EXPECT_EQ(screen->pageSlots()[a].quarterTurns, 1);
   (void)b;
+}
+
+TEST_F(OrganizeTest, WhileSavingTheCardsHoldStillAndADroppedFileWaitsItsTurn) {
+  OrganizeScreen* screen = open();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(pick(screen, QStringLiteral("first.pdf"), test::numberedPdf(3)));
+  screen->move(2, 0);  // 3, 1, 2
+
+  // The engine worker is held so that the save stays busy until released.
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> open = gate->get_future().share();
+  engine::engineWorker().post([open] { open.wait(); });
+  const QString out = h.saveTo(QStringLiteral("saved.pdf"));
+  screen->actionPanel()->button()->click();
+  ASSERT_TRUE(screen->isBusy());
+  EXPECT_EQ(screen->actionPanel()->shownLabel(), QStringLiteral("Converting..."));
+  EXPECT_FALSE(screen->rotateAllButton()->isEnabled());
+  EXPECT_FALSE(screen->resetButton()->isEnabled());
+  clickCard(screen->grid(), 0, Button::remove);
+  clickCard(screen->grid(), 1, Button::turnRight);
+  dropCard(screen->grid(), 0, 1);
+  test::waitFor([] { return false; }, 50);
+  EXPECT_EQ(screen->pageSlots(), (QList<Slot>{{3, 0}, {1, 0}, {2, 0}}));
+  // A file dropped now is taken after the run, which keeps the document it started with.
+  screen->dropFiles({h.writeInput(QStringLiteral("second.pdf"), test::numberedPdf(5))});
+  gate->set_value();
+  ASSERT_TRUE(test::waitFor([&] { return !screen->isBusy() && screen->fileName() == QStringLiteral("second.pdf"); }));
+  EXPECT_EQ(h.dialogs.lastSuggestedName, QStringLiteral("first_organizado.pdf"));
+  const QByteArray saved = test::readFile(out);
+  ASSERT_EQ(test::pageCountOf(saved), 3);
+  EXPECT_EQ(test::textOf(saved, 1), QStringLiteral("Page 3"));
+  EXPECT_EQ(screen->pageSlots(), slotsForPages(5));
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ void PageGrid::relayout() {
   const double content = rows == 0 ? 0 : rows * metrics_.cellHeight + (rows - 1) * GridMetrics::kSpacing + GridMetrics::kBottom;
   verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content)) - viewport()->height()));
   verticalScrollBar()->setPageStep(viewport()->height());
-  requestVisible();
+  scheduleRequest();
 }
 
 QRect PageGrid::cellRect(int index) const {
@@ -178,10 +178,14 @@ QRect PageGrid::buttonRect(int index, CardButton button) const {
 QRectF PageGrid::pageRect(int index) const {
   const QRect cell = cellRect(index);
   if (cell.isNull()) return {};
+  return pageRect(index, QRectF(cell));
+}
+
+QRectF PageGrid::pageRect(int index, const QRectF& card) const {
   const Slot slot = options_.pageSlots[index];
   QSizeF page = pageSizes_.value(slot.page - 1, QSizeF(595, 842));
   if (slot.quarterTurns % 2 == 1) page.transpose();
-  const QRectF box = thumbnailBox(QRectF(cell));
+  const QRectF box = thumbnailBox(card);
   const QSizeF shown = page.scaled(box.size(), Qt::KeepAspectRatio);
   return QRectF(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2, shown.width(),
                 shown.height());
@@ -210,14 +214,19 @@ std::pair<int, int> PageGrid::indicesInView() const {
 int PageGrid::picturesShown() const {
   const auto [first, last] = indicesInView();
   int shown = 0;
-  for (int i = first; i <= last; ++i)
-    if (pictures_.contains(options_.pageSlots[i].page)) ++shown;
+  for (int i = first; i <= last; ++i) {
+    const auto it = pictures_.constFind(options_.pageSlots[i].page);
+    if (it != pictures_.constEnd() && !it->image.isNull()) ++shown;
+  }
   return shown;
 }
 
 qint64 PageGrid::pictureBytes() const {
   qint64 bytes = 0;
-  for (const Picture& picture : pictures_) bytes += picture.image.sizeInBytes();
+  for (const Picture& picture : pictures_) {
+    if (!picture.image.isNull()) bytes += picture.image.sizeInBytes();
+    if (!picture.shown.isNull() && picture.shown.constBits() != picture.image.constBits()) bytes += picture.shown.sizeInBytes();
+  }
   return bytes;
 }
 
@@ -227,10 +236,24 @@ QSize PageGrid::wantedPixels(int page) const {
   return thumbnailPixelSize(pageSizes_.value(page - 1), thumbnailBox(QRectF(cell)).size(), devicePixelRatioF());
 }
 
+void PageGrid::scheduleRequest() {
+  // After the layout has settled, and once for many scroll steps in one turn of the loop.
+  if (requestQueued_) return;
+  requestQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    requestQueued_ = false;
+    requestVisible();
+  });
+}
+
 void PageGrid::requestVisible() {
-  if (options_.document.isNull() || !isVisible()) return;
+  if (options_.document.isNull() || !isVisible() || !inFlight_.isEmpty()) return;
+  // One batch at a time: the cards in view that lack a picture of the size they show,
+  // drawn together over the engine's threads. Cards scrolled past meanwhile are not asked.
   const auto [first, last] = indicesInView();
-  for (int i = first; i <= last && inFlight_.size() < kMaxInFlight; ++i) {
+  QList<int> indices;
+  QList<QSize> sizes;
+  for (int i = first; i <= last && indices.size() < kMaxBatch; ++i) {
     const int page = options_.pageSlots[i].page;
     if (inFlight_.contains(page)) continue;
     const QSize wanted = wantedPixels(page);
@@ -238,32 +261,36 @@ void PageGrid::requestVisible() {
     const auto it = pictures_.constFind(page);
     if (it != pictures_.constEnd() && it->wanted == wanted) continue;
     inFlight_.insert(page);
-    const quint64 generation = generation_;
-    QPointer<PageGrid> self(this);
-    options_.document.renderPage(page - 1, wanted.width(), wanted.height())
-        .then(this, [self, page, wanted, generation](QFuture<QImage> done) {
-          if (!self || generation != self->generation_) return;
-          self->inFlight_.remove(page);
-          QImage image;
-          try {
-            image = done.result();
-          } catch (...) {
-          }
-          if (!image.isNull()) {
-            image.setDevicePixelRatio(self->devicePixelRatioF());
-            self->pictures_.insert(page, Picture{image, wanted});
-            self->pictureOrder_.removeOne(page);
-            self->pictureOrder_.append(page);
-            self->dropFarPictures();
-            self->viewport()->update();
-            emit self->pictureArrived(page);
-          } else {
-            // A page that cannot be drawn keeps its white card; asking again would fail again.
-            self->pictures_.insert(page, Picture{QImage(), wanted});
-          }
-          self->requestVisible();
-        });
+    indices.append(page - 1);
+    sizes.append(wanted);
   }
+  if (indices.isEmpty()) return;
+  const quint64 generation = generation_;
+  QPointer<PageGrid> self(this);
+  options_.document.renderPages(indices, sizes)
+      .then(this, [self, indices, sizes, generation](QFuture<QList<QImage>> done) {
+        if (!self || generation != self->generation_) return;
+        self->inFlight_.clear();
+        QList<QImage> images;
+        try {
+          images = done.result();
+        } catch (...) {
+        }
+        for (qsizetype i = 0; i < indices.size(); ++i) {
+          const int page = indices[i] + 1;
+          QImage image = images.value(i);
+          // A page that cannot be drawn keeps its white card; asking again would fail again.
+          // Opaque pixels draw without blending.
+          if (!image.isNull()) image = image.convertToFormat(QImage::Format_RGB32);
+          self->pictures_.insert(page, Picture{image, sizes[i]});
+          self->pictureOrder_.removeOne(page);
+          self->pictureOrder_.append(page);
+          if (!image.isNull()) emit self->pictureArrived(page);
+        }
+        self->dropFarPictures();
+        self->viewport()->update();
+        self->requestVisible();
+      });
 }
 
 void PageGrid::dropFarPictures() {
@@ -297,7 +324,7 @@ void PageGrid::showEvent(QShowEvent* e) {
 
 void PageGrid::scrollContentsBy(int, int) {
   viewport()->update();
-  requestVisible();
+  scheduleRequest();
 }
 
 std::optional<PageGrid::CardButton> PageGrid::buttonAt(int index, const QPoint& point) const {
@@ -317,33 +344,37 @@ void PageGrid::paintCard(QPainter& p, const QRectF& card, int index, bool forDra
   p.setBrush(Qt::NoBrush);
   p.drawPath(path);
 
-  // The page, turned as it will be saved, on white with a soft shadow.
-  QSizeF points = pageSizes_.value(slot.page - 1, QSizeF(595, 842));
-  QSizeF shown = points;
-  if (slot.quarterTurns % 2 == 1) shown.transpose();
-  const QRectF box = thumbnailBox(card);
-  shown = shown.scaled(box.size(), Qt::KeepAspectRatio);
-  const QRectF page(box.center().x() - shown.width() / 2, box.center().y() - shown.height() / 2, shown.width(),
-                    shown.height());
-  p.setPen(Qt::NoPen);
-  for (int i = 3; i >= 1; --i) {
-    p.setBrush(QColor(0, 0, 0, 12));
-    p.drawRoundedRect(page.adjusted(-i, -i + 2, i, i + 2), 2 + i, 2 + i);
+  // The page, turned as it will be saved, on white with a soft shadow. It stands on whole
+  // pixels so that its picture, made once at the size shown, is copied without scaling.
+  const QRect page = pageRect(index, card).toAlignedRect();
+  for (int i = 1; i <= 3; ++i) {
+    // Rings only: a blend over the page's whole area would cost as much as the picture.
+    const QColor shade(0, 0, 0, 14 - 3 * i);
+    const QRect ring = page.adjusted(-i, -i + 2, i, i + 2);
+    p.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), shade);
+    p.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), shade);
+    p.fillRect(QRect(ring.left(), ring.top() + 1, 1, ring.height() - 2), shade);
+    p.fillRect(QRect(ring.right(), ring.top() + 1, 1, ring.height() - 2), shade);
   }
   p.fillRect(page, Qt::white);
   const auto it = pictures_.constFind(slot.page);
   if (it != pictures_.constEnd() && !it->image.isNull()) {
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(page.center());
-    p.rotate(90.0 * slot.quarterTurns);
-    const QSizeF upright = slot.quarterTurns % 2 == 1 ? shown.transposed() : shown;
-    p.drawImage(QRectF(-upright.width() / 2, -upright.height() / 2, upright.width(), upright.height()), it->image);
-    p.restore();
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize target = (QSizeF(page.size()) * dpr * p.transform().m11()).toSize().expandedTo(QSize(1, 1));
+    const Picture& picture = *it;
+    if (picture.shownTurns != slot.quarterTurns || picture.shown.size() != target) {
+      QImage turned = slot.quarterTurns == 0 ? picture.image
+                                             : picture.image.transformed(QTransform().rotate(90.0 * slot.quarterTurns));
+      if (turned.size() != target) turned = turned.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      turned.setDevicePixelRatio(dpr * p.transform().m11());
+      picture.shown = turned;
+      picture.shownTurns = slot.quarterTurns;
+    }
+    p.drawImage(page.topLeft(), picture.shown);
   }
 
   // The place in the result.
-  const QRectF number(card.left(), box.bottom() + kNumberGap, card.width(), kNumberRow);
+  const QRectF number(card.left(), thumbnailBox(card).bottom() + kNumberGap, card.width(), kNumberRow);
   p.setFont(zarnFont(this, 13, 700));
   p.setPen(c.textPrimary);
   p.drawText(number, Qt::AlignCenter, QString::number(index + 1));

@@ -4,7 +4,7 @@
 // or delete it. A card dragged onto another moves there.
 //
 // Only the cards in view are drawn, and only their pages are rendered, on the engine
-// worker, a few at a time; pictures of pages far out of view are dropped once more than a
+// worker, one batch at a time; pictures of pages far out of view are dropped once more than a
 // few screens' worth are kept, so memory stays bounded however long the document is.
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/viewer/pdf_view/pdf_view.h"
@@ -92,7 +92,7 @@ public:
   std::pair<int, int> indicesInView() const;
 
   // Page pictures (1-based source pages) held and drawn.
-  bool hasPicture(int page) const { return pictures_.contains(page); }
+  bool hasPicture(int page) const { return pictures_.contains(page) && !pictures_[page].image.isNull(); }
   int picturesShown() const;
   int picturesHeld() const { return int(pictures_.size()); }
   qint64 pictureBytes() const;
@@ -102,7 +102,8 @@ public:
   // The slot whose card is being dragged, or -1.
   int draggedIndex() const { return dragged_; }
 
-  static constexpr int kMaxInFlight = 3;
+  // Pages drawn in one engine job (only one job is out at a time).
+  static constexpr int kMaxBatch = 48;
   static constexpr int kMinKeptPictures = 60;
   static constexpr double kMaxDpi = 110;
   static constexpr QSize kDragSize{130, 170};
@@ -130,13 +131,18 @@ private:
   struct Picture {
     QImage image;
     QSize wanted;  // the size it was asked at
+    // The picture turned and sized as last drawn, kept for the next paint.
+    mutable QImage shown;
+    mutable int shownTurns = -1;
   };
 
   void relayout();
   void requestVisible();
+  void scheduleRequest();
   void dropFarPictures();
   void paintCard(QPainter& p, const QRectF& card, int index, bool forDrag) const;
   QRectF thumbnailBox(const QRectF& card) const;
+  QRectF pageRect(int index, const QRectF& card) const;
   QRectF buttonBox(const QRectF& card, CardButton button) const;
   std::optional<CardButton> buttonAt(int index, const QPoint& point) const;
   QSize wantedPixels(int page) const;
@@ -152,6 +158,7 @@ private:
   QList<int> pictureOrder_;  // oldest first
   QSet<int> inFlight_;
   quint64 generation_ = 0;
+  bool requestQueued_ = false;
 
   int pressed_ = -1;
   QPoint pressPoint_;
