@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace zarn;
 
@@ -39,6 +40,13 @@ double residentMb() {
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
   return 0;
+}
+
+// Processor time of the calling thread, in ms.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 }  // namespace
@@ -78,22 +86,29 @@ int main(int argc, char** argv) {
               "their pictures %.1f ms after the load began\n",
               pages, gridMs, inView, page.width(), page.height(), firstMs);
 
-  // Drawing the cards in view once, as each scroll step does (the median of 31 draws).
-  QList<double> draws;
+  // Drawing the cards in view once, as each scroll step does (the median of 31 draws), in
+  // the time of the clock and in the processor time of the drawing thread alone, which
+  // other programs on a busy machine do not stretch.
+  QList<double> draws, cpuDraws;
   for (int i = 0; i < 31; ++i) {
     QElapsedTimer paint;
+    const double cpu0 = threadCpuMs();
     paint.start();
     grid->viewport()->repaint();
     draws.append(paint.nsecsElapsed() / 1e6);
+    cpuDraws.append(threadCpuMs() - cpu0);
   }
   std::sort(draws.begin(), draws.end());
-  std::printf("organize: drawing the %d cards in view takes %.1f ms (median; fastest %.1f ms)\n", inView, draws[15],
-              draws[0]);
+  std::sort(cpuDraws.begin(), cpuDraws.end());
+  std::printf("organize: drawing the %d cards in view takes %.1f ms (median; %.1f ms of processor time)\n", inView,
+              draws[15], cpuDraws[15]);
 
   // Scrolling: one step every 8 ms from top to bottom, measuring each event-loop turn.
   QScrollBar* bar = grid->verticalScrollBar();
   const int step = std::max(1, grid->viewport()->height() / 3);
   qint64 worstGapNs = 0;
+  double worstTurnCpuMs = 0;
+  double lastCpu = threadCpuMs();
   int steps = 0;
   int mostPictures = 0;
   qint64 mostPictureBytes = 0;
@@ -107,6 +122,9 @@ int main(int argc, char** argv) {
     if (ns > 30'000'000 && qEnvironmentVariableIsSet("ZARN_BENCH_GAPS"))
       std::printf("  stall %.1f ms at step %d\n", ns / 1e6, steps);
     worstGapNs = std::max(worstGapNs, ns);
+    const double cpu = threadCpuMs();
+    worstTurnCpuMs = std::max(worstTurnCpuMs, cpu - lastCpu);
+    lastCpu = cpu;
     gap.restart();
     mostPictures = std::max(mostPictures, grid->picturesHeld());
     mostPictureBytes = std::max(mostPictureBytes, grid->pictureBytes());
@@ -120,6 +138,7 @@ int main(int argc, char** argv) {
   });
   clock.restart();
   gap.restart();
+  lastCpu = threadCpuMs();
   beat.start();
   scroller.start();
   spinUntil([&] { return bar->value() >= bar->maximum(); }, 600000);
@@ -135,8 +154,9 @@ int main(int argc, char** argv) {
   spinUntil(allShown);
   beat.stop();
   peakMb = std::max(peakMb, residentMb());
-  std::printf("organize: scrolled %d steps through %d pages in %.0f ms; longest event-loop stall %.1f ms\n", steps / 2,
-              pages, scrollMs, worstGapNs / 1e6);
+  std::printf("organize: scrolled %d steps through %d pages in %.0f ms; longest event-loop stall %.1f ms (the UI "
+              "thread's own processor time in that turn at most %.1f ms)\n",
+              steps / 2, pages, scrollMs, worstGapNs / 1e6, worstTurnCpuMs);
   std::printf("organize: at most %d pictures held (%.1f MB of pixels) for %d pages; resident memory %.0f MB before "
               "the load, at most %.0f MB while scrolling twice, %.0f MB at the end\n",
               mostPictures, mostPictureBytes / 1048576.0, pages, baseMb, peakMb, residentMb());

@@ -13,7 +13,7 @@
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/single_pdf_tool.h"
 #include "features/pdf_tools/tool_file_picker.h"
-#include "features/pdf_tools/tool_input.h"
+#include "features/pdf_tools/tool_frame.h"
 #include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
 #include "l10n/app_localizations.h"
@@ -133,12 +133,7 @@ OrganizeScreen::~OrganizeScreen() = default;
 void OrganizeScreen::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  QTimer::singleShot(0, this, [this] {
-    std::optional<NamedBytes> handed = read(toolInputProvider).take();
-    if (handed) load(handed->name, handed->bytes);
-  });
+  takeToolInputOnce(this, [this](const NamedBytes& handed) { load(handed.name, handed.bytes); });
 }
 
 void OrganizeScreen::resizeEvent(QResizeEvent* e) {
@@ -216,39 +211,29 @@ void OrganizeScreen::refresh() {
 }
 
 QFuture<void> OrganizeScreen::load(const QString& name, const QByteArray& bytes) {
-  QFuture<int> counting;
-  try {
-    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return counting
-      .then(this,
-            [name, bytes](int) {
-              return PdfViewDocument::open(PdfViewSource::fromBytes(bytes, QStringLiteral("organize:") + name));
-            })
-      .unwrap()
-      .then(this, [this, name, bytes](QFuture<PdfViewDocument> done) {
-        std::exception_ptr failure;
-        try {
-          PdfViewDocument opened = done.result();
-          // The document shown before goes with its last handle (closed on the engine worker).
-          document_ = std::move(opened);
-          fileName_ = name;
-          bytes_ = bytes;
-          slots_ = slotsForPages(document_.pageCount());
-          refresh();
-          return;
-        } catch (const engine::EnginePasswordError&) {
-          failure = std::make_exception_ptr(pdf::PdfToolException(pdf::PdfToolFailure::protectedByPassword, name));
-        } catch (const engine::EngineError&) {
-          failure = std::make_exception_ptr(pdf::PdfToolException(pdf::PdfToolFailure::unreadable, name));
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        showMessage(toolFailureMessage(l10n(), failure));
-      });
+  return countPagesThenLoad(this, name, bytes, [this, name, bytes](int) {
+    PdfViewDocument::open(PdfViewSource::fromBytes(bytes, QStringLiteral("organize:") + name))
+        .then(this, [this, name, bytes](QFuture<PdfViewDocument> done) {
+          std::exception_ptr failure;
+          try {
+            PdfViewDocument opened = done.result();
+            // The document shown before goes with its last handle (closed on the engine worker).
+            document_ = std::move(opened);
+            fileName_ = name;
+            bytes_ = bytes;
+            slots_ = slotsForPages(document_.pageCount());
+            refresh();
+            return;
+          } catch (const engine::EnginePasswordError&) {
+            failure = std::make_exception_ptr(pdf::PdfToolException(pdf::PdfToolFailure::protectedByPassword, name));
+          } catch (const engine::EngineError&) {
+            failure = std::make_exception_ptr(pdf::PdfToolException(pdf::PdfToolFailure::unreadable, name));
+          } catch (...) {
+            failure = std::current_exception();
+          }
+          showMessage(toolFailureMessage(l10n(), failure));
+        });
+  });
 }
 
 QFuture<void> OrganizeScreen::pick() {

@@ -43,8 +43,9 @@ public:
   bool isDragging() const { return dragging_; }
   bool isWide() const { return wide_; }
 
-  // Reads the page count, opens the document for the thumbnails and shows one card per
+  // Reads the page count, then opens the document for the thumbnails and shows one card per
   // page; a protected or unreadable file is named in a message and what was loaded stays.
+  // The future completes once the count is read; the cards follow when the document is open.
   QFuture<void> load(const QString& name, const QByteArray& bytes);
   QFuture<void> pick();
   void dropFiles(const QStringList& paths);
@@ -87,7 +88,6 @@ private:
   bool busy_ = false;
   bool dragging_ = false;
 
-  bool tookHandOver_ = false;
   bool wide_ = false;
   bool placed_ = false;
 

@@ -281,7 +281,10 @@ void PageGrid::requestVisible() {
           QImage image = images.value(i);
           // A page that cannot be drawn keeps its white card; asking again would fail again.
           // Opaque pixels draw without blending.
-          if (!image.isNull()) image = image.convertToFormat(QImage::Format_RGB32);
+          if (!image.isNull()) {
+            image = image.convertToFormat(QImage::Format_RGB32);
+            image.setDevicePixelRatio(self->devicePixelRatioF());
+          }
           self->pictures_.insert(page, Picture{image, sizes[i]});
           self->pictureOrder_.removeOne(page);
           self->pictureOrder_.append(page);
@@ -346,7 +349,22 @@ void PageGrid::paintCard(QPainter& p, const QRectF& card, int index, bool forDra
 
   // The page, turned as it will be saved, on white with a soft shadow. It stands on whole
   // pixels so that its picture, made once at the size shown, is copied without scaling.
-  const QRect page = pageRect(index, card).toAlignedRect();
+  QRect page = pageRect(index, card).toAlignedRect();
+  const auto it = pictures_.constFind(slot.page);
+  const Picture* picture = it != pictures_.constEnd() && !it->image.isNull() ? &*it : nullptr;
+  const double scale = (p.device() ? p.device()->devicePixelRatioF() : 1.0) * p.transform().m11();
+  QSize target = (QSizeF(page.size()) * scale).toSize().expandedTo(QSize(1, 1));
+  if (picture) {
+    // A picture within a pixel or two of the place keeps its own size: no scaled copy.
+    QSize natural = picture->image.size();
+    if (slot.quarterTurns % 2 == 1) natural.transpose();
+    if (std::abs(natural.width() - target.width()) <= 2 && std::abs(natural.height() - target.height()) <= 2) {
+      target = natural;
+      const QSize size = (QSizeF(natural) / scale).toSize();
+      page = QRect(page.center().x() - size.width() / 2, page.center().y() - size.height() / 2, size.width(),
+                   size.height());
+    }
+  }
   for (int i = 1; i <= 3; ++i) {
     // Rings only: a blend over the page's whole area would cost as much as the picture.
     const QColor shade(0, 0, 0, 14 - 3 * i);
@@ -357,20 +375,16 @@ void PageGrid::paintCard(QPainter& p, const QRectF& card, int index, bool forDra
     p.fillRect(QRect(ring.right(), ring.top() + 1, 1, ring.height() - 2), shade);
   }
   p.fillRect(page, Qt::white);
-  const auto it = pictures_.constFind(slot.page);
-  if (it != pictures_.constEnd() && !it->image.isNull()) {
-    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QSize target = (QSizeF(page.size()) * dpr * p.transform().m11()).toSize().expandedTo(QSize(1, 1));
-    const Picture& picture = *it;
-    if (picture.shownTurns != slot.quarterTurns || picture.shown.size() != target) {
-      QImage turned = slot.quarterTurns == 0 ? picture.image
-                                             : picture.image.transformed(QTransform().rotate(90.0 * slot.quarterTurns));
+  if (picture) {
+    if (picture->shownTurns != slot.quarterTurns || picture->shown.size() != target) {
+      QImage turned = slot.quarterTurns == 0 ? picture->image
+                                             : picture->image.transformed(QTransform().rotate(90.0 * slot.quarterTurns));
       if (turned.size() != target) turned = turned.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      turned.setDevicePixelRatio(dpr * p.transform().m11());
-      picture.shown = turned;
-      picture.shownTurns = slot.quarterTurns;
+      if (turned.devicePixelRatio() != scale) turned.setDevicePixelRatio(scale);
+      picture->shown = turned;
+      picture->shownTurns = slot.quarterTurns;
     }
-    p.drawImage(page.topLeft(), picture.shown);
+    p.drawImage(page.topLeft(), picture->shown);
   }
 
   // The place in the result.
