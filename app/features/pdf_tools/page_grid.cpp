@@ -367,7 +367,7 @@ void PageGrid::paintCard(QPainter& p, const QRectF& card, int index, bool forDra
   }
   for (int i = 1; i <= 3; ++i) {
     // Rings only: a blend over the page's whole area would cost as much as the picture.
-    const QColor shade(0, 0, 0, 14 - 3 * i);
+    const QColor shade(0, 0, 0, 24 - 6 * i);
     const QRect ring = page.adjusted(-i, -i + 2, i, i + 2);
     p.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), shade);
     p.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), shade);
