@@ -228,15 +228,18 @@ int runTask(const QStringList& args) {
     return pngs.size() == n ? 0 : 1;
   }
   if (task == "pixels") {
-    // The engine's share of rendering: every page drawn at scale 2 to BGRA pixels, kept
-    // in memory only (the peer writes PNM to /dev/null).
+    // The engine's share of rendering: every page drawn at scale 2 to the opaque RGB pixels
+    // that listed pages are encoded from, kept in memory only (the peer writes PNM to
+    // /dev/null).
     const PdfSource source{"in", readBytes(args.value(2))};
     const int drawn = wait(engine::engineWorker().run([source] {
       const engine::EngineDocument doc = openSource(source);
       int count = 0;
       for (int i = 0; i < doc.pageCount(); ++i) {
         const engine::EnginePage page = doc.page(i);
-        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2)).isNull();
+        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2),
+                             engine::EngineDocument::PixelLayout::rgb)
+                      .isNull();
       }
       return count;
     }));

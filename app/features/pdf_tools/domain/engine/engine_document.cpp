@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <thread>
@@ -415,11 +416,14 @@ QList<EnginePage> EngineDocument::pages() const {
   return list;
 }
 
-// Draws one page of `doc` with `ctx` (see EngineDocument::render).
+// Draws one page of `doc` with `ctx` (see EngineDocument::render). The opaque layout is
+// what the engine draws fastest: three bytes a pixel, nothing blended against an alpha
+// channel, the white fill a plain memset.
 static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr<RunStop>& stop, int index,
-                       int width, int height) {
+                       int width, int height, EngineDocument::PixelLayout layout) {
   if (width < 1 || height < 1) return {};
-  QImage image(width, height, QImage::Format_ARGB32);
+  const bool opaque = layout == EngineDocument::PixelLayout::rgb;
+  QImage image(width, height, opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
   if (image.isNull()) return {};
   PageRun run(stop);
   if (run.aborted()) return {};
@@ -439,8 +443,10 @@ static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr
     // Stretch the displayed page to exactly width × height pixels.
     fz_matrix ctm = fz_translate(-bounds.x0, -bounds.y0);
     ctm = fz_concat(ctm, fz_scale(pageW > 0 ? width / pageW : 1, pageH > 0 ? height / pageH : 1));
-    // BGRA with alpha: on little-endian machines the layout of QImage::Format_ARGB32.
-    pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
+    // RGB without alpha is QImage::Format_RGB888; BGR with alpha, on little-endian
+    // machines, the layout of QImage::Format_ARGB32.
+    pixmap = opaque ? fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, 0, stride, samples)
+                    : fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
     fz_run_page(ctx, page.fz(), device, ctm, run.cookie());
@@ -457,17 +463,30 @@ static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr
 }
 
 QImage EngineDocument::render(int index, int width, int height) const {
-  impl_->checkIndex(index);
-  return drawPage(impl_->ctx, impl_->doc, impl_->stop, index, width, height);
+  return render(index, width, height, PixelLayout::bgra);
 }
 
+QImage EngineDocument::render(int index, int width, int height, PixelLayout layout) const {
+  impl_->checkIndex(index);
+  return drawPage(impl_->ctx, impl_->doc, impl_->stop, index, width, height, layout);
+}
 
 QList<QImage> EngineDocument::renderPages(const QList<PageSize>& pages) const {
+  std::vector<QImage> results(static_cast<size_t>(pages.size()));
+  renderPagesEach(pages, PixelLayout::bgra, [&](int position, QImage image) {
+    results[size_t(position)] = std::move(image);
+  });
+  return QList<QImage>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+}
+
+void EngineDocument::renderPagesEach(const QList<PageSize>& pages, PixelLayout layout, const PageSink& take,
+                                     int maxThreads) const {
   for (const PageSize& p : pages) impl_->checkIndex(p.index);
   const int n = int(pages.size());
-  std::vector<QImage> results(static_cast<size_t>(n));
+  if (n == 0) return;
+  const int threads = std::min(maxThreads > 0 ? maxThreads : QThread::idealThreadCount(), n);
   // Every core draws; a document that needed a password is drawn here alone.
-  const int wanted = impl_->neededPassword ? 0 : std::min(QThread::idealThreadCount() - 1, n - 1);
+  const int wanted = impl_->neededPassword ? 0 : threads - 1;
   while (int(impl_->renderHelpers.size()) < wanted) {
     auto helper = std::make_unique<RenderHelper>();
     // A modest store each: a helper per core, each caching its own fonts and pictures.
@@ -482,29 +501,33 @@ QList<QImage> EngineDocument::renderPages(const QList<PageSize>& pages) const {
     }
     impl_->renderHelpers.push_back(std::move(helper));
   }
-  const int helpers = std::min(wanted, int(impl_->renderHelpers.size()));
-  const int shares = helpers + 1;
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+  const int helpers = std::max(0, std::min(wanted, int(impl_->renderHelpers.size())));
+  // Each thread takes the next page not yet taken.
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(helpers + 1));
   auto drawShare = [&](fz_context* ctx, pdf_document* doc, int share) {
     try {
-      for (int i = share; i < n; i += shares) {
+      while (!failed.load(std::memory_order_relaxed)) {
+        const int i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= n) break;
         const PageSize& p = pages[i];
-        results[size_t(i)] = drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height);
+        take(i, drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height, layout));
       }
     } catch (...) {
       errors[size_t(share)] = std::current_exception();
+      failed.store(true);
     }
   };
-  std::vector<std::thread> threads;
-  for (int share = 1; share < shares; ++share) {
+  std::vector<std::thread> workers;
+  for (int share = 1; share <= helpers; ++share) {
     RenderHelper* helper = impl_->renderHelpers[size_t(share - 1)].get();
-    threads.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
+    workers.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
   }
   drawShare(impl_->ctx, impl_->doc, 0);
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
-  return QList<QImage>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
 }
 
 // The engine gives the letters of a ligature glyph ("fi", "ffl") one character each, the
