@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -124,10 +125,13 @@ ProgressCallback relayToCallerThread(ProgressCallback callback) {
   if (!callback) return {};
   // The receiver lives on the calling thread; the calls queue up on its event loop
   // and reach it in the order they were made, before the operation's own completion.
-  std::shared_ptr<QObject> receiver(new QObject, [](QObject* object) { object->deleteLater(); });
-  return [receiver, callback = std::move(callback)](int done, int total) {
+  // It is one long-lived object per thread: a receiver per call would be deleted through
+  // deleteLater(), and a loop that handles deferred deletions first would drop the calls
+  // still queued for it.
+  thread_local QObject* receiver = new QObject;
+  return [receiver = receiver, callback = std::move(callback)](int done, int total) {
     QMetaObject::invokeMethod(
-        receiver.get(),
+        receiver,
         [callback, done, total] {
           try {
             callback(done, total);
@@ -220,6 +224,29 @@ QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgres
         result += text;
       }
       if (progress) progress(i + 1, n);
+    }
+    return result;
+  });
+}
+
+QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onProgress) {
+  ProgressCallback progress = relayToCallerThread(std::move(onProgress));
+  return onEngine([source, progress] {
+    const EngineDocument doc = openSource(source);
+    const int n = doc.pageCount();
+    // Small batches keep the progress moving while the engine may still read a batch's
+    // pages side by side.
+    const int batch = n >= 96 ? 48 : 1;
+    QStringList result;
+    result.reserve(n);
+    for (int first = 0; first < n; first += batch) {
+      QList<int> pages;
+      for (int i = first; i < std::min(n, first + batch); ++i) pages.append(i);
+      const QList<engine::EnginePageText> texts = doc.texts(pages, EngineDocument::CharBoxes::drop);
+      for (const engine::EnginePageText& text : texts) {
+        result.append(text.text);
+        if (progress) progress(int(result.size()), n);
+      }
     }
     return result;
   });
