@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -252,7 +253,17 @@ int runTask(const QStringList& args) {
   }
   if (task == "text") {
     const PdfSource source{"in", readBytes(args.value(2))};
-    return writeBytes(out, wait(readAllText(source)).toUtf8()) ? 0 : 1;
+    const QString text = wait(readAllText(source));
+    // Written as UTF-8 a piece at a time, like the peer: no second copy of the whole text.
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    constexpr qsizetype piece = 1 << 16;
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+      const QByteArray bytes = toUtf8(QStringView(text).mid(at, piece));
+      if (file.write(bytes) != bytes.size()) return 1;
+    }
+    return 0;
   }
   if (task == "measure") {
     // Opening and measuring every page, as the viewer does before it shows the first one.
@@ -442,6 +453,11 @@ int main(int argc, char** argv) {
        "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", text200}},
       {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
        "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", images50}},
+      // mutool draws PNM in grey (one byte a pixel, P5); PPM is drawn in RGB like ours.
+      {"draw 200 text pages, scale 2, pixels only", {self, "--child", "pixels", out, text200},
+       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", text200}},
+      {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
+       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", images50}},
       {"render 200 text pages, scale 2, PNG", {self, "--child", "render", out, text200}, "pdftoppm",
        {"pdftoppm", "-r", "144", "-png", text200, out + "/p"}},
       {"render 50 photo pages, scale 2, PNG", {self, "--child", "render", out, images50}, "mutool draw",

@@ -649,54 +649,67 @@ void EngineDocument::interrupt() const { impl_->stop->stop(); }
 bool EngineDocument::isInterrupted() const { return impl_->stop->isStopped(); }
 
 QList<EnginePageText> EngineDocument::texts(const QList<int>& indices, CharBoxes boxes) const {
+  std::vector<EnginePageText> results(static_cast<size_t>(indices.size()));
+  textsEach(indices, boxes, [&](int position, EnginePageText text) { results[size_t(position)] = std::move(text); });
+  return QList<EnginePageText>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+}
+
+void EngineDocument::textsEach(const QList<int>& indices, CharBoxes boxes, const TextSink& take) const {
   const bool withBoxes = boxes == CharBoxes::keep;
   for (int index : indices) impl_->checkIndex(index);
   const int n = int(indices.size());
   // Helper threads pay off from a few dozen pages; a document that needed a password is
   // read here alone (the helpers would have to know the password).
   const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, 7, n / 24});
-  std::vector<EnginePageText> results(static_cast<size_t>(n));
   if (helpers <= 0) {
-    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop, withBoxes);
-  } else {
-    const int shares = helpers + 1;
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
-    auto readShare = [&](fz_context* ctx, pdf_document* doc, int share) {
-      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i], impl_->stop, withBoxes);
-    };
-    std::vector<std::thread> threads;
-    for (int share = 1; share < shares; ++share) {
-      threads.emplace_back([&, share] {
-        try {
-          // Each helper reads the same bytes through a document and context of its own.
-          // Reading text reuses little between pages: a small store keeps each helper lean.
-          fz_context* ctx = newHelperContext(4 << 20);
-          if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
-          struct DropContext {
-            fz_context* ctx;
-            ~DropContext() { dropHelperContext(ctx); }
-          } dropContext{ctx};
-          {
-            Impl own;
-            own.ctx = ctx;
-            openInto(own, impl_->bytes, {});
-            readShare(own.ctx, own.doc, share);
-          }  // the document is dropped before its context
-        } catch (...) {
-          errors[size_t(share)] = std::current_exception();
-        }
-      });
-    }
-    try {
-      readShare(impl_->ctx, impl_->doc, 0);
-    } catch (...) {
-      errors[0] = std::current_exception();
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (const std::exception_ptr& error : errors)
-      if (error) std::rethrow_exception(error);
+    for (int i = 0; i < n; ++i) take(i, pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop, withBoxes));
+    return;
   }
-  return QList<EnginePageText>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+  // Each thread takes the next page not yet taken, so the pages come in nearly in order.
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  const int shares = helpers + 1;
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+  auto readShare = [&](fz_context* ctx, pdf_document* doc) {
+    while (!failed.load(std::memory_order_relaxed)) {
+      const int i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= n) break;
+      take(i, pageText(ctx, doc, indices[i], impl_->stop, withBoxes));
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int share = 1; share < shares; ++share) {
+    threads.emplace_back([&, share] {
+      try {
+        // Each helper reads the same bytes through a document and context of its own.
+        // Reading text reuses little between pages: a small store keeps each helper lean.
+        fz_context* ctx = newHelperContext(2 << 20);
+        if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
+        struct DropContext {
+          fz_context* ctx;
+          ~DropContext() { dropHelperContext(ctx); }
+        } dropContext{ctx};
+        {
+          Impl own;
+          own.ctx = ctx;
+          openInto(own, impl_->bytes, {});
+          readShare(own.ctx, own.doc);
+        }  // the document is dropped before its context
+      } catch (...) {
+        errors[size_t(share)] = std::current_exception();
+        failed.store(true);
+      }
+    });
+  }
+  try {
+    readShare(impl_->ctx, impl_->doc);
+  } catch (...) {
+    errors[0] = std::current_exception();
+    failed.store(true);
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 // ---------------------------------------------------------------------------

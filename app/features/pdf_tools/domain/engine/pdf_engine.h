@@ -251,6 +251,11 @@ public:
   // wants the words alone holds no box per character).
   enum class CharBoxes { keep, drop };
   QList<EnginePageText> texts(const QList<int>& indices, CharBoxes boxes = CharBoxes::keep) const;
+  // The same, each page's text handed to `take` as soon as it is read, on the thread that
+  // read it (several at once: `take` must be thread-safe), with its position in `indices`.
+  // Pages are taken nearly in order, so a caller that joins them in order holds few.
+  using TextSink = std::function<void(int position, EnginePageText text)>;
+  void textsEach(const QList<int>& indices, CharBoxes boxes, const TextSink& take) const;
 
   QList<OutlineEntry> outline() const;
 
