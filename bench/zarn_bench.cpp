@@ -13,6 +13,7 @@
 // beside it (in the app the process is already running).
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/pdf_tools/domain/protect/protect_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "features/pdf_tools/domain/stamp/page_stamps.h"
 #include "features/pdf_tools/domain/stamp/stamping.h"
@@ -306,6 +307,11 @@ int runTask(const QStringList& args) {
     }));
     return writeBytes(out, stamped) ? 0 : 1;
   }
+  if (task == "protect") {
+    // Every page rendered to a JPEG at 2.08 pixels per point and written encrypted.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    return writeBytes(out, wait(protectPdf(source, QStringLiteral("s3cret"), {}, 2.08))) ? 0 : 1;
+  }
   if (task == "count") {
     const PdfSource source{"in", readBytes(args.value(2))};
     std::printf("%d\n", wait(readPageCount(source)));
@@ -486,6 +492,11 @@ int main(int argc, char** argv) {
        {"qpdf", "--split-pages", text200, out + "/p-%d.pdf"}},
       {"page numbers on 50 pages, scale 2.2", {self, "--child", "numbers", out + "/n.pdf", text50},
        "mutool draw -r 158.4 (PNG)", {"mutool", "draw", "-q", "-r", "158.4", "-o", out + "/%d.png", text50}},
+      // qpdf only encrypts; ours also turns every page into a picture: the row shows our
+      // peak memory beside the size of what we write.
+      {"protect 1,000 text pages (pictures, AES)", {self, "--child", "protect", out + "/p.pdf", text1000},
+       "qpdf --encrypt 128 AES", {"qpdf", "--encrypt", "s3cret", "s3cret", "128", "--use-aes=y", "--", text1000,
+                                  out + "/p.pdf"}},
       {"page count of 200 pages", {self, "--child", "count", out + "/x", text200}, "qpdf --show-npages",
        {"qpdf", "--show-npages", text200}},
       {"page sizes of 20,000 pages, flat tree", {self, "--child", "measure", out + "/x", flat20k},

@@ -337,6 +337,11 @@ namespace {
 QByteArray writeFile(PdfWriterDocument::Snapshot& s) {
   const bool encrypted = s.encryption != nullptr;
   QByteArray out;
+  // Room for the whole file at once: growing the array as it fills would copy it each
+  // time, holding two of it. Deflated streams take no more than about their data.
+  qsizetype room = 1 << 16;
+  for (const auto& o : s.objects) room += o.data.size() + o.data.size() / 64 + 256;
+  out.reserve(room);
   out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
   std::vector<qint64> offsets;
   const int count = int(s.objects.size());
@@ -390,6 +395,7 @@ QByteArray writeFile(PdfWriterDocument::Snapshot& s) {
   if (encrypted) trailer.set("Encrypt", ref(encryptNumber));
   trailer.set("ID", PdfArray{hexString(s.id), hexString(s.id)});
   out += "trailer\n" + serialize(trailer) + "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  if (out.capacity() - out.size() > (1 << 20)) out.squeeze();  // the room not used goes back
   return out;
 }
 

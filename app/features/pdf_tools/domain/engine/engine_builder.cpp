@@ -67,6 +67,7 @@ public:
   ObjectCopier& operator=(const ObjectCopier&) = delete;
 
   pdf_document* source() const { return source_; }
+  qsizetype fileSize() const { return bytes_.size(); }
 
   // A new reference to the copy of `value` (a value of the source, or of the new
   // document, which is kept as it is).
@@ -642,7 +643,11 @@ QByteArray EngineDocumentBuilder::save() {
   impl_->resolveLinks();
   impl_->writeForm();
   impl_->writeOptionalContent();
-  QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
+  // The sources' files are about the size of the new one when most of their pages come
+  // along (a merge); room that is not written to is not held.
+  qsizetype sizeHint = 0;
+  for (const auto& source : impl_->sources) sizeHint += source->fileSize();
+  QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP, sizeHint);
   // The new document is done with: its objects go before the file is read back.
   impl_->release();
   // The written file is read back: a page that would not survive (an object the engine

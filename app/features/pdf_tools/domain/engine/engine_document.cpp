@@ -96,10 +96,15 @@ static void separateEmptyNames(fz_context* ctx, pdf_document* doc) {
 
 // The engine writes the document straight into our byte array: no second copy of the file
 // is held while it is handed over.
+// The array grows through reserve(), which moves a large block in place, rather than
+// through append(), which would copy it to a new block each time it grows, holding both.
 static void appendToBytes(fz_context* ctx, void* state, const void* data, size_t n) {
   bool grown = true;
   try {
-    static_cast<QByteArray*>(state)->append(static_cast<const char*>(data), qsizetype(n));
+    auto* bytes = static_cast<QByteArray*>(state);
+    const qsizetype needed = bytes->size() + qsizetype(n);
+    if (needed > bytes->capacity()) bytes->reserve(std::max(needed, bytes->capacity() + bytes->capacity() / 2 + (1 << 20)));
+    bytes->append(static_cast<const char*>(data), qsizetype(n));
   } catch (...) {
     grown = false;
   }
@@ -108,9 +113,11 @@ static void appendToBytes(fz_context* ctx, void* state, const void* data, size_t
 
 static int64_t bytesWritten(fz_context*, void* state) { return static_cast<QByteArray*>(state)->size(); }
 
-QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
+QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt, qsizetype sizeHint) {
   separateEmptyNames(ctx, doc);
   QByteArray bytes;
+  // Room the file is likely to take; pages not written to are not held.
+  if (sizeHint > 0) bytes.reserve(sizeHint + (1 << 16));
   fz_output* out = nullptr;
   pdf_write_options options = pdf_default_write_options;
   // Streams are written as they come: compressed ones stay compressed, and content that
@@ -129,6 +136,8 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   fz_always(ctx) { fz_drop_output(ctx, out); }
   fz_catch(ctx) { failed = true; }
   if (failed) throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
+  // Room left over goes back (the block shrinks in place).
+  if (bytes.capacity() - bytes.size() > (1 << 20)) bytes.squeeze();
   return bytes;
 }
 
@@ -802,8 +811,8 @@ bool EngineDocument::isEncrypted() const {
 }
 
 QByteArray EngineDocument::save(SaveSecurity security) const {
-  return writeDocument(impl_->ctx, impl_->doc,
-                       security == SaveSecurity::keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE);
+  return writeDocument(impl_->ctx, impl_->doc, security == SaveSecurity::keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE,
+                       impl_->bytes.size());
 }
 
 }  // namespace zarn::engine

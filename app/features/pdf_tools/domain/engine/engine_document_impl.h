@@ -48,7 +48,8 @@ int normalizedRotation(int degrees);
 // The bytes held by an engine buffer.
 QByteArray bufferBytes(fz_context* ctx, fz_buffer* buffer);
 
-// A full, non-incremental copy of the document; `encrypt` is a PDF_ENCRYPT_ value.
-QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt);
+// A full, non-incremental copy of the document; `encrypt` is a PDF_ENCRYPT_ value and
+// `sizeHint` the bytes the file is likely to take (0: unknown).
+QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt, qsizetype sizeHint = 0);
 
 }  // namespace zarn::engine
