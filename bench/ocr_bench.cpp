@@ -203,7 +203,9 @@ int main(int argc, char** argv) {
       const QString list = images.join('\n');
       QProcess sh;
       sh.setWorkingDirectory(dir.path());
-      sh.start("sh", {"-c", QStringLiteral("printf '%1\\n' | xargs -P %2 -I{} tesseract {} {}.out -l eng+spa 2>/dev/null")
+      // One thread per tesseract process, as its documentation advises for running many at once:
+      // its own thread team on every core of every process only makes them wait on one another.
+      sh.start("sh", {"-c", QStringLiteral("printf '%1\\n' | OMP_THREAD_LIMIT=1 xargs -P %2 -I{} tesseract {} {}.out -l eng+spa 2>/dev/null")
                                 .arg(list).arg(cores)});
       sh.waitForFinished(-1);
     } else {
