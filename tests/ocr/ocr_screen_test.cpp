@@ -3,6 +3,8 @@
 // Tesseract behind the host's channel.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -178,6 +180,36 @@ TEST_F(OcrScreenTest, PagesInOrderWithTheChosenTagsThenTextAndSaves) {
   ASSERT_TRUE(test::waitFor([&] { return !harness_.savedMessage().isEmpty(); }));
   EXPECT_EQ(harness_.dialogs.lastSuggestedName, "scan.final_buscable.pdf");
   EXPECT_EQ(test::pageCountOf(test::readFile(searchable)), 3);
+}
+
+// Pages are recognized several at a time (one per core, at most eight), and answers
+// that come back out of order still land on their own pages.
+TEST_F(OcrScreenTest, PagesRunSideBySideAndKeepTheirPlaces) {
+  OcrScreen* screen = open();
+  ASSERT_TRUE(loadInto(screen, "three.pdf", test::numberedPdf(3)));
+  QList<engine::MethodResult> held;
+  host_.setMethodCallHandler([&](const engine::MethodCall& call, const engine::MethodResult& r) {
+    calls_ << call;
+    held << r;
+  });
+  screen->run();
+  const int together = std::min(3, std::clamp(QThread::idealThreadCount(), 1, 8));
+  ASSERT_TRUE(test::waitFor([&] { return held.size() == together; }));
+  // Each round answers the open calls newest first; later pages are asked as earlier
+  // ones come back.
+  int answered = 0;
+  while (answered < 3) {
+    ASSERT_TRUE(test::waitFor([&] { return held.size() > answered; }));
+    const int open = int(held.size());
+    for (int i = open - 1; i >= answered; --i)
+      held[i].success(answerWith(QStringLiteral("text of call %1").arg(i + 1)));
+    answered = open;
+  }
+  ASSERT_TRUE(test::waitFor([&] { return !screen->isBusy(); }));
+  ASSERT_EQ(screen->results().size(), 3);
+  // Calls go out in page order, so call n carries page n.
+  EXPECT_EQ(screen->fullText(), "text of call 1\n\ntext of call 2\n\ntext of call 3");
+  EXPECT_EQ(screen->actionPanel()->detail(), std::nullopt);
 }
 
 TEST_F(OcrScreenTest, AutomaticSendsNoLanguagesAndNothingFoundSaysSo) {
