@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <QImageReader>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -182,18 +183,28 @@ TEST_F(OcrScreenTest, PagesInOrderWithTheChosenTagsThenTextAndSaves) {
   EXPECT_EQ(test::pageCountOf(test::readFile(searchable)), 3);
 }
 
-// Pages are recognized several at a time (one per core, at most eight), and answers
+// Pages are recognized several at a time (one per core, at most sixteen), and answers
 // that come back out of order still land on their own pages.
 TEST_F(OcrScreenTest, PagesRunSideBySideAndKeepTheirPlaces) {
   OcrScreen* screen = open();
-  ASSERT_TRUE(loadInto(screen, "three.pdf", test::numberedPdf(3)));
+  // Pages 200, 300 and 400 points wide: the width of the picture a call carries tells
+  // which page it is.
+  QList<pdf::SearchablePage> built;
+  for (const double width : {200.0, 300.0, 400.0}) built.append({jpegOf(scannedPage({})), width, 400, {}});
+  ASSERT_TRUE(loadInto(screen, "three.pdf", pdf::buildSearchablePdf(built).result()));
+  auto pageOf = [](const engine::MethodCall& call) {
+    QBuffer buffer;
+    buffer.setData(*call.arguments.getIf<MessageMap>()->find("bytes")->getIf<QByteArray>());
+    QImageReader reader(&buffer);
+    return int(std::lround(reader.size().width() / 2.8 / 100.0)) - 1;
+  };
   QList<engine::MethodResult> held;
   host_.setMethodCallHandler([&](const engine::MethodCall& call, const engine::MethodResult& r) {
     calls_ << call;
     held << r;
   });
   screen->run();
-  const int together = std::min(3, std::clamp(QThread::idealThreadCount(), 1, 8));
+  const int together = std::min(3, std::clamp(QThread::idealThreadCount(), 1, 16));
   ASSERT_TRUE(test::waitFor([&] { return held.size() == together; }));
   // Each round answers the open calls newest first; later pages are asked as earlier
   // ones come back.
@@ -202,13 +213,13 @@ TEST_F(OcrScreenTest, PagesRunSideBySideAndKeepTheirPlaces) {
     ASSERT_TRUE(test::waitFor([&] { return held.size() > answered; }));
     const int open = int(held.size());
     for (int i = open - 1; i >= answered; --i)
-      held[i].success(answerWith(QStringLiteral("text of call %1").arg(i + 1)));
+      held[i].success(answerWith(QStringLiteral("text of page %1").arg(pageOf(calls_[i]))));
     answered = open;
   }
   ASSERT_TRUE(test::waitFor([&] { return !screen->isBusy(); }));
   ASSERT_EQ(screen->results().size(), 3);
-  // Calls go out in page order, so call n carries page n.
-  EXPECT_EQ(screen->fullText(), "text of call 1\n\ntext of call 2\n\ntext of call 3");
+  EXPECT_EQ(screen->fullText(), "text of page 1\n\ntext of page 2\n\ntext of page 3");
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(screen->results()[i].width, 200.0 + 100 * i);
   EXPECT_EQ(screen->actionPanel()->detail(), std::nullopt);
 }
 

@@ -158,11 +158,19 @@ OcrProgressCard::OcrProgressCard(QWidget* parent) : QWidget(parent) {
 QSize OcrProgressCard::sizeHint() const { return {320, 96 + 2 * 14}; }
 
 void OcrProgressCard::setImage(const QByteArray& jpeg) {
-  QImage image = QImage::fromData(jpeg);
-  if (image.isNull()) return;
-  // Cover crop into 72 × 96 (at the screen's pixel ratio).
+  // Cover crop into 72 × 96 (at the screen's pixel ratio). The page picture is decoded
+  // straight at about the card's size (the JPEG decoder scales as it reads), so a page
+  // of several megapixels costs the UI thread a few milliseconds, not a full decode.
   const qreal ratio = devicePixelRatioF();
   const QSize box(qRound(72 * ratio), qRound(96 * ratio));
+  QBuffer buffer;
+  buffer.setData(jpeg);
+  QImageReader reader(&buffer);
+  const QSize full = reader.size();
+  if (full.isValid() && !full.isEmpty())
+    reader.setScaledSize(full.scaled(box * 2, Qt::KeepAspectRatioByExpanding));
+  QImage image = reader.read();
+  if (image.isNull()) return;
   image = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   image = image.copy((image.width() - box.width()) / 2, (image.height() - box.height()) / 2,
                      box.width(), box.height());
@@ -241,8 +249,8 @@ struct OcrScreen::Run {
 namespace {
 
 // Pages recognized at once: one per core (the host recognizes each on a thread of its
-// own), at most eight, so a run holds only a few page pictures.
-int pagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 8); }
+// own), at most sixteen, so a run holds only a few page pictures.
+int pagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 16); }
 
 }  // namespace
 
