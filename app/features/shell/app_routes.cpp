@@ -15,6 +15,7 @@
 #include "features/pdf_tools/convert_pdf_screen.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/office_web_screens.h"
+#include "features/pdf_tools/organize_screen.h"
 #include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
@@ -55,7 +56,7 @@ std::vector<Entry> shellScreens() {
       {"/convert", fade, [](const RouteState& s) { return new ConverterScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/merge", stacked, [](const RouteState&) { return new MergeScreen(); }},
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
-      {"/organize", stacked, screen("OrganizeScreen")},
+      {"/organize", stacked, [](const RouteState&) { return new OrganizeScreen(); }},
       {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
       {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},
       {"/compress", stacked, [](const RouteState&) { return new CompressScreen(); }},
