@@ -7,6 +7,7 @@
 #include "core/settings/language.h"
 #include "core/settings/settings_state.h"
 #include "core/state/scope.h"
+#include "core/state/unsaved_work.h"
 #include "core/storage/shared_prefs.h"
 #include "core/theme/system_appearance.h"
 #include "core/theme/theme_controller.h"
@@ -50,6 +51,7 @@ ZarnApp::ZarnApp(Options options, QWidget* parent)
       router_(options.router ? options.router : &appRouter()),
       appearance_(std::move(options.appearance)),
       systemLanguages_(std::move(options.systemLanguages)),
+      asksBeforeWindowCloses_(options.asksBeforeWindowCloses),
       theme_(std::make_unique<ThemeController>()) {
   if (!appearance_) appearance_ = std::make_unique<DesktopAppearance>();
   if (!systemLanguages_) systemLanguages_ = systemPreferredLanguages;
@@ -74,7 +76,15 @@ ZarnApp::~ZarnApp() = default;
 
 bool ZarnApp::hasUnsavedWork() const { return router_->hasUnsavedWork(); }
 
-void ZarnApp::askToClose(std::function<void(bool)> done) { router_->confirmDiscardAll(std::move(done)); }
+void ZarnApp::askToClose(std::function<void(bool)> done) {
+  UnsavedWork::mayDiscardAll()
+      .then(this, [done](bool mayClose) {
+        if (done) done(mayClose);
+      })
+      .onFailed(this, [done] {
+        if (done) done(false);
+      });
+}
 
 bool ZarnApp::event(QEvent* e) {
   if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) watchWindow();
@@ -91,10 +101,22 @@ void ZarnApp::watchWindow() {
 
 bool ZarnApp::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Close && watched == watchedWindow_) {
-    if (closeAgreed_ || !hasUnsavedWork()) return false;
+    if (closeAgreed_ || !asksBeforeWindowCloses_) return false;
+    QFuture<bool> answer = UnsavedWork::mayDiscardAll();
+    if (answer.isFinished() && !answer.isCanceled()) {
+      // Nobody had to be asked: the close goes on at once.
+      bool mayClose = false;
+      try {
+        mayClose = answer.result();
+      } catch (...) {
+      }
+      if (mayClose) return false;
+      e->ignore();
+      return true;
+    }
     e->ignore();
     QPointer<ZarnApp> self(this);
-    askToClose([self](bool mayClose) {
+    answer.then(this, [self](bool mayClose) {
       if (!self || !mayClose || !self->watchedWindow_) return;
       self->closeAgreed_ = true;
       self->watchedWindow_->close();
@@ -165,9 +187,13 @@ void appMain(engine::Engine& engine) {
                        [store] { store->waitForWrites(); });
 
       // 5. The root view, in the host's content area.
-      auto* view = new ZarnApp(ZarnApp::Options{});
       const auto host = engine.registry().get<platform::HostView>(platform::kHostViewService);
       QWidget* area = host ? host->contentArea() : nullptr;
+      ZarnApp::Options options;
+      // A host's window asks App before it closes (the incoming-files channel below);
+      // a window of App's own asks by itself. Either way the same questions, once.
+      options.asksBeforeWindowCloses = area == nullptr;
+      auto* view = new ZarnApp(std::move(options));
       if (area) {
         fill(area, view);
       } else {

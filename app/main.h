@@ -26,6 +26,9 @@ public:
     Router* router = nullptr;                         // the app's router when null
     std::unique_ptr<SystemAppearance> appearance;     // the desktop's when null
     std::function<QStringList()> systemLanguages;     // the system's when empty
+    // Whether the view asks before its own window closes. Off when a host owns the
+    // window and asks App itself (the "mayClose" call of the incoming-files channel).
+    bool asksBeforeWindowCloses = true;
   };
 
   explicit ZarnApp(Options options, QWidget* parent = nullptr);
@@ -39,10 +42,11 @@ public:
   // The layers over the pages (splash, onboarding, what's new).
   AppOverlays* overlays() const { return overlays_; }
 
-  // Whether closing now would lose unsaved work (an edited document in the editor).
+  // Whether a page of the router holds unsaved work (an edited document in the editor).
   bool hasUnsavedWork() const;
-  // Asks each screen with unsaved work whether to give it up; done(true) when the window
-  // may close (at once when nothing would be lost).
+  // Asks each screen with unsaved work whether to give it up (UnsavedWork, the same
+  // questions the host's close asks); done(true) when the window may close (at once when
+  // nothing would be lost).
   void askToClose(std::function<void(bool mayClose)> done);
 
 protected:
@@ -56,6 +60,7 @@ private:
   void watchWindow();
   QWidget* watchedWindow_ = nullptr;
   bool closeAgreed_ = false;
+  bool asksBeforeWindowCloses_ = true;
 
   Router* router_;
   std::unique_ptr<SystemAppearance> appearance_;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/platform/browser_fake.h"
 #include "core/platform/clock_fake.h"
 #include "core/platform/credential_store_fake.h"
 #include "core/platform/preferences_memory.h"
 #include "features/account/domain/account_backend.h"
 #include "loopback_server.h"
+#include "raw_http.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -461,6 +463,40 @@ TEST_F(AccountBackendTest, BrowserTokensLastThreeThousandSeconds) {
   clock.advanceSecs(2);
   ASSERT_TRUE(finishes(backend->loadContact(u)));
   EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(AccountBackendTest, GoogleSignInTakesTheBrowsersTokensLooksUpTheUserAndAdopts) {
+  server.handler = [this](const SeenRequest& r) {
+    if (r.target.startsWith("/v1/accounts:lookup"))
+      return CannedAnswer{200, text({{"users", QJsonArray{QJsonObject{
+                                         {"localId", "g7"}, {"email", "g@example.org"},
+                                         {"displayName", "Gala"}}}}})};
+    return route(r);
+  };
+  platform::FakeBrowser browser;
+  QFuture<test::RawAnswer> posted;
+  browser.onOpen = [&](const QUrl& url) {
+    const QByteArray state = QUrlQuery(url).queryItemValue("state").toLatin1();
+    const QJsonObject answer{{"state", QString(state)}, {"idToken", "id-g"}, {"refreshToken", "re-g"}};
+    posted = test::rawExchange(QHostAddress::LocalHost, quint16(url.port()),
+                               test::postRequest("/done?state=" + state, text(answer)));
+  };
+  auto backend = make();
+  auto f = backend->signInWithGoogle();
+  ASSERT_TRUE(finishes(f));
+  ASSERT_EQ(failureOf(f), "");
+  EXPECT_EQ(f.result(), (AccountUser{"g7", QString("g@example.org"), QString("Gala"), std::nullopt}));
+  EXPECT_EQ(browser.opened.size(), 1);
+  EXPECT_EQ(server.seenAt("/v1/accounts:lookup").size(), 2);
+  EXPECT_EQ(json(server.seenAt("/v1/accounts:lookup").value(0).body), QJsonObject({{"idToken", "id-g"}}));
+  EXPECT_EQ(credentials.secrets().value(kAccountRefreshItem), "re-g");
+  EXPECT_EQ(json(prefs.getString(kAccountSessionKey).value_or("").toUtf8()).value("uid").toString(), "g7");
+
+  // The browser that does not open, and a browser answer that cannot be looked up.
+  browser.fail = true;
+  auto closed = backend->signInWithGoogle();
+  ASSERT_TRUE(finishes(closed));
+  EXPECT_EQ(failureOf(closed), "generic");
 }
 
 TEST(AccountUnconfigured, CallsFailWithoutReachingOut) {

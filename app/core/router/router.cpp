@@ -222,8 +222,67 @@ void Router::notifyFrames() {
   emit locationChanged();
 }
 
+namespace {
+
+// Asks each screen's guard that has unsaved work, in turn, whether to give it up; done(true)
+// once every one agreed (at once when none has any), done(false) at the first refusal.
+void confirmEach(QList<QPointer<QWidget>> screens, std::function<void(bool)> done) {
+  while (!screens.isEmpty()) {
+    QPointer<QWidget> screen = screens.takeFirst();
+    auto* guard = screen ? dynamic_cast<LeaveGuard*>(screen.data()) : nullptr;
+    if (!guard || !guard->hasUnsavedWork()) continue;
+    guard->confirmLeave([screens, done](bool agreed) {
+      if (!agreed) {
+        if (done) done(false);
+        return;
+      }
+      confirmEach(screens, done);
+    });
+    return;
+  }
+  if (done) done(true);
+}
+
+}  // namespace
+
+bool Router::keepsFramePage(const std::vector<PageEntry>& pages, const Resolution& r) {
+  return pages.size() == 1 && pages.front().state.location == r.state.location &&
+         !pages.front().state.argument.has_value() && !r.state.argument.has_value();
+}
+
+QList<QPointer<QWidget>> Router::leavingScreens(const Resolution* resolution) const {
+  QList<QPointer<QWidget>> found;
+  auto add = [&found](const PageEntry& p) {
+    if (p.page && dynamic_cast<LeaveGuard*>(p.page->screen())) found.append(p.page->screen());
+  };
+  if (stack_.empty()) return found;
+  if (!resolution) {
+    add(stack_.back().topPage());
+    return found;
+  }
+  const bool shell = resolution->route && resolution->route->placement == RoutePlacement::shell;
+  for (size_t i = stack_.size(); i-- > 0;) {
+    const RootEntry& e = stack_[i];
+    if (!e.shell) {
+      add(e.page);
+      continue;
+    }
+    if (i == 0 && shell && keepsFramePage(e.pages, *resolution)) continue;
+    for (auto it = e.pages.crbegin(); it != e.pages.crend(); ++it) add(*it);
+  }
+  return found;
+}
+
 void Router::go(const QString& location, std::any argument) {
   rootNavigator();
+  const Resolution r = resolveRoute(table_, location, argument);
+  QPointer<Router> self(this);
+  confirmEach(leavingScreens(&r), [self, location, argument](bool agreed) {
+    if (self && agreed) self->goNow(location, argument);
+  });
+}
+
+void Router::goNow(const QString& location, const std::any& argument) {
   const Resolution r = resolveRoute(table_, location, argument);
   const bool shell = r.route && r.route->placement == RoutePlacement::shell;
   const bool animate = animations();
@@ -231,11 +290,7 @@ void Router::go(const QString& location, std::any argument) {
     // The frame stays; everything above it goes.
     while (stack_.size() > 1) removeRootEntry(stack_.size() - 1);
     RootEntry& frame = stack_.front();
-    const bool samePage = frame.pages.size() == 1 &&
-                          frame.pages.front().state.location == r.state.location &&
-                          !frame.pages.front().state.argument.has_value() &&
-                          !r.state.argument.has_value();
-    if (!samePage) {
+    if (!keepsFramePage(frame.pages, r)) {
       for (PageEntry& p : frame.pages) {
         completeEntry(p, {});
         frame.nested->remove(p.page);
@@ -269,8 +324,25 @@ QFuture<std::any> Router::push(const QString& location, std::any argument) {
 }
 
 QFuture<std::any> Router::pushReplacement(const QString& location, std::any argument) {
-  PageEntry entry = awaitedEntry(location, argument);
-  QFuture<std::any> future = entry.completion->future();
+  rootNavigator();
+  auto completion = std::make_shared<QPromise<std::any>>();
+  completion->start();
+  QFuture<std::any> future = completion->future();
+  QPointer<Router> self(this);
+  confirmEach(leavingScreens(nullptr), [self, location, argument, completion](bool agreed) {
+    if (!self || !agreed) {
+      completion->future().cancel();
+      completion->finish();
+      return;
+    }
+    PageEntry entry = self->makeEntry(resolveRoute(self->table_, location, argument));
+    entry.completion = completion;
+    self->pushReplacementNow(std::move(entry));
+  });
+  return future;
+}
+
+void Router::pushReplacementNow(PageEntry entry) {
   const bool newInShell = entry.placement == RoutePlacement::shell;
   if (!stack_.empty()) {
     RootEntry& top = stack_.back();
@@ -284,7 +356,7 @@ QFuture<std::any> Router::pushReplacement(const QString& location, std::any argu
         top.nested->enter(entry.page, entry.kind, animations());
         top.pages.push_back(std::move(entry));
         notifyFrames();
-        return future;
+        return;
       }
     } else {
       removeRootEntry(stack_.size() - 1);
@@ -292,7 +364,6 @@ QFuture<std::any> Router::pushReplacement(const QString& location, std::any argu
   }
   addOnTop(std::move(entry), animations());
   notifyFrames();
-  return future;
 }
 
 bool Router::isBackKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -354,23 +425,6 @@ QList<QPointer<QWidget>> guardedScreens(const QWidget* root) {
   return found;
 }
 
-void confirmEach(QList<QPointer<QWidget>> screens, std::function<void(bool)> done) {
-  while (!screens.isEmpty()) {
-    QPointer<QWidget> screen = screens.takeFirst();
-    auto* guard = screen ? dynamic_cast<LeaveGuard*>(screen.data()) : nullptr;
-    if (!guard || !guard->hasUnsavedWork()) continue;
-    guard->confirmLeave([screens, done](bool agreed) {
-      if (!agreed) {
-        if (done) done(false);
-        return;
-      }
-      confirmEach(screens, done);
-    });
-    return;
-  }
-  if (done) done(true);
-}
-
 }  // namespace
 
 bool Router::hasUnsavedWork() const {
@@ -378,10 +432,6 @@ bool Router::hasUnsavedWork() const {
     if (auto* guard = dynamic_cast<LeaveGuard*>(screen.data()); guard && guard->hasUnsavedWork()) return true;
   }
   return false;
-}
-
-void Router::confirmDiscardAll(std::function<void(bool)> done) {
-  confirmEach(guardedScreens(root_), std::move(done));
 }
 
 QString Router::topLocation() const {

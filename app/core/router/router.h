@@ -52,7 +52,10 @@ struct RouteDef {
 };
 
 // A screen that may refuse to be left. While mayLeave() answers false, a pop of its page
-// is refused; the screen then asks the user itself and pops again when they agree.
+// is refused; the screen then asks the user itself and pops again when they agree. A go or
+// pushReplacement that would remove its page while it has unsaved work asks confirmLeave
+// first and goes ahead only once the user agrees. (Closing the window asks through
+// UnsavedWork, where such a screen registers its question.)
 class LeaveGuard {
 public:
   virtual ~LeaveGuard() = default;
@@ -129,6 +132,9 @@ public:
   // initial location. The caller places it (and owns it through its parent).
   QWidget* rootNavigator();
 
+  // go and pushReplacement first ask the guards of the pages they would remove (top
+  // first); while one is asking nothing changes, and when one refuses nothing happens
+  // (the pushReplacement's future is then cancelled).
   void go(const QString& location, std::any argument = {});
   QFuture<std::any> push(const QString& location, std::any argument = {});
   QFuture<std::any> pushReplacement(const QString& location, std::any argument = {});
@@ -139,9 +145,6 @@ public:
 
   // Whether any page on the stack guards unsaved work.
   bool hasUnsavedWork() const;
-  // Asks each page that guards unsaved work, top first, whether to give it up; done(true)
-  // when every one agreed (at once when none has any). Closing the window asks this.
-  void confirmDiscardAll(std::function<void(bool)> done);
 
   // The path of the page on screen: a root page's own path, else the path of the
   // top-most page inside the shell frame.
@@ -177,6 +180,13 @@ private:
   struct PageEntry;
   struct RootEntry;
   PageEntry makeEntry(const Resolution& resolution);
+  void goNow(const QString& location, const std::any& argument);
+  void pushReplacementNow(PageEntry entry);
+  // The screens of the pages that a go to `resolution` (or, when null, a
+  // pushReplacement) would remove, top first.
+  QList<QPointer<QWidget>> leavingScreens(const Resolution* resolution) const;
+  // Whether a go to the shell location of `r` keeps the frame's one page as it is.
+  static bool keepsFramePage(const std::vector<PageEntry>& pages, const Resolution& r);
   // The entry for a pushed location, with the completion its pusher waits on.
   PageEntry awaitedEntry(const QString& location, const std::any& argument);
   void completeEntry(PageEntry& entry, const std::any& result);

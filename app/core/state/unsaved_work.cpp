@@ -53,7 +53,8 @@ void askFrom(QList<Entry> entries, qsizetype index, std::shared_ptr<QPromise<boo
               if (!agreed) return finish(false);
               askFrom(entries, index + 1, promise);
             })
-      .onFailed(context, [finish] { finish(false); });
+      .onFailed(context, [finish] { finish(false); })
+      .onCanceled(context, [finish] { finish(false); });
 }
 
 }  // namespace

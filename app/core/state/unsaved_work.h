@@ -1,7 +1,8 @@
 #pragma once
-// Work that closing the window would lose. A screen holding unsaved changes (an edited
-// document, a filled-in form) registers a question here; before the window closes, the
-// host asks App, and App asks each question in turn.
+// Work that closing the window would lose: the one place a close asks. A screen holding
+// unsaved changes (an edited document, a filled-in form) registers a question here;
+// before the window closes, the host asks App (or App's own window asks, see ZarnApp),
+// and App asks each question in turn.
 #include <QFuture>
 #include <QObject>
 
@@ -21,7 +22,7 @@ public:
   static bool has(const QObject* owner);
 
   // Asks the questions, the latest registered first, one at a time; stops at the first
-  // false. A question that throws or fails counts as false: nothing is dropped unasked.
+  // false. A question that throws, fails or is cancelled counts as false: nothing is dropped unasked.
   // Only one round runs at a time: asking again meanwhile answers the same round's future.
   static QFuture<bool> mayDiscardAll();
 

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/files/save_files.h"
 #include "core/platform/file_dialogs.h"
+#include "core/state/unsaved_work.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/layout_rules.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace zarn {
 namespace {
@@ -274,6 +277,17 @@ EditorScreen::EditorScreen(EditorArgs args, QWidget* parent) : QWidget(parent), 
     redraw();
   });
   qApp->installEventFilter(this);
+  // Closing the window with unsaved edits asks the leave dialog first.
+  UnsavedWork::add(this, [self = QPointer<EditorScreen>(this)]() -> QFuture<bool> {
+    if (!self || !self->state_.dirty) return QtFuture::makeReadyFuture(true);
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    self->confirmLeave([promise](bool leave) {
+      promise->addResult(leave);
+      promise->finish();
+    });
+    return promise->future();
+  });
   retext();
   redraw();
   load();
@@ -281,6 +295,9 @@ EditorScreen::EditorScreen(EditorArgs args, QWidget* parent) : QWidget(parent), 
 
 EditorScreen::~EditorScreen() {
   qApp->removeEventFilter(this);
+  UnsavedWork::remove(this);
+  // Whoever still waits on the leave dialog hears that nothing was agreed.
+  for (const auto& waiter : std::exchange(leaveWaiters_, {})) waiter(false);
   // The decoded pictures go with the overlays; the document with its last handle.
 }
 
@@ -1380,14 +1397,16 @@ void EditorScreen::confirmLeave(std::function<void(bool)> done) {
     if (done) done(true);
     return;
   }
+  if (done) leaveWaiters_.append(std::move(done));
   if (auto* open = qobject_cast<ModalOverlay*>(leaveDialog_.data()); open && open->isOpen()) return;  // already asking
   QPointer<EditorScreen> self(this);
-  leaveDialog_ = askToLeave(this, [self, done](bool leave) {
-    if (self && leave) {
+  leaveDialog_ = askToLeave(this, [self](bool leave) {
+    if (!self) return;
+    if (leave) {
       self->state_.dirty = false;
       self->redraw();
     }
-    if (done) done(leave && self);
+    for (const auto& waiter : std::exchange(self->leaveWaiters_, {})) waiter(leave);
   });
 }
 

@@ -69,7 +69,8 @@ public:
   bool typingInField() const;
 
   // LeaveGuard: a pop is refused while there are unsaved changes, and the leave dialog
-  // asks instead.
+  // asks instead. Navigating away and closing the window ask the same dialog; a second
+  // question while it is open waits for the same answer.
   bool mayLeave() override;
   bool hasUnsavedWork() const override { return state_.dirty; }
   void confirmLeave(std::function<void(bool)> done) override;
@@ -148,6 +149,9 @@ private:
   bool shownOnce_ = false;
   bool leaving_ = false;
   QPointer<QWidget> leaveDialog_;
+  // Everyone waiting on the open leave dialog's answer (a back press, a navigation, the
+  // window's close).
+  QList<std::function<void(bool)>> leaveWaiters_;
 
   // Page image requests: the one in flight and the newest wanted.
   int renderSerial_ = 0;

@@ -12,6 +12,7 @@
 #include "core/widgets/upload_prompt.h"
 #include "features/pdf_tools/single_pdf_tool.h"
 #include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_frame.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
@@ -169,28 +170,12 @@ ImageToolScreen::ImageToolScreen(ImageToolMode mode, QWidget* parent) : QWidget(
   debounce_->setInterval(kPreviewDebounceMs);
   connect(debounce_, &QTimer::timeout, this, [this] { computePreview(); });
 
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll);
-  auto* page = new QWidget;
-  page->setAutoFillBackground(false);
-  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, page);
-  columns_->setContentsMargins(24, 20, 24, 32);
-  columns_->setSpacing(24);
-  main_ = new QVBoxLayout;
+  frame_ = std::make_unique<ToolColumns>(this, ToolColumns::Options{kSideColumnWidth});
+  QWidget* page = frame_->page();
+  main_ = frame_->mainColumn();
   main_->setSpacing(16);
-  columns_->addLayout(main_, 1);
-  sideHolder_ = new QWidget(page);
-  side_ = new QVBoxLayout(sideHolder_);
-  side_->setContentsMargins(0, 0, 0, 0);
-  side_->setSpacing(12);
-  columns_->addWidget(sideHolder_, 0);
-  scroll->setWidget(page);
+  QWidget* sideHolder = frame_->actionHolder();
+  side_ = frame_->actionColumn();
 
   header_ = new ToolHeader(QString(), QString(), QString(), nullptr, page);
   main_->addWidget(header_);
@@ -232,14 +217,16 @@ ImageToolScreen::ImageToolScreen(ImageToolMode mode, QWidget* parent) : QWidget(
   nameRow->addWidget(change, 0);
   pictureColumn->addLayout(nameRow);
   main_->addWidget(pictureHolder_);
-  main_->addStretch(1);
+  auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  main_->addSpacerItem(spacer);
+  frame_->setNarrowAnchor(spacer);
 
-  optionsHolder_ = new QWidget(sideHolder_);
+  optionsHolder_ = new QWidget(sideHolder);
   optionsColumn_ = new QVBoxLayout(optionsHolder_);
   optionsColumn_->setContentsMargins(0, 0, 0, 0);
   optionsColumn_->setSpacing(12);
   side_->addWidget(optionsHolder_);
-  panel_ = new ToolActionPanel(sideHolder_);
+  panel_ = new ToolActionPanel(sideHolder);
   panel_->setIcon(icons::cloud_upload);
   side_->addWidget(panel_);
   side_->addStretch(1);
@@ -260,12 +247,7 @@ ImageToolScreen::~ImageToolScreen() = default;
 void ImageToolScreen::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  QTimer::singleShot(0, this, [this] {
-    std::optional<NamedBytes> handed = read(toolInputProvider).take();
-    if (handed) load(handed->name, handed->bytes);
-  });
+  takeToolInputOnce(this, [this](const NamedBytes& handed) { load(handed.name, handed.bytes); });
 }
 
 void ImageToolScreen::resizeEvent(QResizeEvent* e) {
@@ -273,19 +255,7 @@ void ImageToolScreen::resizeEvent(QResizeEvent* e) {
   relayout();
 }
 
-void ImageToolScreen::relayout() {
-  const bool wide = isWideLayout(this);
-  if (wide == wide_ && columns_->direction() == (wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)) return;
-  wide_ = wide;
-  columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-  columns_->setAlignment(sideHolder_, wide ? Qt::AlignTop : Qt::Alignment());
-  if (wide) {
-    sideHolder_->setFixedWidth(kSideColumnWidth);
-  } else {
-    sideHolder_->setMinimumWidth(0);
-    sideHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
-  }
-}
+void ImageToolScreen::relayout() { frame_->relayout(); }
 
 void ImageToolScreen::retext() {
   const AppLocalizations& t = l10n();

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include <optional>
 
 class QBoxLayout;
@@ -20,6 +22,8 @@ class QTimer;
 class QVBoxLayout;
 
 namespace zarn {
+
+class ToolColumns;
 
 namespace platform {
 class FileDropTarget;
@@ -138,17 +142,14 @@ private:
   bool busy_ = false;
   bool dragging_ = false;
   int generation_ = 0;
-  bool tookHandOver_ = false;
-  bool wide_ = false;
   QString watermarkText_ = QStringLiteral("Zarn");
   QString topText_;
   QString bottomText_;
 
   QTimer* debounce_ = nullptr;
-  QBoxLayout* columns_ = nullptr;
+  std::unique_ptr<ToolColumns> frame_;
   QVBoxLayout* main_ = nullptr;
   QVBoxLayout* side_ = nullptr;
-  QWidget* sideHolder_ = nullptr;
   ToolHeader* header_ = nullptr;
   QWidget* spinnerBox_ = nullptr;
   UploadPrompt* prompt_ = nullptr;

@@ -15,6 +15,7 @@
 #include "core/widgets/upload_prompt.h"
 #include "features/pdf_tools/single_pdf_tool.h"
 #include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_frame.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
@@ -251,23 +252,10 @@ void MergeList::dropEvent(QDropEvent* e) {
 // --- MergeScreen ---
 
 MergeScreen::MergeScreen(QWidget* parent) : QWidget(parent) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll);
-  auto* page = new QWidget;
-  page->setAutoFillBackground(false);
-  columns_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
-  columns_->setSpacing(20);
-  mainColumn_ = new QVBoxLayout;
-  mainColumn_->setSpacing(14);
-  columns_->addLayout(mainColumn_, 1);
-  scroll->setWidget(page);
+  frame_ = std::make_unique<ToolColumns>(
+      this, ToolColumns::Options{kActionColumnWidth, QMargins(28, 8, 28, 32), 20, 14, -1});
+  QWidget* page = frame_->page();
+  mainColumn_ = frame_->mainColumn();
 
   add_ = new QPushButton;
   add_->setProperty("zarnKind", QStringLiteral("outlined"));
@@ -278,15 +266,13 @@ MergeScreen::MergeScreen(QWidget* parent) : QWidget(parent) {
   list_ = new MergeList(page);
   mainColumn_->addWidget(list_);
 
-  actionHolder_ = new QWidget(page);
-  auto* actions = new QVBoxLayout(actionHolder_);
-  actions->setContentsMargins(0, 0, 0, 0);
-  panel_ = new ToolActionPanel(actionHolder_);
+  panel_ = new ToolActionPanel(frame_->actionHolder());
   panel_->setIcon(icons::call_merge);
-  actions->addWidget(panel_);
-  actions->addStretch(1);
-  mainColumn_->addWidget(actionHolder_);
-  mainColumn_->addStretch(1);
+  frame_->actionColumn()->addWidget(panel_);
+  frame_->actionColumn()->addStretch(1);
+  auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+  mainColumn_->addSpacerItem(spacer);
+  frame_->setNarrowAnchor(spacer);
 
   drop_ = new platform::FileDropTarget(this);
   connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
@@ -310,14 +296,9 @@ int MergeScreen::totalPages() const {
 void MergeScreen::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  QTimer::singleShot(0, this, [this] {
-    std::optional<NamedBytes> handed = read(toolInputProvider).take();
-    if (handed) {
-      const QByteArray bytes = handed->bytes;
-      add({platform::PickedFile{handed->name, std::nullopt, [bytes] { return bytes; }}});
-    }
+  takeToolInputOnce(this, [this](const NamedBytes& handed) {
+    const QByteArray bytes = handed.bytes;
+    add({platform::PickedFile{handed.name, std::nullopt, [bytes] { return bytes; }}});
   });
 }
 
@@ -326,25 +307,13 @@ void MergeScreen::resizeEvent(QResizeEvent* e) {
   relayout();
 }
 
+bool MergeScreen::isWide() const { return frame_->isWide(); }
+
 void MergeScreen::relayout() {
-  const bool wide = isWideLayout(this);
-  if (wide == wide_ && placed_) return;
-  wide_ = wide;
-  placed_ = true;
-  mainColumn_->removeWidget(actionHolder_);
-  columns_->removeWidget(actionHolder_);
-  if (wide) {
-    columns_->setContentsMargins(28, 8, 28, 32);
-    columns_->addWidget(actionHolder_, 0, Qt::AlignTop);
-    actionHolder_->setFixedWidth(kActionColumnWidth);
-    add_->setStyleSheet(QStringLiteral("padding: 14px 18px;"));
-  } else {
-    columns_->setContentsMargins(16, 8, 16, 32);
-    mainColumn_->insertWidget(2, actionHolder_);
-    actionHolder_->setMinimumWidth(0);
-    actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
-    add_->setStyleSheet(QStringLiteral("padding: 10px 12px;"));
-  }
+  if (!frame_->relayout()) return;
+  const bool wide = frame_->isWide();
+  frame_->columns()->setContentsMargins(wide ? QMargins(28, 8, 28, 32) : QMargins(16, 8, 16, 32));
+  add_->setStyleSheet(wide ? QStringLiteral("padding: 14px 18px;") : QStringLiteral("padding: 10px 12px;"));
 }
 
 void MergeScreen::showMessage(const QString& text) { showToolMessage(this, text); }

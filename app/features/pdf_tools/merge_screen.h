@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include <functional>
 
 class QBoxLayout;
@@ -16,6 +18,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace zarn {
+
+class ToolColumns;
 
 namespace platform {
 class FileDropTarget;
@@ -103,7 +107,7 @@ public:
   QPushButton* addButton() const { return add_; }
   MergeList* list() const { return list_; }
   ToolActionPanel* actionPanel() const { return panel_; }
-  bool isWide() const { return wide_; }
+  bool isWide() const;
 
   static constexpr int kActionColumnWidth = 340;
 
@@ -119,13 +123,9 @@ private:
   QList<MergeItem> items_;
   bool busy_ = false;
   bool dragging_ = false;
-  bool tookHandOver_ = false;
-  bool wide_ = false;
-  bool placed_ = false;
 
-  QBoxLayout* columns_ = nullptr;
+  std::unique_ptr<ToolColumns> frame_;
   QVBoxLayout* mainColumn_ = nullptr;
-  QWidget* actionHolder_ = nullptr;
   ToolHeader* header_ = nullptr;
   QPushButton* add_ = nullptr;
   MergeList* list_ = nullptr;

@@ -29,7 +29,6 @@
 namespace zarn {
 namespace {
 
-constexpr int kActionWidth = 340;
 const QColor kAccent(0xC7, 0x7A, 0x0B);
 
 QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
@@ -94,125 +93,10 @@ bool passwordsReady(const QString& password, const QString& repeat) {
   return password.size() >= 4 && passwordProblem(password, repeat) == PasswordProblem::none && repeat == password;
 }
 
-// --- The shared frame -------------------------------------------------------------
-
-OwnToolScreen::OwnToolScreen(QWidget* parent) : QWidget(parent) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll);
-  auto* page = new QWidget;
-  page->setAutoFillBackground(false);
-  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, page);
-  columns_->setContentsMargins(24, 20, 24, 32);
-  columns_->setSpacing(24);
-  documentColumn_ = new QVBoxLayout;
-  documentColumn_->setSpacing(16);
-  columns_->addLayout(documentColumn_, 1);
-  actionHolder_ = new QWidget(page);
-  auto* actionColumn = new QVBoxLayout(actionHolder_);
-  actionColumn->setContentsMargins(0, 0, 0, 0);
-  columns_->addWidget(actionHolder_, 0);
-  columns_->addStretch(0);  // takes the spare height in the narrow layout
-  scroll->setWidget(page);
-
-  header_ = new ToolHeader(QString(), QString(), QString(), nullptr, page);
-  documentColumn_->addWidget(header_);
-  PdfFileCard::Options card;
-  card.accent = kAccent;
-  card.onPick = [this] { pick(); };
-  fileCard_ = new PdfFileCard(card, page);
-  documentColumn_->addWidget(fileCard_);
-  documentColumn_->addStretch(1);
-  panel_ = new ToolActionPanel(actionHolder_);
-  actionColumn->addWidget(panel_);
-  actionColumn->addStretch(1);
-
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
-  relayout();
-}
-
-void OwnToolScreen::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  QTimer::singleShot(0, this, [this] {
-    std::optional<NamedBytes> handed = read(toolInputProvider).take();
-    if (handed) load(handed->name, handed->bytes);
-  });
-}
-
-void OwnToolScreen::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  relayout();
-}
-
-void OwnToolScreen::relayout() {
-  const bool wide = isWideLayout(this);
-  if (wide == wide_ && columns_->direction() == (wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom)) return;
-  wide_ = wide;
-  columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-  columns_->setAlignment(actionHolder_, wide ? Qt::AlignTop : Qt::Alignment());
-  columns_->setStretch(0, wide ? 1 : 0);
-  columns_->setStretch(2, wide ? 0 : 1);
-  if (wide) {
-    actionHolder_->setFixedWidth(kActionWidth);
-  } else {
-    actionHolder_->setMinimumWidth(0);
-    actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
-  }
-}
-
-void OwnToolScreen::refreshCard(const std::optional<QString>& detail) {
-  PdfFileCard::Options card = fileCard_->options();
-  card.compact = false;
-  card.accent = kAccent;
-  card.prompt = l10n().toolDropPrompt();
-  card.onPick = [this] { pick(); };
-  card.fileName = fileName_;
-  card.detail = detail;
-  card.dragging = dragging_;
-  card.busy = busy_;
-  fileCard_->setOptions(card);
-}
-
-void OwnToolScreen::setOptions(QWidget* options) {
-  if (options_) {
-    options_->hide();
-    options_->deleteLater();
-  }
-  options_ = options;
-  if (options_) documentColumn_->insertWidget(2, options_);
-}
-
-void OwnToolScreen::showMessage(const QString& text) { showToolMessage(this, text); }
-
-QFuture<void> OwnToolScreen::pick() {
-  if (busy_) return QtFuture::makeReadyFuture();
-  return ToolFilePicker::pickAndLoad(this, platform::FileType::custom, {QStringLiteral("pdf")},
-                                     [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
-}
-
-void OwnToolScreen::dropFiles(const QStringList& paths) {
-  dragging_ = false;
-  refresh();
-  ToolFilePicker::loadFirstDropped(this, paths, {QStringLiteral("pdf")},
-                                   [this](const QString& name, const QByteArray& bytes) { return load(name, bytes); });
-}
-
 // --- Protect --------------------------------------------------------------------------
 
 ProtectScreen::ProtectScreen(QWidget* parent) : OwnToolScreen(parent) {
+  setAccent(kAccent);
   setObjectName(QStringLiteral("protect-screen"));
   actionPanel()->setIcon(icons::lock);
   connect(uiChanges(), &UiChanges::changed, this, [this] {
@@ -366,6 +250,7 @@ QFuture<void> ProtectScreen::run() {
 // --- Unlock ---------------------------------------------------------------------------
 
 UnlockScreen::UnlockScreen(QWidget* parent) : OwnToolScreen(parent) {
+  setAccent(kAccent);
   setObjectName(QStringLiteral("unlock-screen"));
   actionPanel()->setIcon(icons::lock_open);
   connect(uiChanges(), &UiChanges::changed, this, [this] {

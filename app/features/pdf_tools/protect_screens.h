@@ -2,6 +2,7 @@
 // Putting a password on a PDF (an AES-128 copy made of page pictures) and taking it off
 // again. Both screens load one PDF by hand-over, pick or drop, and keep their own state.
 #include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/pdf_tools/tool_frame.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -33,56 +34,6 @@ enum class PasswordProblem { none, tooShort, notLatin1, mismatch };
 PasswordProblem passwordProblem(const QString& password, const QString& repeat);
 // Ready to protect: no problem, at least 4 units, and the repeat equal to it.
 bool passwordsReady(const QString& password, const QString& repeat);
-
-// The frame both screens share: header, file card, a card of options while a document is
-// loaded, and the action panel beside (wide) or under (narrow) them.
-class OwnToolScreen : public QWidget {
-  Q_OBJECT
-public:
-  explicit OwnToolScreen(QWidget* parent = nullptr);
-
-  const std::optional<QString>& fileName() const { return fileName_; }
-  const std::optional<QByteArray>& bytes() const { return bytes_; }
-  bool isBusy() const { return busy_; }
-  bool isLoaded() const { return bytes_.has_value(); }
-
-  QFuture<void> pick();
-  void dropFiles(const QStringList& paths);
-  virtual QFuture<void> load(const QString& name, const QByteArray& bytes) = 0;
-
-  ToolHeader* header() const { return header_; }
-  PdfFileCard* fileCard() const { return fileCard_; }
-  ToolActionPanel* actionPanel() const { return panel_; }
-
-protected:
-  void showEvent(QShowEvent*) override;
-  void resizeEvent(QResizeEvent*) override;
-  virtual void refresh() = 0;
-  void refreshCard(const std::optional<QString>& detail);
-  void showMessage(const QString& text);
-  // Replaces the options card (none removes it).
-  void setOptions(QWidget* options);
-  QWidget* options() const { return options_; }
-
-  std::optional<QString> fileName_;
-  std::optional<QByteArray> bytes_;
-  bool busy_ = false;
-  bool dragging_ = false;
-
-private:
-  void relayout();
-
-  bool tookHandOver_ = false;
-  bool wide_ = false;
-  QBoxLayout* columns_ = nullptr;
-  QVBoxLayout* documentColumn_ = nullptr;
-  QWidget* actionHolder_ = nullptr;
-  ToolHeader* header_ = nullptr;
-  PdfFileCard* fileCard_ = nullptr;
-  QWidget* options_ = nullptr;
-  ToolActionPanel* panel_ = nullptr;
-  platform::FileDropTarget* drop_ = nullptr;
-};
 
 class ProtectScreen : public OwnToolScreen {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include "core/widgets/layout_rules.h"
 #include "features/pdf_tools/stamp_preview.h"
 #include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_frame.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
@@ -30,29 +31,10 @@ QString toolOutputName(const QString& fileName, const QString& suffix, const QSt
 }
 
 SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setAutoFillBackground(false);
-  scroll_->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll_);
-  auto* page = new QWidget;
-  page->setAutoFillBackground(false);
-  columns_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
-  columns_->setContentsMargins(24, 20, 24, 32);
-  columns_->setSpacing(24);
-  documentColumn_ = new QVBoxLayout;
-  documentColumn_->setSpacing(16);
-  columns_->addLayout(documentColumn_, 1);
-  actionHolder_ = new QWidget(page);
-  actionColumn_ = new QVBoxLayout(actionHolder_);
-  actionColumn_->setContentsMargins(0, 0, 0, 0);
-  actionColumn_->setSpacing(12);
-  scroll_->setWidget(page);
-  page->setAutoFillBackground(false);
+  frame_ = std::make_unique<ToolColumns>(this, ToolColumns::Options{kActionColumnWidth});
+  QWidget* page = frame_->page();
+  documentColumn_ = frame_->mainColumn();
+  actionColumn_ = frame_->actionColumn();
 
   header_ = new ToolHeader(QString(), QString(), QString(), nullptr, page);
   documentColumn_->addWidget(header_);
@@ -65,7 +47,8 @@ SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
   documentColumn_->addWidget(preview_);
   documentSpacer_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   documentColumn_->addSpacerItem(documentSpacer_);
-  panel_ = new ToolActionPanel(actionHolder_);
+  frame_->setNarrowAnchor(documentSpacer_);
+  panel_ = new ToolActionPanel(frame_->actionHolder());
   actionColumn_->addWidget(panel_);
   actionSpacer_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   actionColumn_->addSpacerItem(actionSpacer_);
@@ -97,15 +80,7 @@ pdf::PdfSource SinglePdfToolState::source() const {
 void SinglePdfToolState::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  // After the first frame the screen takes the document handed over to it, once.
-  QTimer::singleShot(0, this, [this] { takeHandOver(); });
-}
-
-void SinglePdfToolState::takeHandOver() {
-  std::optional<NamedBytes> handed = read(toolInputProvider).take();
-  if (handed) load(handed->name, handed->bytes);
+  takeToolInputOnce(this, [this](const NamedBytes& handed) { load(handed.name, handed.bytes); });
 }
 
 void SinglePdfToolState::resizeEvent(QResizeEvent* e) {
@@ -113,24 +88,9 @@ void SinglePdfToolState::resizeEvent(QResizeEvent* e) {
   relayout();
 }
 
-void SinglePdfToolState::relayout() {
-  const bool wide = isWideLayout(this);
-  if (wide == wide_ && placed_) return;
-  wide_ = wide;
-  placed_ = true;
-  // Side by side the action column stands at the right of the document column, aligned
-  // at the top; one under the other it follows the document column's views.
-  documentColumn_->removeWidget(actionHolder_);
-  columns_->removeWidget(actionHolder_);
-  if (wide) {
-    columns_->addWidget(actionHolder_, 0, Qt::AlignTop);
-    actionHolder_->setFixedWidth(kActionColumnWidth);
-  } else {
-    documentColumn_->insertWidget(documentColumn_->indexOf(documentSpacer_), actionHolder_);
-    actionHolder_->setMinimumWidth(0);
-    actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
-  }
-}
+bool SinglePdfToolState::isWide() const { return frame_->isWide(); }
+
+void SinglePdfToolState::relayout() { frame_->relayout(); }
 
 void SinglePdfToolState::retext() {
   header_->setTexts(titleA(), titleB(), subtitle());

@@ -29,6 +29,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QBoxLayout;
@@ -37,6 +38,8 @@ class QSpacerItem;
 class QVBoxLayout;
 
 namespace zarn {
+
+class ToolColumns;
 
 namespace platform {
 class FileDropTarget;
@@ -91,7 +94,7 @@ public:
   ToolActionPanel* actionPanel() const { return panel_; }
   StampPreview* stampPreview() const { return preview_; }
   QWidget* optionsView() const { return options_; }
-  bool isWide() const { return wide_; }
+  bool isWide() const;
 
   // What a tool supplies.
   virtual QString titleA() const = 0;
@@ -146,7 +149,6 @@ protected:
 private:
   void retext();
   void relayout();
-  void takeHandOver();
 
   std::optional<QString> fileName_;
   std::optional<QByteArray> bytes_;
@@ -157,17 +159,12 @@ private:
   int progressTotal_ = 0;
 
   bool initialised_ = false;
-  bool tookHandOver_ = false;
-  bool wide_ = false;
-  bool placed_ = false;
   QString optionsLanguage_;
-  QScrollArea* scroll_ = nullptr;
-  QBoxLayout* columns_ = nullptr;
+  std::unique_ptr<ToolColumns> frame_;
   QVBoxLayout* documentColumn_ = nullptr;
   QVBoxLayout* actionColumn_ = nullptr;
   QSpacerItem* documentSpacer_ = nullptr;
   QSpacerItem* actionSpacer_ = nullptr;
-  QWidget* actionHolder_ = nullptr;
   ToolHeader* header_ = nullptr;
   PdfFileCard* fileCard_ = nullptr;
   StampPreview* preview_ = nullptr;

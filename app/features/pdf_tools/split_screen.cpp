@@ -13,6 +13,7 @@
 #include "core/widgets/text_view.h"
 #include "features/pdf_tools/single_pdf_tool.h"
 #include "features/pdf_tools/tool_file_picker.h"
+#include "features/pdf_tools/tool_frame.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
@@ -149,24 +150,10 @@ void SplitModeOption::paintEvent(QPaintEvent*) {
 // --- SplitScreen ---
 
 SplitScreen::SplitScreen(QWidget* parent) : QWidget(parent) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
-  outer->addWidget(scroll);
-  auto* page = new QWidget;
-  columns_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
-  columns_->setContentsMargins(24, 20, 24, 32);
-  columns_->setSpacing(24);
-  mainColumn_ = new QVBoxLayout;
-  mainColumn_->setSpacing(16);
-  columns_->addLayout(mainColumn_, 1);
-  scroll->setWidget(page);
-  page->setAutoFillBackground(false);
+  frame_ = std::make_unique<ToolColumns>(
+      this, ToolColumns::Options{kActionColumnWidth, QMargins(24, 20, 24, 32), 24, 16, -1});
+  QWidget* page = frame_->page();
+  mainColumn_ = frame_->mainColumn();
 
   change_ = new QPushButton;
   change_->setProperty("zarnKind", QStringLiteral("outlined"));
@@ -205,14 +192,12 @@ SplitScreen::SplitScreen(QWidget* parent) : QWidget(parent) {
   mainColumn_->addWidget(optionsCard_);
   spacer_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   mainColumn_->addSpacerItem(spacer_);
+  frame_->setNarrowAnchor(spacer_);
 
-  actionHolder_ = new QWidget(page);
-  auto* actions = new QVBoxLayout(actionHolder_);
-  actions->setContentsMargins(0, 0, 0, 0);
-  panel_ = new ToolActionPanel(actionHolder_);
+  panel_ = new ToolActionPanel(frame_->actionHolder());
   panel_->setIcon(icons::call_split);
-  actions->addWidget(panel_);
-  actions->addStretch(1);
+  frame_->actionColumn()->addWidget(panel_);
+  frame_->actionColumn()->addStretch(1);
 
   drop_ = new platform::FileDropTarget(this);
   connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
@@ -230,12 +215,7 @@ SplitScreen::~SplitScreen() = default;
 void SplitScreen::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   relayout();
-  if (tookHandOver_) return;
-  tookHandOver_ = true;
-  QTimer::singleShot(0, this, [this] {
-    std::optional<NamedBytes> handed = read(toolInputProvider).take();
-    if (handed) load(handed->name, handed->bytes);
-  });
+  takeToolInputOnce(this, [this](const NamedBytes& handed) { load(handed.name, handed.bytes); });
 }
 
 void SplitScreen::resizeEvent(QResizeEvent* e) {
@@ -243,22 +223,9 @@ void SplitScreen::resizeEvent(QResizeEvent* e) {
   relayout();
 }
 
-void SplitScreen::relayout() {
-  const bool wide = isWideLayout(this);
-  if (wide == wide_ && placed_) return;
-  wide_ = wide;
-  placed_ = true;
-  mainColumn_->removeWidget(actionHolder_);
-  columns_->removeWidget(actionHolder_);
-  if (wide) {
-    columns_->addWidget(actionHolder_, 0, Qt::AlignTop);
-    actionHolder_->setFixedWidth(kActionColumnWidth);
-  } else {
-    mainColumn_->insertWidget(mainColumn_->indexOf(spacer_), actionHolder_);
-    actionHolder_->setMinimumWidth(0);
-    actionHolder_->setMaximumWidth(QWIDGETSIZE_MAX);
-  }
-}
+bool SplitScreen::isWide() const { return frame_->isWide(); }
+
+void SplitScreen::relayout() { frame_->relayout(); }
 
 std::optional<QList<pdf::PageRange>> SplitScreen::parsedRanges() const {
   if (pageCount_ == 0) return std::nullopt;

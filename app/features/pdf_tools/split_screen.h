@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 #include <optional>
 
 #include <QAbstractButton>
@@ -19,6 +21,8 @@ class QSpacerItem;
 class QVBoxLayout;
 
 namespace zarn {
+
+class ToolColumns;
 
 namespace platform {
 class FileDropTarget;
@@ -94,7 +98,7 @@ public:
   QList<SplitModeOption*> modeOptions() const { return options_; }
   // The error under the pages field, or none.
   std::optional<QString> pagesError() const;
-  bool isWide() const { return wide_; }
+  bool isWide() const;
 
   static constexpr int kActionColumnWidth = 340;
 
@@ -113,13 +117,9 @@ private:
   SplitMode mode_ = SplitMode::each;
   bool busy_ = false;
   bool dragging_ = false;
-  bool tookHandOver_ = false;
-  bool wide_ = false;
-  bool placed_ = false;
 
-  QBoxLayout* columns_ = nullptr;
+  std::unique_ptr<ToolColumns> frame_;
   QVBoxLayout* mainColumn_ = nullptr;
-  QWidget* actionHolder_ = nullptr;
   QSpacerItem* spacer_ = nullptr;
   ToolHeader* header_ = nullptr;
   QPushButton* change_ = nullptr;

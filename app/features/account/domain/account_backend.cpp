@@ -3,9 +3,11 @@
 #include "core/errors.h"
 #include "core/platform/clock.h"
 #include "core/storage/shared_prefs.h"
+#include "features/account/domain/browser_sign_in.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QPromise>
 #include <QStringDecoder>
 #include <QTimer>
@@ -124,12 +126,38 @@ public:
   }
 
   QFuture<AccountUser> signInWithGoogle() override {
-    // The browser sign-in bridge hands its tokens to adoptBrowserSignIn; until it is
-    // there, the browser cannot be opened.
     auto p = promise<AccountUser>();
-    fail(p, std::make_exception_ptr(AccountException(QStringLiteral("generic"))));
+    if (!settings_.configured()) {
+      fail(p, std::make_exception_ptr(AccountException(QStringLiteral("generic"))));
+      return p->future();
+    }
+    BrowserSignInOptions options;
+    options.provider = QStringLiteral("google");
+    options.project = settings_.project;
+    options.language = browserSignInLanguage(QLocale::system().name());
+    options.timeoutMs = settings_.browserSignInTimeoutMs;
+    step(runBrowserSignIn(options), this, p, [this, p](const QJsonObject& answer) {
+      const QString idToken = answer.value("idToken").toString();
+      const QString refreshToken = answer.value("refreshToken").toString();
+      step(call("POST", idt("lookup"), QJsonObject{{"idToken", idToken}}), this, p,
+           [this, p, idToken, refreshToken](const QJsonObject& found) {
+             const QJsonArray users = found.value("users").toArray();
+             if (users.isEmpty() || !users.at(0).isObject())
+               throw FormatError(QStringLiteral("The lookup names no user."));
+             const QJsonObject first = users.at(0).toObject();
+             QJsonObject tokens{{"idToken", idToken}, {"refreshToken", refreshToken}};
+             for (const char* key : {"localId", "email", "displayName", "photoUrl"}) {
+               const QJsonValue v = first.value(QLatin1String(key));
+               if (v.isString()) tokens.insert(QLatin1String(key), v);
+             }
+             step(adoptBrowserSignIn(tokens), this, p,
+                  [p](const AccountUser& user) { done(p, user); });
+           });
+    });
     return p->future();
   }
+
+  QUrl sitePage(const QString& path) const override { return settings_.sitePage(path); }
 
   QFuture<AccountUser> adoptBrowserSignIn(const QJsonObject& tokens) override {
     auto p = promise<AccountUser>();

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QUrl>
 #include <QVariant>
 
 #include <memory>
@@ -36,6 +37,7 @@ public:
   virtual QFuture<AccountUser> signIn(const QString& email, const QString& password) = 0;
   virtual QFuture<AccountUser> signUp(const QString& email, const QString& password,
                                       const QString& name) = 0;
+  // Signs in through the default browser (the loopback sign-in bridge).
   virtual QFuture<AccountUser> signInWithGoogle() = 0;
   // Makes the session from the tokens the browser sign-in handed back ("localId",
   // "idToken", "refreshToken", "email", "displayName", "photoUrl"); their stated lifetime
@@ -48,6 +50,12 @@ public:
   virtual QFuture<void> saveContact(const AccountUser& user, const ContactFields& fields) = 0;
   // Never fails; nothing when there is no record or it cannot be read.
   virtual QFuture<std::optional<ContactFields>> loadContact(const AccountUser& user) = 0;
+  // The address of a page of the product's web site ("/terms.html"); empty when the
+  // deployment names no site.
+  virtual QUrl sitePage(const QString& path) const {
+    Q_UNUSED(path);
+    return QUrl();
+  }
 
 signals:
   // Each later change of the current user, delivered in a later turn of the event loop.

@@ -26,10 +26,10 @@ constexpr Entry kProject[] = {
 AccountSettings readAccountSettings(const QProcessEnvironment& env) {
   AccountSettings s;
   for (const Entry& e : kProject) s.project.insert(QLatin1String(e.key), QString());
-  QString* const bases[] = {&s.identityBase, &s.tokenBase, &s.storeBase};
-  const char* const baseKeys[] = {"identityBase", "tokenBase", "storeBase"};
+  QString* const bases[] = {&s.identityBase, &s.tokenBase, &s.storeBase, &s.siteBase};
+  const char* const baseKeys[] = {"identityBase", "tokenBase", "storeBase", "siteBase"};
   const char* const baseVars[] = {"ZARN_ACCOUNT_IDENTITY_BASE", "ZARN_ACCOUNT_TOKEN_BASE",
-                                  "ZARN_ACCOUNT_STORE_BASE"};
+                                  "ZARN_ACCOUNT_STORE_BASE", "ZARN_ACCOUNT_SITE_BASE"};
 
   const QString path = env.value(QStringLiteral("ZARN_ACCOUNT_SETTINGS"));
   if (!path.isEmpty()) {
@@ -40,7 +40,7 @@ AccountSettings readAccountSettings(const QProcessEnvironment& env) {
         const QJsonValue v = o.value(QLatin1String(e.key));
         if (v.isString()) s.project.insert(QLatin1String(e.key), v.toString());
       }
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < 4; ++i) {
         const QJsonValue v = o.value(QLatin1String(baseKeys[i]));
         if (v.isString() && !v.toString().isEmpty()) *bases[i] = v.toString();
       }
@@ -50,7 +50,7 @@ AccountSettings readAccountSettings(const QProcessEnvironment& env) {
     const QString v = env.value(QLatin1String(e.variable));
     if (!v.isEmpty()) s.project.insert(QLatin1String(e.key), v);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const QString v = env.value(QLatin1String(baseVars[i]));
     if (!v.isEmpty()) *bases[i] = v;
   }
@@ -58,6 +58,14 @@ AccountSettings readAccountSettings(const QProcessEnvironment& env) {
     while (b->endsWith(QLatin1Char('/'))) b->chop(1);
   }
   return s;
+}
+
+QUrl AccountSettings::sitePage(const QString& path) const {
+  QString base = siteBase;
+  const QString domain = project.value(QStringLiteral("authDomain")).toString();
+  if (base.isEmpty() && !domain.isEmpty()) base = QStringLiteral("https://") + domain;
+  if (base.isEmpty()) return QUrl();
+  return QUrl(base + path);
 }
 
 }  // namespace zarn
