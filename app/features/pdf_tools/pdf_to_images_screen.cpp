@@ -66,6 +66,7 @@ double resolutionScale(ImageResolution resolution) {
 
 PdfToImagesScreen::PdfToImagesScreen(const QString& to, QWidget* parent) : OwnToolScreen(parent) {
   setObjectName(QStringLiteral("pdf-to-images-screen"));
+  setAccent(QColor::fromRgba(0xFF16845B));
   if (to == QStringLiteral("jpg")) format_ = pdf::PageImageFormat::jpg;
   if (to == QStringLiteral("png")) format_ = pdf::PageImageFormat::png;
   actionPanel()->setIcon(icons::photo_library);
@@ -75,6 +76,15 @@ PdfToImagesScreen::PdfToImagesScreen(const QString& to, QWidget* parent) : OwnTo
     refresh();
   });
   refresh();
+}
+
+void PdfToImagesScreen::resizeEvent(QResizeEvent* e) {
+  OwnToolScreen::resizeEvent(e);
+  // Wide: 28 pixels at the sides and 20 between the columns; narrow: 16 and 14.
+  const bool wide = frameColumns().isWide();
+  frameColumns().columns()->setContentsMargins(wide ? 28 : 16, 8, wide ? 28 : 16, 32);
+  frameColumns().columns()->setSpacing(wide ? 20 : 14);
+  frameColumns().mainColumn()->setSpacing(wide ? 16 : 14);
 }
 
 void PdfToImagesScreen::setFormat(pdf::PageImageFormat format) {

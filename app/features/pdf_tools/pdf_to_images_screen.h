@@ -2,7 +2,7 @@
 // The PDF-to-images tool at "/pdf-to-images": every page, or the typed pages, rendered to
 // PNG or JPG files at 72, 144 or 216 dpi, with progress and cancelling, one file per page.
 #include "features/pdf_tools/domain/render/render_records.h"
-#include "features/pdf_tools/protect_screens.h"
+#include "features/pdf_tools/tool_frame.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +50,7 @@ public:
 
 protected:
   void refresh() override;
+  void resizeEvent(QResizeEvent*) override;
 
 private:
   void buildOptions();
