@@ -416,6 +416,18 @@ public:
   virtual QString imagesAllPages() const = 0;
   virtual QString imagesChoosePages() const = 0;
   virtual QString imagesExport(int n) const = 0;
+  virtual QString convertTitleA() const = 0;
+  virtual QString convertSubtitle() const = 0;
+  // Convert's choices by i in the format sheet's order: 0 Word, 1 Excel, 2 PowerPoint,
+  // 3 text, 4 Markdown, 5 images.
+  virtual QString convertChoiceTitle(int i) const = 0;
+  virtual QString convertChoiceDescription(int i) const = 0;
+  virtual QString convertLayoutNote() const = 0;
+  virtual QString convertButton() const = 0;
+  virtual QString convertSaved() const = 0;
+  virtual QString convertNoTextLayer(int i) const = 0;
+  virtual QString convertSheetTitle() const = 0;
+  virtual QString convertSheetLine() const = 0;
   virtual QString compressTitleA() const = 0;
   virtual QString compressSubtitle() const = 0;
   virtual QString compressLevelCard() const = 0;

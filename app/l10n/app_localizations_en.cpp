@@ -404,6 +404,16 @@ QString AppLocalizationsEn::imagesResolutionLabel(int i) const { return i == 0 ?
 QString AppLocalizationsEn::imagesAllPages() const { return QStringLiteral("All pages"); }
 QString AppLocalizationsEn::imagesChoosePages() const { return QStringLiteral("Choose pages"); }
 QString AppLocalizationsEn::imagesExport(int n) const { return n == 1 ? QStringLiteral("Export 1 image") : QStringLiteral("Export %1 images").arg(n); }
+QString AppLocalizationsEn::convertTitleA() const { return QStringLiteral("Convert "); }
+QString AppLocalizationsEn::convertSubtitle() const { return QStringLiteral("Turn the content of a PDF into Word, PowerPoint or plain text."); }
+QString AppLocalizationsEn::convertChoiceTitle(int i) const { return i == 0 ? QStringLiteral("Word (.docx)") : i == 1 ? QStringLiteral("Excel (.xlsx)") : i == 2 ? QStringLiteral("PowerPoint (.pptx)") : i == 3 ? QStringLiteral("Text (.txt)") : i == 4 ? QStringLiteral("Markdown (.md)") : QStringLiteral("Images (JPG, PNG)"); }
+QString AppLocalizationsEn::convertChoiceDescription(int i) const { return i == 0 ? QStringLiteral("The document text, paragraph by paragraph") : i == 1 ? QStringLiteral("Simple tables, by lines") : i == 2 ? QStringLiteral("One slide per page, with the page as a picture") : i == 3 ? QStringLiteral("Only the text, no formatting") : i == 4 ? QStringLiteral("Text with basic headings and lists") : QStringLiteral("One image per page"); }
+QString AppLocalizationsEn::convertLayoutNote() const { return QStringLiteral("The layout may vary: the text is kept, but not tables, columns or fonts."); }
+QString AppLocalizationsEn::convertButton() const { return QStringLiteral("Convert"); }
+QString AppLocalizationsEn::convertSaved() const { return QStringLiteral("Converted file saved."); }
+QString AppLocalizationsEn::convertNoTextLayer(int i) const { return QStringLiteral("This PDF has no text layer (it looks scanned). Converting it to %1 would need OCR first.").arg(i == 1 ? QStringLiteral("Excel") : i == 3 ? QStringLiteral("plain text") : i == 4 ? QStringLiteral("Markdown") : i == 2 ? QStringLiteral("PowerPoint") : QStringLiteral("Word")); }
+QString AppLocalizationsEn::convertSheetTitle() const { return QStringLiteral("Which format do you want to export to?"); }
+QString AppLocalizationsEn::convertSheetLine() const { return QStringLiteral("Pick a format; you can change it later."); }
 QString AppLocalizationsEn::compressTitleA() const { return QStringLiteral("Compress "); }
 QString AppLocalizationsEn::compressSubtitle() const { return QStringLiteral("Make a PDF lighter. Only heavy pages are re-encoded; the text of the others is kept."); }
 QString AppLocalizationsEn::compressLevelCard() const { return QStringLiteral("Level"); }

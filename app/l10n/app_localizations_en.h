@@ -401,6 +401,16 @@ public:
   QString imagesAllPages() const override;
   QString imagesChoosePages() const override;
   QString imagesExport(int n) const override;
+  QString convertTitleA() const override;
+  QString convertSubtitle() const override;
+  QString convertChoiceTitle(int i) const override;
+  QString convertChoiceDescription(int i) const override;
+  QString convertLayoutNote() const override;
+  QString convertButton() const override;
+  QString convertSaved() const override;
+  QString convertNoTextLayer(int i) const override;
+  QString convertSheetTitle() const override;
+  QString convertSheetLine() const override;
   QString compressTitleA() const override;
   QString compressSubtitle() const override;
   QString compressLevelCard() const override;

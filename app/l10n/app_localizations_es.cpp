@@ -404,6 +404,16 @@ QString AppLocalizationsEs::imagesResolutionLabel(int i) const { return i == 0 ?
 QString AppLocalizationsEs::imagesAllPages() const { return QStringLiteral("Todas las páginas"); }
 QString AppLocalizationsEs::imagesChoosePages() const { return QStringLiteral("Elegir páginas"); }
 QString AppLocalizationsEs::imagesExport(int n) const { return n == 1 ? QStringLiteral("Exportar 1 imagen") : QStringLiteral("Exportar %1 imágenes").arg(n); }
+QString AppLocalizationsEs::convertTitleA() const { return QStringLiteral("Convertir "); }
+QString AppLocalizationsEs::convertSubtitle() const { return QStringLiteral("Pasa el contenido de un PDF a Word, PowerPoint o texto plano."); }
+QString AppLocalizationsEs::convertChoiceTitle(int i) const { return i == 0 ? QStringLiteral("Word (.docx)") : i == 1 ? QStringLiteral("Excel (.xlsx)") : i == 2 ? QStringLiteral("PowerPoint (.pptx)") : i == 3 ? QStringLiteral("Texto (.txt)") : i == 4 ? QStringLiteral("Markdown (.md)") : QStringLiteral("Imágenes (JPG, PNG)"); }
+QString AppLocalizationsEs::convertChoiceDescription(int i) const { return i == 0 ? QStringLiteral("El texto del documento, párrafo por párrafo") : i == 1 ? QStringLiteral("Tablas simples, por líneas") : i == 2 ? QStringLiteral("Una diapositiva por página, con la página como imagen") : i == 3 ? QStringLiteral("Solo el texto, sin formato") : i == 4 ? QStringLiteral("Texto con títulos y listas básicos") : QStringLiteral("Una imagen por página"); }
+QString AppLocalizationsEs::convertLayoutNote() const { return QStringLiteral("El diseño puede variar: se conserva el texto, pero no tablas, columnas ni tipografías."); }
+QString AppLocalizationsEs::convertButton() const { return QStringLiteral("Convertir"); }
+QString AppLocalizationsEs::convertSaved() const { return QStringLiteral("Archivo convertido guardado."); }
+QString AppLocalizationsEs::convertNoTextLayer(int i) const { return QStringLiteral("Este PDF no tiene capa de texto (parece escaneado). Para convertirlo a %1 primero haría falta OCR.").arg(i == 1 ? QStringLiteral("Excel") : i == 3 ? QStringLiteral("texto plano") : i == 4 ? QStringLiteral("Markdown") : i == 2 ? QStringLiteral("PowerPoint") : QStringLiteral("Word")); }
+QString AppLocalizationsEs::convertSheetTitle() const { return QStringLiteral("¿En qué formato quieres exportar?"); }
+QString AppLocalizationsEs::convertSheetLine() const { return QStringLiteral("Elige el formato; podrás cambiarlo después."); }
 QString AppLocalizationsEs::compressTitleA() const { return QStringLiteral("Comprimir "); }
 QString AppLocalizationsEs::compressSubtitle() const { return QStringLiteral("Reduce el peso de un PDF. Solo se vuelven a codificar las páginas que pesan mucho; el texto de las demás se conserva."); }
 QString AppLocalizationsEs::compressLevelCard() const { return QStringLiteral("Nivel"); }

@@ -11,6 +11,7 @@
 #include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
 #include "features/pdf_tools/compress_screen.h"
+#include "features/pdf_tools/convert_pdf_screen.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/office_web_screens.h"
 #include "features/pdf_tools/pdf_to_images_screen.h"
@@ -60,7 +61,8 @@ std::vector<Entry> shellScreens() {
       {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},
       {"/compress", stacked, [](const RouteState&) { return new CompressScreen(); }},
       {"/protect", stacked, [](const RouteState&) { return new ProtectScreen(); }},
-      {"/convert-pdf", stacked, screen("ConvertPdfScreen")},
+      {"/convert-pdf", stacked,
+       [](const RouteState& s) { return new ConvertPdfScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/ocr", stacked, [](const RouteState&) { return new OcrScreen(); }},
       {"/scan", stacked, [](const RouteState&) { return new ScanScreen(); }},
       {"/page-numbers", stacked, [](const RouteState&) { return new PageNumbersScreen(); }},

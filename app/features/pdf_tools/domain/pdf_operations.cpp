@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,29 @@ QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgres
         result += text;
       }
       if (progress) progress(i + 1, n);
+    }
+    return result;
+  });
+}
+
+QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onProgress) {
+  ProgressCallback progress = relayToCallerThread(std::move(onProgress));
+  return onEngine([source, progress] {
+    const EngineDocument doc = openSource(source);
+    const int n = doc.pageCount();
+    // Small batches keep the progress moving while the engine may still read a batch's
+    // pages side by side.
+    const int batch = n >= 96 ? 48 : 1;
+    QStringList result;
+    result.reserve(n);
+    for (int first = 0; first < n; first += batch) {
+      QList<int> pages;
+      for (int i = first; i < std::min(n, first + batch); ++i) pages.append(i);
+      const QList<engine::EnginePageText> texts = doc.texts(pages, EngineDocument::CharBoxes::drop);
+      for (const engine::EnginePageText& text : texts) {
+        result.append(text.text);
+        if (progress) progress(int(result.size()), n);
+      }
     }
     return result;
   });

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -98,6 +99,9 @@ QFuture<int> readPageCount(const PdfSource& source);
 QFuture<QList<PageSize>> readPageSizes(const PdfSource& source);
 QFuture<QString> readPageText(const PdfSource& source, int page);
 QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgress = {});
+// The text of every page as read (untrimmed; "" for a page without text), in page order,
+// from one opening of the document; progress (pages done, page count) as pages are read.
+QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onProgress = {});
 QFuture<bool> isPasswordProtected(const PdfSource& source);
 QFuture<QByteArray> unlockPdf(const PdfSource& source, const QString& password);
 QFuture<MergeOutput> mergePdfs(const QList<PdfSource>& sources);

@@ -1,0 +1,354 @@
+#include "features/pdf_tools/convert_pdf_screen.h"
+
+#include "core/files/formatting.h"
+#include "core/files/save_files.h"
+#include "core/theme/ui_changes.h"
+#include "core/theme/zarn_colors.h"
+#include "core/widgets/material_icons.h"
+#include "core/widgets/modal_overlay.h"
+#include "core/widgets/text_view.h"
+#include "core/widgets/tool_art.h"
+#include "features/pdf_tools/single_pdf_tool.h"
+#include "features/pdf_tools/tool_messages.h"
+#include "features/pdf_tools/tool_views.h"
+#include "core/router/router.h"
+#include "l10n/app_localizations.h"
+
+#include <QBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+namespace zarn {
+namespace {
+
+using pdf::ConvertTarget;
+
+const QColor kBlue(0x2F, 0x6F, 0xEB);
+const QColor kGreen(0x16, 0x84, 0x5B);
+const QColor kAmber(0xC7, 0x7A, 0x0B);
+const QColor kTeal(0x0F, 0x8E, 0x86);
+const QColor kViolet(0x7A, 0x55, 0xE0);
+const QColor kPink(0xC9, 0x3F, 0x85);
+
+QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
+QColor secondaryText(const ZarnColors& c) { return c.textSecondary; }
+
+// The targets' card: the surface colour with a thin border.
+class TargetsCard : public QWidget {
+public:
+  TargetsCard() {
+    column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+  }
+  QVBoxLayout* column;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(rc(this).border, 1));
+    p.setBrush(rc(this).surface);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+  }
+};
+
+}  // namespace
+
+QList<ConvertChoice> convertScreenChoices() {
+  return {
+      {ConvertTarget::word, icons::description, kBlue, 0},
+      {ConvertTarget::excel, materialIconNamed(QStringLiteral("table_chart")), kGreen, 1},
+      {ConvertTarget::pptx, materialIconNamed(QStringLiteral("slideshow")), kAmber, 2},
+      {ConvertTarget::txt, icons::notes, kGreen, 3},
+      {ConvertTarget::markdown, materialIconNamed(QStringLiteral("code")), kViolet, 4},
+  };
+}
+
+QList<ConvertChoice> convertSheetChoices() {
+  QList<ConvertChoice> choices = convertScreenChoices();
+  choices[3].colour = kTeal;
+  choices.append({std::nullopt, icons::photo_library, kPink, 5});
+  return choices;
+}
+
+// --- A choice -----------------------------------------------------------------------
+
+ConvertChoiceTile::ConvertChoiceTile(const ConvertChoice& choice, Look look, QWidget* parent)
+    : QAbstractButton(parent), choice_(choice), look_(look) {
+  setObjectName(look == Look::tile ? QStringLiteral("convert-target") : QStringLiteral("convert-sheet-entry"));
+  setAttribute(Qt::WA_Hover);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(12, 10, 12, 10);
+  row->setSpacing(12);
+  row->addWidget(new ToolIcon(choice.icon, choice.colour, look == Look::tile ? 42 : 44, false, this), 0,
+                 Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  title_ = new TextView(QString(), 15, 600, primaryText, this);
+  title_->setMaxLines(1);
+  description_ = new TextView(QString(), 13, 400, secondaryText, this);
+  description_->setWordWrap(true);
+  texts->addWidget(title_);
+  texts->addWidget(description_);
+  row->addLayout(texts, 1);
+  if (look == Look::sheetRow) {
+    auto* chevron = new QLabel(this);
+    chevron->setPixmap(materialIcon(icons::chevron_right, 22, rc(this).textTertiary));
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
+  }
+  for (QWidget* w : findChildren<QWidget*>()) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  retext();
+}
+
+void ConvertChoiceTile::retext() {
+  const AppLocalizations& t = l10n();
+  title_->setText(t.convertChoiceTitle(choice_.textIndex));
+  description_->setText(t.convertChoiceDescription(choice_.textIndex));
+  setText(title_->text());
+  setAccessibleName(title_->text() + QStringLiteral(". ") + description_->text());
+}
+
+void ConvertChoiceTile::setSelected(bool selected) {
+  if (selected_ == selected) return;
+  selected_ = selected;
+  update();
+}
+
+void ConvertChoiceTile::paintEvent(QPaintEvent*) {
+  const ZarnColors& c = rc(this);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+  if (look_ == Look::tile) {
+    p.setPen(selected_ ? QPen(c.brand, 1.5) : Qt::NoPen);
+    p.setBrush(selected_ ? c.brandTint : c.mutedFill);
+    p.drawRoundedRect(box, 12, 12);
+  } else if (underMouse() || hasFocus()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.mutedFill);
+    p.drawRoundedRect(box, 12, 12);
+  }
+  if (hasFocus() && look_ == Look::tile) {
+    p.setPen(QPen(c.info, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, 12, 12);
+  }
+}
+
+// --- The screen -----------------------------------------------------------------------
+
+ConvertPdfScreen::ConvertPdfScreen(const QString& to, QWidget* parent) : OwnToolScreen(parent) {
+  setObjectName(QStringLiteral("convert-pdf-screen"));
+  if (const std::optional<ConvertTarget> wanted = pdf::parseConvertTarget(to)) {
+    target_ = *wanted;
+    targetFromRoute_ = true;
+  }
+  actionPanel()->setIcon(icons::swap_horiz);
+  connect(uiChanges(), &UiChanges::changed, this, [this] {
+    if (isLoaded()) buildOptions();
+    refresh();
+  });
+  refresh();
+}
+
+ConvertPdfScreen::~ConvertPdfScreen() { closeSheet(); }
+
+void ConvertPdfScreen::hideEvent(QHideEvent* e) {
+  // Another page covers the screen (a minimised window is a spontaneous hide and keeps it).
+  if (!e->spontaneous()) closeSheet();
+  OwnToolScreen::hideEvent(e);
+}
+
+void ConvertPdfScreen::closeSheet() {
+  if (sheet_ && sheet_->isOpen()) sheet_->reject();
+}
+
+void ConvertPdfScreen::showEvent(QShowEvent* e) {
+  OwnToolScreen::showEvent(e);
+  if (asked_) return;
+  asked_ = true;
+  // After the frame has taken a handed-over document: the sheet opens while it loads.
+  if (!targetFromRoute_) QTimer::singleShot(0, this, [this] { askFormat(); });
+}
+
+ConvertChoiceTile* ConvertPdfScreen::tileFor(ConvertTarget target) const {
+  for (ConvertChoiceTile* tile : tiles_) {
+    if (tile->choice().target == target) return tile;
+  }
+  return nullptr;
+}
+
+void ConvertPdfScreen::setTarget(ConvertTarget target) {
+  if (busy_) return;
+  target_ = target;
+  refresh();
+}
+
+void ConvertPdfScreen::buildOptions() {
+  auto* card = new TargetsCard;
+  card->setObjectName(QStringLiteral("convert-targets"));
+  tiles_.clear();
+  for (const ConvertChoice& choice : convertScreenChoices()) {
+    auto* tile = new ConvertChoiceTile(choice, ConvertChoiceTile::Look::tile, card);
+    const ConvertTarget target = *choice.target;
+    connect(tile, &QAbstractButton::clicked, this, [this, target] { setTarget(target); });
+    card->column->addWidget(tile);
+    tiles_.append(tile);
+  }
+  auto* note = new QWidget(card);
+  auto* line = new QHBoxLayout(note);
+  line->setContentsMargins(2, 6, 2, 0);
+  line->setSpacing(8);
+  auto* glyph = new QLabel(note);
+  glyph->setPixmap(materialIcon(materialIconNamed(QStringLiteral("info_outline")), 18, rc(this).warning));
+  line->addWidget(glyph, 0, Qt::AlignTop);
+  line->addWidget(toolNote(l10n().convertLayoutNote(), note), 1);
+  card->column->addWidget(note);
+  setOptions(card);
+}
+
+void ConvertPdfScreen::refresh() {
+  const AppLocalizations& t = l10n();
+  header()->setTexts(t.convertTitleA(), t.toolTitlePdf(), t.convertSubtitle());
+  refreshCard(isLoaded() ? std::optional<QString>(t.toolPagesDetail(pageCount_, formatBytes(bytes_->size())))
+                         : std::nullopt);
+  PdfFileCard::Options card = fileCard()->options();
+  card.accent = kBlue;
+  fileCard()->setOptions(card);
+  for (ConvertChoiceTile* tile : tiles_) {
+    tile->setSelected(tile->choice().target == target_);
+    tile->setEnabled(!busy_);
+  }
+  ToolActionPanel* panel = actionPanel();
+  panel->setStatus(fileName_.value_or(t.toolNoPdfYet()));
+  panel->setLabel(t.convertButton());
+  panel->setBusy(busy_);
+  panel->setDetail(busy_ ? std::optional<QString>(t.protectExporting(pagesDone_, pagesTotal_)) : std::nullopt);
+  panel->setOnPressed(isLoaded() && !busy_ ? std::function<void()>([this] { run(); }) : std::function<void()>{});
+}
+
+QFuture<void> ConvertPdfScreen::load(const QString& name, const QByteArray& bytes) {
+  QFuture<int> counting;
+  try {
+    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
+  } catch (...) {
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return counting.then(this, [this, name, bytes](QFuture<int> done) {
+    try {
+      const int count = done.result();
+      const bool first = !isLoaded();
+      fileName_ = name;
+      bytes_ = bytes;
+      pageCount_ = count;
+      if (first) buildOptions();
+      refresh();
+    } catch (...) {
+      showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    }
+  });
+}
+
+QFuture<void> ConvertPdfScreen::run() {
+  if (!isLoaded() || busy_) return QtFuture::makeReadyFuture();
+  // The run keeps to what is loaded now, also when another document is dropped meanwhile.
+  const ConvertTarget target = target_;
+  const pdf::PdfSource source{*fileName_, *bytes_};
+  const QString outName = toolBaseName(*fileName_) + QLatin1Char('.') + pdf::extension(target);
+  const int textIndex = [target] {
+    for (const ConvertChoice& c : convertScreenChoices())
+      if (c.target == target) return c.textIndex;
+    return 0;
+  }();
+  busy_ = true;
+  pagesDone_ = 0;
+  pagesTotal_ = pageCount_;
+  refresh();
+  QPointer<ConvertPdfScreen> self(this);
+  QFuture<pdf::Conversion> converting;
+  try {
+    converting = pdf::convertPdf(source, target, [self](int done, int total) {
+      if (!self) return;
+      self->pagesDone_ = done;
+      self->pagesTotal_ = total;
+      self->refresh();
+    });
+  } catch (...) {
+    busy_ = false;
+    refresh();
+    showMessage(toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return converting
+      .then(this,
+            [this, outName, textIndex](const pdf::Conversion& conversion) -> QFuture<void> {
+              if (!conversion.bytes) {
+                showMessage(l10n().convertNoTextLayer(textIndex));
+                return QtFuture::makeReadyFuture();
+              }
+              return saveFiles({NamedBytes{outName, *conversion.bytes}}).then(this, [this](const SaveOutcome& outcome) {
+                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, l10n().convertSaved()));
+              });
+            })
+      .unwrap()
+      .then(this, [this](QFuture<void> done) {
+        busy_ = false;
+        refresh();
+        try {
+          done.waitForFinished();
+        } catch (...) {
+          showMessage(toolFailureMessage(l10n(), std::current_exception()));
+        }
+      });
+}
+
+// --- The format sheet -------------------------------------------------------------------
+
+void ConvertPdfScreen::askFormat() {
+  if (sheet_ || !isVisible()) return;
+  const AppLocalizations& t = l10n();
+  auto* sheet = new BottomSheet(this, 1.0);
+  sheet->setObjectName(QStringLiteral("convert-format-sheet"));
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(20, 20, 20, 20);
+  column->setSpacing(4);
+  auto* title = new TextView(t.convertSheetTitle(), 20, 700, primaryText, body);
+  title->setWordWrap(true);
+  title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  column->addWidget(title);
+  auto* line = new TextView(t.convertSheetLine(), 14, 400, secondaryText, body);
+  line->setWordWrap(true);
+  line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  column->addWidget(line);
+  column->addSpacing(12);
+  for (const ConvertChoice& choice : convertSheetChoices()) {
+    auto* row = new ConvertChoiceTile(choice, ConvertChoiceTile::Look::sheetRow, body);
+    connect(row, &QAbstractButton::clicked, this, [this, sheet, choice] {
+      sheet->accept();
+      // After the sheet has closed, and only while the screen is still there.
+      QTimer::singleShot(0, this, [this, choice] { chooseFromSheet(choice); });
+    });
+    column->addWidget(row);
+  }
+  sheet->setSheetContent(body);
+  sheet_ = sheet;
+  sheet->open();
+}
+
+void ConvertPdfScreen::chooseFromSheet(const ConvertChoice& choice) {
+  if (!choice.target) {
+    appRouter().pushReplacement(QStringLiteral("/pdf-to-images"));
+    return;
+  }
+  setTarget(*choice.target);
+}
+
+}  // namespace zarn
