@@ -110,14 +110,23 @@ int main(int argc, char** argv) {
     const QList<PageOverlay> overlays = manyOverlays(200);
     QImage canvas(900, 1165, QImage::Format_ARGB32_Premultiplied);
     const int frames = 20;
+    // As the canvas paints its frame: onto its image, in bands.
     const double ms = bestMs(runs, [&] {
+      for (int f = 0; f < frames; ++f) {
+        canvas.fill(Qt::white);
+        editor::paintOverlays(canvas, QSizeF(canvas.size()), overlays);
+      }
+    }) / frames;
+    // One painter over the whole image, for comparison.
+    const double onePainter = bestMs(runs, [&] {
       for (int f = 0; f < frames; ++f) {
         canvas.fill(Qt::white);
         QPainter p(&canvas);
         editor::paintOverlays(p, QSizeF(canvas.size()), overlays);
       }
     }) / frames;
-    std::printf("paint 200 overlays, 900 x 1165: %.2f ms a frame (budget 8 ms)\n", ms);
+    std::printf("paint 200 overlays, 900 x 1165: %.2f ms a frame (budget 8 ms); one painter on one thread: %.2f ms\n",
+                ms, onePainter);
   }
 
   // 2. Saving 10 edited pages of 100 beside mutool draw.

@@ -1,6 +1,7 @@
 // Times the picture operations beside ImageMagick's convert on inputs made here: a
-// 24-megapixel photograph to WebP and to JPEG at 75 %, twenty pictures converted on three
-// workers against one after another, and five 24-megapixel photographs put into one PDF.
+// 24-megapixel photograph (a busy and a smooth one) to WebP and to JPEG at 75 %, twenty
+// pictures converted on three workers against one after another, and five 24-megapixel
+// photographs put into one PDF.
 // Our operations are timed inside this process; every peer run is its own process. The
 // best of N runs is reported, with the ratio ours / peer.
 //
@@ -41,6 +42,36 @@ QByteArray photo(int w, int h, int seed) {
   for (int i = 0; i < 4000; ++i) {
     p.setPen(QColor::fromRgb(random.generate()));
     p.drawEllipse(QPointF(random.bounded(w), random.bounded(h)), random.bounded(4, 60), random.bounded(4, 60));
+  }
+  p.end();
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(90);
+  writer.write(image);
+  return out;
+}
+
+// A smooth photograph: soft light over broad gradients, little fine detail.
+QByteArray smoothPhoto(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  QPainter p(&image);
+  QLinearGradient sky(0, 0, 0, h);
+  sky.setColorAt(0, QColor(70, 120, 190));
+  sky.setColorAt(0.55, QColor(200, 210, 225));
+  sky.setColorAt(1, QColor(120, 140, 90));
+  p.fillRect(image.rect(), sky);
+  p.setPen(Qt::NoPen);
+  QRandomGenerator random(7);
+  for (int i = 0; i < 12; ++i) {
+    const QPointF c(random.bounded(w), random.bounded(h));
+    const double r = random.bounded(h / 6, h / 2);
+    QRadialGradient light(c, r);
+    light.setColorAt(0, QColor(255, 235 - i * 5, 200, 110));
+    light.setColorAt(1, QColor(255, 235, 200, 0));
+    p.setBrush(light);
+    p.drawEllipse(c, r, r);
   }
   p.end();
   QByteArray out;
@@ -100,12 +131,29 @@ int main(int argc, char** argv) {
   std::printf("%-52s %12s   %-22s %12s   %5s\n", "task", "ours", "peer", "peer", "ratio");
   bool ok = false;
 
-  const double webp = best(runs, [&] {
-    ConversionResult png = convertImage({bigBytes, OutputFormat::webp, 75, 100, false});
-    encodeWebp(*png.bytes, 75, png.width, png.height).waitForFinished();
-  });
-  const double webpPeer = peer(runs, QStringLiteral("convert"), {big, QStringLiteral("-quality"), QStringLiteral("75"), dir.filePath(QStringLiteral("p.webp"))}, &ok);
-  row("24 MP JPEG to WebP at 75 %", webp, "convert", webpPeer, ok);
+  // WebP from a busy photograph (many small shapes) and from a smooth one: the encoder's
+  // share of the time is smaller on the smooth one, so what comes before it shows more.
+  const QString smooth = dir.filePath(QStringLiteral("smooth.jpg"));
+  const QByteArray smoothBytes = smoothPhoto(6000, 4000);
+  {
+    QFile f(smooth);
+    f.open(QIODevice::WriteOnly);
+    f.write(smoothBytes);
+  }
+  const struct {
+    const char* task;
+    const QByteArray& bytes;
+    const QString& path;
+  } webpRows[] = {{"24 MP JPEG to WebP at 75 %, busy photo", bigBytes, big},
+                  {"24 MP JPEG to WebP at 75 %, smooth photo", smoothBytes, smooth}};
+  for (const auto& r : webpRows) {
+    const double webp = best(runs, [&] {
+      const ConversionResult result = convertImage({r.bytes, OutputFormat::webp, 75, 100, false});
+      if (result.extension != QLatin1String("webp")) std::printf("  (no WebP was made)\n");
+    });
+    const double webpPeer = peer(runs, QStringLiteral("convert"), {r.path, QStringLiteral("-quality"), QStringLiteral("75"), dir.filePath(QStringLiteral("p.webp"))}, &ok);
+    row(r.task, webp, "convert", webpPeer, ok);
+  }
 
   const double jpeg = best(runs, [&] { convertImage({bigBytes, OutputFormat::jpg, 75, 100, false}); });
   const double jpegPeer = peer(runs, QStringLiteral("convert"), {big, QStringLiteral("-quality"), QStringLiteral("75"), dir.filePath(QStringLiteral("p.jpg"))}, &ok);

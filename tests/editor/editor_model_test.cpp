@@ -131,6 +131,65 @@ TEST(OverlayModel, PaintingTheSameListTwiceGivesTheSamePictureAndChangesNoOverla
   EXPECT_TRUE(sameOverlays(list, before));
 }
 
+// Every kind, several of each, many crossing the rows where one band of the image ends and
+// the next begins; translucent and multiplied colours show any band painted twice.
+QList<PageOverlay> everyKindAcrossThePage() {
+  QImage picture(40, 30, QImage::Format_ARGB32);
+  picture.fill(QColor(20, 160, 90, 200));
+  QList<PageOverlay> list;
+  for (int i = 0; i < 4; ++i) {
+    const double y = 0.08 + 0.23 * i;  // near each quarter of the height
+    for (OverlayKind kind : {OverlayKind::highlight, OverlayKind::rect, OverlayKind::ellipse, OverlayKind::image,
+                             OverlayKind::redact, OverlayKind::underline, OverlayKind::strikeout}) {
+      const double x = 0.05 + 0.12 * int(kind) / 2.0;
+      PageOverlay o = box(kind, {x, y, x + 0.11, y + 0.09});
+      o.filled = kind == OverlayKind::ellipse && i % 2 == 1;
+      o.color = i % 2 ? 0x802060E0u : 0xFFE03020u;
+      if (kind == OverlayKind::image) o.image = picture;
+      list.append(o);
+    }
+    list.append(points(OverlayKind::ink, {{0.1, y}, {0.2, y + 0.1}, {0.3, y - 0.02}, {0.45, y + 0.12}}));
+    list.append(points(OverlayKind::ink, {{0.7, y + 0.05}}));
+    list.append(points(OverlayKind::line, {{0.5, y - 0.03}, {0.9, y + 0.1}}));
+    list.append(points(OverlayKind::arrow, {{0.9, y + 0.12}, {0.55, y}}));
+    for (OverlayKind kind : {OverlayKind::text, OverlayKind::stamp, OverlayKind::note}) {
+      PageOverlay o = box(kind, {0.1 + 0.28 * (int(kind) % 3), y + 0.1, 0, 0});
+      o.text = QStringLiteral("Tag %1\nline two").arg(i);
+      list.append(o);
+    }
+  }
+  return list;
+}
+
+TEST(OverlayModel, PaintingAnImageInBandsGivesThePixelsOfOnePainter) {
+  const QList<PageOverlay> list = everyKindAcrossThePage();
+  const struct {
+    QSize pixels;
+    double ratio;
+  } rows[] = {{{600, 800}, 1.0}, {{900, 1165}, 1.0}, {{1200, 1600}, 2.0}, {{750, 1001}, 1.25}, {{500, 130}, 1.0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.pixels.width()) + "x" + std::to_string(r.pixels.height()) + " at " +
+                 std::to_string(r.ratio));
+    const QSizeF size = QSizeF(r.pixels) / r.ratio;
+    QImage one(r.pixels, QImage::Format_ARGB32_Premultiplied);
+    one.setDevicePixelRatio(r.ratio);
+    one.fill(Qt::white);
+    {
+      QPainter p(&one);
+      paintOverlays(p, size, list);
+    }
+    QImage banded(r.pixels, QImage::Format_ARGB32_Premultiplied);
+    banded.setDevicePixelRatio(r.ratio);
+    banded.fill(Qt::white);
+    paintOverlays(banded, size, list);
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y)
+      for (int x = 0; x < one.width(); ++x) differing += one.pixel(x, y) != banded.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(nonWhite(banded), r.pixels.width() * r.pixels.height() / 10);
+  }
+}
+
 // --- State: history, gestures and deletion
 
 EditorState fivePages() {

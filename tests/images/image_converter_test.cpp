@@ -278,6 +278,46 @@ public:
   std::optional<QByteArray> encodeWebp(const QByteArray&, int, int, int) const override { return std::nullopt; }
 };
 
+TEST(ConvertImage, WebpKeepsAlphaAndSizeAndIsAPngWhenTheEncoderFails) {
+  const QByteArray png = encodeWith(transparentWithSquare(40, 40), "png");
+  // WebP carries no EXIF, as before: the camera make stays behind even with "keep EXIF".
+  const QByteArray jpeg = jpegWithExif(halves(1001, 500), exifPayload("Zarncam", 1));
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    int percent;
+    QSize size;
+    bool alpha;
+  } rows[] = {{"transparent PNG", png, 100, {40, 40}, true}, {"JPEG at half width", jpeg, 50, {501, 250}, false}};
+  for (bool failing : {false, true}) {
+    if (failing) setNativeImageEncoder(std::make_shared<FailingEncoder>());
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(r.what) + (failing ? ", failing encoder" : ""));
+      const ConversionResult result = convertImage({r.bytes, OutputFormat::webp, 75, r.percent, true});
+      ASSERT_FALSE(result.failed);
+      ASSERT_TRUE(result.bytes.has_value());
+      EXPECT_EQ(result.extension, failing ? QStringLiteral("png") : QStringLiteral("webp"));
+      if (failing) {
+        EXPECT_TRUE(result.bytes->startsWith("\x89PNG"));
+      } else {
+        EXPECT_TRUE(result.bytes->startsWith("RIFF"));
+        EXPECT_EQ(result.bytes->mid(8, 4), QByteArray("WEBP"));
+      }
+      EXPECT_FALSE(result.bytes->contains("Zarncam"));
+      const QImage back = decode(*result.bytes);
+      ASSERT_EQ(back.size(), r.size);
+      EXPECT_EQ(back.pixelColor(1, 1).alpha(), r.alpha ? 0 : 255);
+      if (!failing && hasTool(QStringLiteral("dwebp"))) {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("a.webp"), *result.bytes);
+        const ToolRun run = runTool(QStringLiteral("dwebp"), {path, QStringLiteral("-o"), dir.filePath("a.png")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+      }
+    }
+  }
+  setNativeImageEncoder(nullptr);
+}
+
 TEST(EncodeWebp, GivesWebpThatDecodesAndNothingWhenTheEncoderFails) {
   const QByteArray png = encodeWith(transparentWithSquare(50, 40), "png");
   const auto webp = encodeWebp(png, 80, 50, 40).result();

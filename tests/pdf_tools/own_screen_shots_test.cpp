@@ -5,6 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/ui_changes.h"
 #include "features/pdf_tools/compress_screen.h"
+#include "features/pdf_tools/convert_pdf_screen.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "l10n/app_localizations.h"
 #include "tool_test_util.h"
@@ -54,6 +55,23 @@ TEST(OwnScreenShots, States) {
     compress->run();
     h.waitIdle(compress);
     shoot(h, QStringLiteral("compress_result_") + tag);
+
+    auto* convert = h.openTool<ConvertPdfScreen>(QStringLiteral("/convert-pdf"));
+    test::waitFor([&] { return convert->formatSheet() != nullptr; }, 2000);
+    shoot(h, QStringLiteral("convert_sheet_") + tag);
+    if (convert->formatSheet()) convert->formatSheet()->reject();
+    convert->load(QStringLiteral("quarterly report.final.pdf"), test::numberedPdf(4));
+    test::waitFor([&] { return convert->isLoaded(); });
+    convert->setTarget(pdf::ConvertTarget::excel);
+    shoot(h, QStringLiteral("convert_loaded_") + tag);
+    convert->load(QStringLiteral("slides.pdf"), test::numberedPdf(40));
+    test::waitFor([&] { return convert->pageCount() == 40; });
+    convert->setTarget(pdf::ConvertTarget::pptx);
+    h.dialogs.savePath.reset();
+    convert->run();
+    test::waitFor([&] { return convert->pagesDone() > 0; });
+    h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(QStringLiteral("convert_busy_") + tag + QStringLiteral(".png")));
+    test::waitFor([&] { return !convert->isBusy(); }, 60000);
   }
   look(false, "en");
 }

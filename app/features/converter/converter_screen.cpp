@@ -893,22 +893,11 @@ QFuture<void> ConverterScreen::convertAndSave(OutputFormat format) {
       request.bytes = batch->bytes[i];
       QtConcurrent::run([request] { return convertImage(request); })
           .then(self.data(),
-                [batch, base, rename, i](const ConversionResult& result) -> QFuture<std::optional<NamedBytes>> {
-                  if (result.failed || !result.bytes) return QtFuture::makeReadyFuture(std::optional<NamedBytes>());
+                [rename, i, batch](const ConversionResult& result) -> std::optional<NamedBytes> {
+                  if (result.failed || !result.bytes) return std::nullopt;
                   const QString stem = rename ? numberedImageName(i) : toolBaseName(batch->names[i]);
-                  if (base.format != OutputFormat::webp)
-                    return QtFuture::makeReadyFuture(
-                        std::optional<NamedBytes>(NamedBytes{stem + QLatin1Char('.') + extension(base.format), *result.bytes}));
-                  const QByteArray png = *result.bytes;
-                  return encodeWebp(png, base.quality, result.width, result.height)
-                      .then([stem, png](const std::optional<QByteArray>& webp) {
-                        if (webp) return std::optional<NamedBytes>(NamedBytes{stem + QStringLiteral(".webp"), *webp});
-                        // The picture for WebP was stored uncompressed; a PNG that is kept is packed.
-                        return std::optional<NamedBytes>(NamedBytes{stem + QStringLiteral(".png"),
-                                                                    images::encodePng(QImage::fromData(png, "PNG"))});
-                      });
+                  return NamedBytes{stem + QLatin1Char('.') + result.extension, *result.bytes};
                 })
-          .unwrap()
           .then(self.data(), [self, batch, i, weakStart](QFuture<std::optional<NamedBytes>> done) {
             std::optional<NamedBytes> file;
             try {

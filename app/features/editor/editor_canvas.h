@@ -45,6 +45,9 @@ private:
   const editor::EditorState& state_;
   Handlers handlers_;
   QImage pageImage_;
+  // The page and its overlays, painted off the screen (the overlays in bands on several
+  // threads) and then put on the widget as they are.
+  QImage frame_;
   int pageImagePage_ = 0;
   bool pressed_ = false;
   bool dragging_ = false;

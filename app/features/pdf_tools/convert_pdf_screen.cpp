@@ -6,6 +6,7 @@
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/surface_panel.h"
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_art.h"
 #include "features/pdf_tools/single_pdf_tool.h"
@@ -35,26 +36,6 @@ const QColor kPink(0xC9, 0x3F, 0x85);
 QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
 QColor secondaryText(const ZarnColors& c) { return c.textSecondary; }
 
-// The targets' card: the surface colour with a thin border.
-class TargetsCard : public QWidget {
-public:
-  TargetsCard() {
-    column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(8);
-  }
-  QVBoxLayout* column;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(rc(this).border, 1));
-    p.setBrush(rc(this).surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-  }
-};
-
 }  // namespace
 
 QList<ConvertChoice> convertScreenChoices() {
@@ -70,7 +51,8 @@ QList<ConvertChoice> convertScreenChoices() {
 QList<ConvertChoice> convertSheetChoices() {
   QList<ConvertChoice> choices = convertScreenChoices();
   choices[3].colour = kTeal;
-  choices.append({std::nullopt, icons::photo_library, kPink, 5});
+  // A picture glyph without a tool picture, so that the entry keeps its own colour.
+  choices.append({std::nullopt, materialIconNamed(QStringLiteral("photo")), kPink, 5});
   return choices;
 }
 
@@ -149,6 +131,7 @@ ConvertPdfScreen::ConvertPdfScreen(const QString& to, QWidget* parent) : OwnTool
     target_ = *wanted;
     targetFromRoute_ = true;
   }
+  setAccent(kBlue);
   actionPanel()->setIcon(icons::swap_horiz);
   connect(uiChanges(), &UiChanges::changed, this, [this] {
     if (isLoaded()) buildOptions();
@@ -169,8 +152,21 @@ void ConvertPdfScreen::closeSheet() {
   if (sheet_ && sheet_->isOpen()) sheet_->reject();
 }
 
+void ConvertPdfScreen::resizeEvent(QResizeEvent* e) {
+  OwnToolScreen::resizeEvent(e);
+  spaceColumns();
+}
+
+void ConvertPdfScreen::spaceColumns() {
+  const bool wide = frameColumns().isWide();
+  frameColumns().columns()->setContentsMargins(wide ? 28 : 16, 8, wide ? 28 : 16, 32);
+  frameColumns().columns()->setSpacing(20);
+  frameColumns().mainColumn()->setSpacing(wide ? 16 : 14);
+}
+
 void ConvertPdfScreen::showEvent(QShowEvent* e) {
   OwnToolScreen::showEvent(e);
+  spaceColumns();
   if (asked_) return;
   asked_ = true;
   // After the frame has taken a handed-over document: the sheet opens while it loads.
@@ -191,14 +187,17 @@ void ConvertPdfScreen::setTarget(ConvertTarget target) {
 }
 
 void ConvertPdfScreen::buildOptions() {
-  auto* card = new TargetsCard;
+  auto* card = new SurfacePanel(16, true);
   card->setObjectName(QStringLiteral("convert-targets"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(14, 14, 14, 14);
+  column->setSpacing(8);
   tiles_.clear();
   for (const ConvertChoice& choice : convertScreenChoices()) {
     auto* tile = new ConvertChoiceTile(choice, ConvertChoiceTile::Look::tile, card);
     const ConvertTarget target = *choice.target;
     connect(tile, &QAbstractButton::clicked, this, [this, target] { setTarget(target); });
-    card->column->addWidget(tile);
+    column->addWidget(tile);
     tiles_.append(tile);
   }
   auto* note = new QWidget(card);
@@ -209,7 +208,7 @@ void ConvertPdfScreen::buildOptions() {
   glyph->setPixmap(materialIcon(materialIconNamed(QStringLiteral("info_outline")), 18, rc(this).warning));
   line->addWidget(glyph, 0, Qt::AlignTop);
   line->addWidget(toolNote(l10n().convertLayoutNote(), note), 1);
-  card->column->addWidget(note);
+  column->addWidget(note);
   setOptions(card);
 }
 
@@ -218,9 +217,6 @@ void ConvertPdfScreen::refresh() {
   header()->setTexts(t.convertTitleA(), t.toolTitlePdf(), t.convertSubtitle());
   refreshCard(isLoaded() ? std::optional<QString>(t.toolPagesDetail(pageCount_, formatBytes(bytes_->size())))
                          : std::nullopt);
-  PdfFileCard::Options card = fileCard()->options();
-  card.accent = kBlue;
-  fileCard()->setOptions(card);
   for (ConvertChoiceTile* tile : tiles_) {
     tile->setSelected(tile->choice().target == target_);
     tile->setEnabled(!busy_);
@@ -234,25 +230,13 @@ void ConvertPdfScreen::refresh() {
 }
 
 QFuture<void> ConvertPdfScreen::load(const QString& name, const QByteArray& bytes) {
-  QFuture<int> counting;
-  try {
-    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return counting.then(this, [this, name, bytes](QFuture<int> done) {
-    try {
-      const int count = done.result();
-      const bool first = !isLoaded();
-      fileName_ = name;
-      bytes_ = bytes;
-      pageCount_ = count;
-      if (first) buildOptions();
-      refresh();
-    } catch (...) {
-      showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    }
+  return countPagesThenLoad(this, name, bytes, [this, name, bytes](int count) {
+    const bool first = !isLoaded();
+    fileName_ = name;
+    bytes_ = bytes;
+    pageCount_ = count;
+    if (first) buildOptions();
+    refresh();
   });
 }
 

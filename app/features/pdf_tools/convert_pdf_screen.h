@@ -5,7 +5,7 @@
 #include "core/widgets/material_icons.h"
 #include "core/widgets/modal_overlay.h"
 #include "features/pdf_tools/domain/office/pdf_conversion.h"
-#include "features/pdf_tools/protect_screens.h"
+#include "features/pdf_tools/tool_frame.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -87,9 +87,12 @@ protected:
   void refresh() override;
   void showEvent(QShowEvent*) override;
   void hideEvent(QHideEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
 private:
   void buildOptions();
+  // The page's margins and the gap between the columns, wide or narrow.
+  void spaceColumns();
   void chooseFromSheet(const ConvertChoice& choice);
   // The sheet lies over the window, not inside the screen: it goes when the screen does.
   void closeSheet();

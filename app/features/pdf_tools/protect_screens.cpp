@@ -184,25 +184,13 @@ void ProtectScreen::refresh() {
 }
 
 QFuture<void> ProtectScreen::load(const QString& name, const QByteArray& bytes) {
-  QFuture<int> counting;
-  try {
-    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return counting.then(this, [this, name, bytes](QFuture<int> done) {
-    try {
-      const int count = done.result();
-      const bool first = !isLoaded();
-      fileName_ = name;
-      bytes_ = bytes;
-      pageCount_ = count;
-      if (first) buildOptions();
-      refresh();
-    } catch (...) {
-      showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    }
+  return countPagesThenLoad(this, name, bytes, [this, name, bytes](int count) {
+    const bool first = !isLoaded();
+    fileName_ = name;
+    bytes_ = bytes;
+    pageCount_ = count;
+    if (first) buildOptions();
+    refresh();
   });
 }
 

@@ -154,25 +154,12 @@ QString SinglePdfToolState::progressText(int done, int total) const { return l10
 void SinglePdfToolState::showMessage(const QString& text) { showToolMessage(this, text); }
 
 QFuture<void> SinglePdfToolState::load(const QString& name, const QByteArray& bytes) {
-  QFuture<int> counting;
-  try {
-    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return counting.then(this, [this, name, bytes](QFuture<int> done) {
-    try {
-      const int count = done.result();
-      fileName_ = name;
-      bytes_ = bytes;
-      pageCount_ = count;
-      onLoaded();
-      refresh();
-    } catch (...) {
-      // The document loaded before, if any, stays loaded.
-      showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    }
+  return countPagesThenLoad(this, name, bytes, [this, name, bytes](int count) {
+    fileName_ = name;
+    bytes_ = bytes;
+    pageCount_ = count;
+    onLoaded();
+    refresh();
   });
 }
 

@@ -321,26 +321,14 @@ void SplitScreen::refresh() {
 }
 
 QFuture<void> SplitScreen::load(const QString& name, const QByteArray& bytes) {
-  QFuture<int> counting;
-  try {
-    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return counting.then(this, [this, name, bytes](QFuture<int> done) {
-    try {
-      const int count = done.result();
-      fileName_ = name;
-      bytes_ = bytes;
-      pageCount_ = count;
-      pages_->blockSignals(true);
-      pages_->clear();
-      pages_->blockSignals(false);
-      refresh();
-    } catch (...) {
-      showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    }
+  return countPagesThenLoad(this, name, bytes, [this, name, bytes](int count) {
+    fileName_ = name;
+    bytes_ = bytes;
+    pageCount_ = count;
+    pages_->blockSignals(true);
+    pages_->clear();
+    pages_->blockSignals(false);
+    refresh();
   });
 }
 

@@ -71,6 +71,24 @@ void takeToolInputOnce(QWidget* screen, std::function<void(const NamedBytes&)> l
   });
 }
 
+QFuture<void> countPagesThenLoad(QWidget* screen, const QString& name, const QByteArray& bytes,
+                                 std::function<void(int pageCount)> loaded) {
+  QFuture<int> counting;
+  try {
+    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
+  } catch (...) {
+    showToolMessage(screen, toolFailureMessage(l10n(), std::current_exception()));
+    return QtFuture::makeReadyFuture();
+  }
+  return counting.then(screen, [screen, loaded = std::move(loaded)](QFuture<int> done) {
+    try {
+      loaded(done.result());
+    } catch (...) {
+      showToolMessage(screen, toolFailureMessage(l10n(), std::current_exception()));
+    }
+  });
+}
+
 // --- OwnToolScreen ------------------------------------------------------------------
 
 OwnToolScreen::OwnToolScreen(QWidget* parent)

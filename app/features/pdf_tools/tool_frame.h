@@ -75,6 +75,13 @@ private:
 // `load`. Call it from the screen's showEvent.
 void takeToolInputOnce(QWidget* screen, std::function<void(const NamedBytes&)> load);
 
+// Counts the pages of a document given to a tool screen (picked, dropped or handed over).
+// On success `loaded` gets the count on the screen's thread; a failure (also one thrown by
+// `loaded`) shows its sentence on the screen, which keeps what it had loaded before.
+// Nothing is called once the screen is gone.
+QFuture<void> countPagesThenLoad(QWidget* screen, const QString& name, const QByteArray& bytes,
+                                 std::function<void(int pageCount)> loaded);
+
 // A one-document tool screen with a state of its own: header, file card, a card of options
 // while a document is loaded, and the action panel beside (wide) or under (narrow) them.
 class OwnToolScreen : public QWidget {

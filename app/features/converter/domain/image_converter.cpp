@@ -74,11 +74,26 @@ ConversionResult convertImage(const ConversionRequest& request) {
   if (!keepsAlpha(request.format) && image.hasAlphaChannel()) image = images::flattenOnWhite(image);
 
   QByteArray out;
+  QString written = extension(request.format);
   switch (request.format) {
     case OutputFormat::jpg: out = images::encodeJpeg(image, request.quality); break;
     case OutputFormat::png: out = images::encodePng(image); break;
-    // WebP is made from this PNG right after, so it is written quickly rather than small.
-    case OutputFormat::webp: out = images::encodePngFast(image); break;
+    case OutputFormat::webp: {
+      // The decoded pixels go straight to the desktop's encoder; a PNG when it cannot.
+      std::optional<QByteArray> webp;
+      try {
+        webp = nativeImageEncoder()->encodeWebpPixels(image, request.quality);
+      } catch (...) {
+        webp.reset();
+      }
+      if (webp && !webp->isEmpty()) {
+        out = std::move(*webp);
+      } else {
+        out = images::encodePng(image);
+        written = extension(OutputFormat::png);
+      }
+      break;
+    }
     case OutputFormat::bmp: out = images::encodeBmp(image); break;
     case OutputFormat::gif: out = images::encodeGif(image); break;
     case OutputFormat::tiff: out = images::encodeTiff(image); break;
@@ -91,6 +106,7 @@ ConversionResult convertImage(const ConversionRequest& request) {
   }
   ConversionResult result;
   result.bytes = std::move(out);
+  result.extension = written;
   result.width = image.width();
   result.height = image.height();
   return result;

@@ -38,13 +38,16 @@ enum class ImageEdit { rotateLeft, rotateRight, flipHorizontal, flipVertical, cr
 struct ConversionRequest {
   QByteArray bytes;
   OutputFormat format = OutputFormat::jpg;
-  int quality = 85;        // JPEG only, clamped to 1..100
+  int quality = 85;        // JPEG and WebP only, clamped to 1..100
   int scalePercent = 100;  // output width in percent of the upright source width
   bool keepExif = false;
 };
 
 struct ConversionResult {
   std::optional<QByteArray> bytes;
+  // The extension of what was written: the format's, or "png" for a WebP that the
+  // desktop's encoder could not make.
+  QString extension;
   int width = 0;
   int height = 0;
   bool failed = false;  // the source could not be decoded
@@ -70,6 +73,7 @@ struct ImagesToPdfRequest {
 // when no decoder recognises the bytes.
 std::optional<std::pair<int, int>> readImageSize(const QByteArray& bytes);
 
+// WebP goes through the desktop's encoder (nativeImageEncoder) with the decoded pixels.
 ConversionResult convertImage(const ConversionRequest& request);
 
 // WebP from PNG bytes through the desktop's encoder, on a worker; nothing on any

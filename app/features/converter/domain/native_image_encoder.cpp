@@ -26,8 +26,12 @@ public:
       image = image.scaled(int(std::ceil(image.width() * f)), int(std::ceil(image.height() * f)),
                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    const bool alpha = images::hasTransparency(image);
-    const QImage rgba = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    return encodeWebpPixels(image, quality);
+  }
+
+  std::optional<QByteArray> encodeWebpPixels(const QImage& source, int quality) const override {
+    if (source.isNull()) return std::nullopt;
+    const bool alpha = images::hasTransparency(source);
     // The advanced interface, to let libwebp use a second thread.
     WebPConfig config;
     WebPPicture picture;
@@ -35,10 +39,24 @@ public:
     config.quality = float(std::clamp(quality, 1, 100));
     config.thread_level = 1;
     picture.use_argb = 0;
-    picture.width = rgba.width();
-    picture.height = rgba.height();
-    const int imported = alpha ? WebPPictureImportRGBA(&picture, rgba.constBits(), int(rgba.bytesPerLine()))
-                               : WebPPictureImportRGB(&picture, rgba.constBits(), int(rgba.bytesPerLine()));
+    picture.width = source.width();
+    picture.height = source.height();
+    int imported = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Qt's 32-bit pixels lie in memory as B, G, R, A (or X): libwebp reads them in place.
+    // An opaque picture in any 32-bit form is read as it is; the fourth byte is skipped.
+    const QImage::Format format = source.format();
+    const bool opaque32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                          format == QImage::Format_ARGB32_Premultiplied;
+    const QImage pixels = alpha ? source.convertToFormat(QImage::Format_ARGB32)
+                                : (opaque32 ? source : source.convertToFormat(QImage::Format_RGB32));
+    imported = alpha ? WebPPictureImportBGRA(&picture, pixels.constBits(), int(pixels.bytesPerLine()))
+                     : WebPPictureImportBGRX(&picture, pixels.constBits(), int(pixels.bytesPerLine()));
+#else
+    const QImage pixels = source.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    imported = alpha ? WebPPictureImportRGBA(&picture, pixels.constBits(), int(pixels.bytesPerLine()))
+                     : WebPPictureImportRGB(&picture, pixels.constBits(), int(pixels.bytesPerLine()));
+#endif
     WebPMemoryWriter memory;
     WebPMemoryWriterInit(&memory);
     picture.writer = WebPMemoryWrite;
@@ -62,6 +80,13 @@ std::shared_ptr<const NativeImageEncoder>& current() {
 }
 
 }  // namespace
+
+std::optional<QByteArray> NativeImageEncoder::encodeWebpPixels(const QImage& image, int quality) const {
+  if (image.isNull()) return std::nullopt;
+  const QByteArray png = images::encodePngFast(image);
+  if (png.isEmpty()) return std::nullopt;
+  return encodeWebp(png, image.width(), image.height(), quality);
+}
 
 std::shared_ptr<const NativeImageEncoder> nativeImageEncoder() {
   std::lock_guard lock(gMutex);

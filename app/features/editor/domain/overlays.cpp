@@ -8,9 +8,14 @@
 #include <QPainterPath>
 #include <QFontMetricsF>
 #include <QTextLine>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <utility>
 #include <cmath>
 
 namespace zarn::editor {
@@ -220,13 +225,30 @@ QRectF overlayBounds(const PageOverlay& o, QSizeF size) {
   return QRectF(QPointF(o.rect.left * W, o.rect.top * H), QPointF(o.rect.right * W, o.rect.bottom * H));
 }
 
-void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays) {
+namespace {
+
+// How far past its bounds an overlay may paint: stroke halves and miters, arrow heads,
+// round caps, the note's shadow and glyphs reaching out of their lines, generously.
+double paintReach(const PageOverlay& o, QSizeF size) {
+  const double pen = std::max({2.0, o.strokeWidth * size.width(), 0.004 * size.width()});
+  return 16 + 6 * pen + o.fontSize * size.height();
+}
+
+// Paints the overlays; with rows set, those that cannot reach the logical rows
+// [rows->first, rows->second) are left out.
+void paintOverlaysIn(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays,
+                     std::optional<std::pair<double, double>> rows) {
   const double W = size.width();
   const double H = size.height();
   canvas.save();
   canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                         QPainter::SmoothPixmapTransform);
   for (const PageOverlay& o : overlays) {
+    if (rows) {
+      const QRectF r = overlayBounds(o, size);
+      const double reach = paintReach(o, size);
+      if (r.bottom() + reach < rows->first || r.top() - reach > rows->second) continue;
+    }
     canvas.save();
     const QColor colour = argb(o.color);
     switch (o.kind) {
@@ -335,6 +357,69 @@ void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& over
     canvas.restore();
   }
   canvas.restore();
+}
+
+}  // namespace
+
+void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays) {
+  paintOverlaysIn(canvas, size, overlays, std::nullopt);
+}
+
+namespace {
+
+// The threads that paint the lower bands while the caller paints the first. They stay
+// alive, so the text layouts each one keeps are there for the next frame.
+QThreadPool& bandPool() {
+  static QThreadPool* pool = [] {
+    auto* p = new QThreadPool;
+    p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+    p->setExpiryTimeout(-1);
+    return p;
+  }();
+  return *pool;
+}
+
+}  // namespace
+
+void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays) {
+  if (image.isNull() || overlays.isEmpty()) return;
+  const QImage::Format format = image.format();
+  const bool bandable = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied;
+  // Fewer than 64 rows a band, or a handful of overlays, is not worth another thread.
+  const int rows = image.height();
+  const int bands = bandable ? std::min(bandPool().maxThreadCount() + 1, rows / 64) : 1;
+  if (bands <= 1 || overlays.size() < 8) {
+    QPainter canvas(&image);
+    paintOverlays(canvas, size, overlays);
+    return;
+  }
+  uchar* bits = image.bits();  // the one detach, before any thread writes
+  const qsizetype stride = image.bytesPerLine();
+  const int width = image.width();
+  const double ratio = image.devicePixelRatio();
+  auto paintBand = [=, &overlays](int band) {
+    const int top = int(qint64(rows) * band / bands);
+    const int bottom = int(qint64(rows) * (band + 1) / bands);
+    // Each band's painter covers the whole image, clipped to the band's rows: the shapes
+    // are rasterized at the same device positions as by one painter, so every pixel comes
+    // out the same (moving the origin instead makes Qt round some edges differently).
+    // The clip is set in whole device rows, so no row belongs to two bands.
+    QImage whole(bits, width, rows, stride, format);
+    QPainter canvas(&whole);
+    canvas.setClipRect(QRect(0, top, width, bottom - top));
+    canvas.scale(ratio, ratio);
+    paintOverlaysIn(canvas, size, overlays, std::make_pair(top / ratio, bottom / ratio));
+  };
+  // The other bands are waited for on every path: they write into the caller's image.
+  struct WaitForAll {
+    QList<QFuture<void>> bands;
+    ~WaitForAll() {
+      for (QFuture<void>& f : bands) f.waitForFinished();
+    }
+  } lower;
+  for (int band = 1; band < bands; ++band) lower.bands.append(QtConcurrent::run(&bandPool(), paintBand, band));
+  paintBand(0);
 }
 
 QFuture<QByteArray> compositePageToJpeg(const pdf::RenderedPage& page,

@@ -102,6 +102,11 @@ QRectF overlayBounds(const PageOverlay& overlay, QSizeF size);
 
 // Paints the overlays in list order onto a canvas covering the page at `size` pixels.
 void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays);
+// The same onto a 32-bit image covering the page at `size` (logical pixels; the image
+// may have a device pixel ratio), in horizontal bands painted on several threads at once.
+// Each band replays the same drawing onto its own rows, so the pixels are those that one
+// painter over the whole image gives.
+void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays);
 
 // The page with the overlays painted over it, as JPEG bytes of the quality.
 QFuture<QByteArray> compositePageToJpeg(const pdf::RenderedPage& page,

@@ -125,10 +125,13 @@ ProgressCallback relayToCallerThread(ProgressCallback callback) {
   if (!callback) return {};
   // The receiver lives on the calling thread; the calls queue up on its event loop
   // and reach it in the order they were made, before the operation's own completion.
-  std::shared_ptr<QObject> receiver(new QObject, [](QObject* object) { object->deleteLater(); });
-  return [receiver, callback = std::move(callback)](int done, int total) {
+  // It is one long-lived object per thread: a receiver per call would be deleted through
+  // deleteLater(), and a loop that handles deferred deletions first would drop the calls
+  // still queued for it.
+  thread_local QObject* receiver = new QObject;
+  return [receiver = receiver, callback = std::move(callback)](int done, int total) {
     QMetaObject::invokeMethod(
-        receiver.get(),
+        receiver,
         [callback, done, total] {
           try {
             callback(done, total);
