@@ -852,6 +852,44 @@ QString AppLocalizationsEn::whatsNewPasswordText() const { return QStringLiteral
 QString AppLocalizationsEn::whatsNewGotIt() const { return QStringLiteral("Got it"); }
 
 // --- Account, and PDFs from Office files and web pages ---
+QString AppLocalizationsEn::accountNotNow() const { return QStringLiteral("Not now"); }
+QString AppLocalizationsEn::accountTitleSignUp() const { return QStringLiteral("Sign in to get the most out of it"); }
+QString AppLocalizationsEn::accountTitleSignIn() const { return QStringLiteral("Good to see you again"); }
+QString AppLocalizationsEn::accountSubtitleSignUp() const { return QStringLiteral("One account for every tool, on every device."); }
+QString AppLocalizationsEn::accountSubtitleSignIn() const { return QStringLiteral("Sign in to keep working where you left off."); }
+QString AppLocalizationsEn::accountFreeNote() const { return QStringLiteral("Signing up is free and takes just a few seconds."); }
+QString AppLocalizationsEn::accountContinueGoogle() const { return QStringLiteral("Continue with Google"); }
+QString AppLocalizationsEn::accountContinueEmail() const { return QStringLiteral("Continue with email"); }
+QString AppLocalizationsEn::accountOtherOptions() const { return QStringLiteral("Other options"); }
+QString AppLocalizationsEn::accountNameLabel() const { return QStringLiteral("Name"); }
+QString AppLocalizationsEn::accountEmailLabel() const { return QStringLiteral("Email"); }
+QString AppLocalizationsEn::accountPasswordLabel() const { return QStringLiteral("Password (at least 6 characters)"); }
+QString AppLocalizationsEn::accountForgotPassword() const { return QStringLiteral("I forgot my password"); }
+QString AppLocalizationsEn::accountMarketingConsent() const { return QStringLiteral("I want to receive news and promotions from Zarn by email. I can unsubscribe anytime."); }
+QString AppLocalizationsEn::accountCreateAccount() const { return QStringLiteral("Create account"); }
+QString AppLocalizationsEn::accountToSignIn() const { return QStringLiteral("Already have an account? Sign in"); }
+QString AppLocalizationsEn::accountToSignUp() const { return QStringLiteral("New here? Create your account"); }
+QString AppLocalizationsEn::accountTermsNote() const { return QStringLiteral("By continuing you accept the Terms and the Privacy Policy."); }
+QString AppLocalizationsEn::accountTerms() const { return QStringLiteral("Terms"); }
+QString AppLocalizationsEn::accountPrivacy() const { return QStringLiteral("Privacy"); }
+QString AppLocalizationsEn::accountInvalidEmail() const { return QStringLiteral("Enter a valid email."); }
+QString AppLocalizationsEn::accountWrongCredentials() const { return QStringLiteral("Wrong email or password."); }
+QString AppLocalizationsEn::accountEmailTaken() const { return QStringLiteral("That email already has an account. Sign in."); }
+QString AppLocalizationsEn::accountWeakPassword() const { return QStringLiteral("The password must have at least 6 characters."); }
+QString AppLocalizationsEn::accountNoConnection() const { return QStringLiteral("No connection. Check your internet and try again."); }
+QString AppLocalizationsEn::accountSignInFailed() const { return QStringLiteral("We could not complete the sign-in. Please try again."); }
+QString AppLocalizationsEn::accountResetSent() const { return QStringLiteral("We emailed you a link to reset your password."); }
+QString AppLocalizationsEn::accountHeroTitle() const { return QStringLiteral("All your PDF work, in one place"); }
+QString AppLocalizationsEn::accountHeroAnyBrowser() const { return QStringLiteral("Use every tool from any browser"); }
+QString AppLocalizationsEn::accountHeroFilesStay() const { return QStringLiteral("Your files still never leave your device"); }
+QString AppLocalizationsEn::accountNotRemembered() const { return QStringLiteral("You are signed in, but this desktop cannot keep the sign-in safely: it lasts until you close the app."); }
+QString AppLocalizationsEn::accountReceiveNews() const { return QStringLiteral("Receive news and promotions by email"); }
+QString AppLocalizationsEn::accountAppSettings() const { return QStringLiteral("App settings"); }
+QString AppLocalizationsEn::accountSignOut() const { return QStringLiteral("Sign out"); }
+QString AppLocalizationsEn::accountDeleteMine() const { return QStringLiteral("Delete my account"); }
+QString AppLocalizationsEn::accountDeleteTitle() const { return QStringLiteral("Delete your account?"); }
+QString AppLocalizationsEn::accountDeleteText() const { return QStringLiteral("Your account and contact data will be erased. Your files are not affected because they never left your device."); }
+QString AppLocalizationsEn::accountSignInAgain() const { return QStringLiteral("For security, sign out, sign back in and try again."); }
 QString AppLocalizationsEn::officeTitleA() const { return QStringLiteral("Office to "); }
 QString AppLocalizationsEn::officeSubtitle() const { return QStringLiteral("Convert Word, Excel, PowerPoint, text or Markdown documents to PDF."); }
 QString AppLocalizationsEn::officeTapToChoose() const { return QStringLiteral("Tap to choose a file"); }

@@ -852,6 +852,44 @@ QString AppLocalizationsEs::whatsNewPasswordText() const { return QStringLiteral
 QString AppLocalizationsEs::whatsNewGotIt() const { return QStringLiteral("Entendido"); }
 
 // --- Account, and PDFs from Office files and web pages ---
+QString AppLocalizationsEs::accountNotNow() const { return QStringLiteral("Ahora no"); }
+QString AppLocalizationsEs::accountTitleSignUp() const { return QStringLiteral("Inicia sesión para sacarle el máximo provecho"); }
+QString AppLocalizationsEs::accountTitleSignIn() const { return QStringLiteral("Qué bueno verte de nuevo"); }
+QString AppLocalizationsEs::accountSubtitleSignUp() const { return QStringLiteral("Una cuenta para todas las herramientas, en todos tus dispositivos."); }
+QString AppLocalizationsEs::accountSubtitleSignIn() const { return QStringLiteral("Entra para seguir trabajando donde lo dejaste."); }
+QString AppLocalizationsEs::accountFreeNote() const { return QStringLiteral("Registrarte es gratis y solo toma unos segundos."); }
+QString AppLocalizationsEs::accountContinueGoogle() const { return QStringLiteral("Continuar con Google"); }
+QString AppLocalizationsEs::accountContinueEmail() const { return QStringLiteral("Continuar con correo electrónico"); }
+QString AppLocalizationsEs::accountOtherOptions() const { return QStringLiteral("Otras opciones"); }
+QString AppLocalizationsEs::accountNameLabel() const { return QStringLiteral("Nombre"); }
+QString AppLocalizationsEs::accountEmailLabel() const { return QStringLiteral("Correo electrónico"); }
+QString AppLocalizationsEs::accountPasswordLabel() const { return QStringLiteral("Contraseña (mínimo 6 caracteres)"); }
+QString AppLocalizationsEs::accountForgotPassword() const { return QStringLiteral("Olvidé mi contraseña"); }
+QString AppLocalizationsEs::accountMarketingConsent() const { return QStringLiteral("Quiero recibir novedades y promociones de Zarn por correo. Puedo darme de baja cuando quiera."); }
+QString AppLocalizationsEs::accountCreateAccount() const { return QStringLiteral("Crear cuenta"); }
+QString AppLocalizationsEs::accountToSignIn() const { return QStringLiteral("¿Ya tienes cuenta? Inicia sesión"); }
+QString AppLocalizationsEs::accountToSignUp() const { return QStringLiteral("¿Eres nuevo? Crea tu cuenta"); }
+QString AppLocalizationsEs::accountTermsNote() const { return QStringLiteral("Al continuar aceptas los Términos y la Política de privacidad."); }
+QString AppLocalizationsEs::accountTerms() const { return QStringLiteral("Términos"); }
+QString AppLocalizationsEs::accountPrivacy() const { return QStringLiteral("Privacidad"); }
+QString AppLocalizationsEs::accountInvalidEmail() const { return QStringLiteral("Escribe un correo válido."); }
+QString AppLocalizationsEs::accountWrongCredentials() const { return QStringLiteral("Correo o contraseña incorrectos."); }
+QString AppLocalizationsEs::accountEmailTaken() const { return QStringLiteral("Ese correo ya tiene una cuenta. Inicia sesión."); }
+QString AppLocalizationsEs::accountWeakPassword() const { return QStringLiteral("La contraseña debe tener al menos 6 caracteres."); }
+QString AppLocalizationsEs::accountNoConnection() const { return QStringLiteral("Sin conexión. Revisa tu internet e inténtalo de nuevo."); }
+QString AppLocalizationsEs::accountSignInFailed() const { return QStringLiteral("No pudimos completar el inicio de sesión. Inténtalo de nuevo."); }
+QString AppLocalizationsEs::accountResetSent() const { return QStringLiteral("Te enviamos un correo para restablecer tu contraseña."); }
+QString AppLocalizationsEs::accountHeroTitle() const { return QStringLiteral("Todo tu trabajo con PDF, en un solo lugar"); }
+QString AppLocalizationsEs::accountHeroAnyBrowser() const { return QStringLiteral("Usa todas las herramientas desde cualquier navegador"); }
+QString AppLocalizationsEs::accountHeroFilesStay() const { return QStringLiteral("Tus archivos siguen sin subirse a ningún servidor"); }
+QString AppLocalizationsEs::accountNotRemembered() const { return QStringLiteral("Has iniciado sesión, pero este escritorio no puede guardarla de forma segura: durará hasta que cierres la app."); }
+QString AppLocalizationsEs::accountReceiveNews() const { return QStringLiteral("Recibir novedades y promociones por correo"); }
+QString AppLocalizationsEs::accountAppSettings() const { return QStringLiteral("Ajustes de la app"); }
+QString AppLocalizationsEs::accountSignOut() const { return QStringLiteral("Cerrar sesión"); }
+QString AppLocalizationsEs::accountDeleteMine() const { return QStringLiteral("Eliminar mi cuenta"); }
+QString AppLocalizationsEs::accountDeleteTitle() const { return QStringLiteral("¿Eliminar tu cuenta?"); }
+QString AppLocalizationsEs::accountDeleteText() const { return QStringLiteral("Se borrarán tu cuenta y tus datos de contacto. Tus archivos no se ven afectados porque nunca salieron de tu dispositivo."); }
+QString AppLocalizationsEs::accountSignInAgain() const { return QStringLiteral("Por seguridad, cierra sesión, vuelve a entrar e inténtalo de nuevo."); }
 QString AppLocalizationsEs::officeTitleA() const { return QStringLiteral("Office a "); }
 QString AppLocalizationsEs::officeSubtitle() const { return QStringLiteral("Convierte documentos de Word, Excel, PowerPoint, texto o Markdown a PDF."); }
 QString AppLocalizationsEs::officeTapToChoose() const { return QStringLiteral("Toca para elegir un archivo"); }

@@ -1,5 +1,6 @@
 // Draws App's pictures with simple vector shapes: the logo mark, the "Zarn" word mark, the
-// home screen's studio illustration and one picture per tool picture key.
+// home screen's studio illustration, one picture per tool picture key, and the account
+// dialog's Google mark and panel picture.
 //
 //   make_assets <output folder>   writes logo.png, wordmark.png, home_studio.jpg, tools/*.png
 #include <QDir>
@@ -394,6 +395,96 @@ QImage studio() {
   return img;
 }
 
+// The Google "G" of the sign-in button: four coloured arcs and the bar, on transparency.
+QImage googleMark() {
+  const int n = 80;
+  QImage img(n, n, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double w = 15;
+  const QRectF ring(w / 2 + 4, w / 2 + 4, n - w - 8, n - w - 8);
+  const struct {
+    QColor colour;
+    double start, span;
+  } arcs[] = {
+      {QColor(0xEA, 0x43, 0x35), 40, 105},   // red, top
+      {QColor(0xFB, 0xBC, 0x05), 145, 70},   // yellow, left
+      {QColor(0x34, 0xA8, 0x53), 215, 100},  // green, bottom
+      {QColor(0x42, 0x85, 0xF4), 315, 45},   // blue, lower right
+  };
+  for (const auto& a : arcs) {
+    QPen pen(a.colour, w);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawArc(ring, int(a.start * 16), int(a.span * 16));
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x42, 0x85, 0xF4));
+  p.drawRect(QRectF(n / 2.0, n / 2.0 - w / 2, ring.right() - n / 2.0 + w / 2, w));
+  return img;
+}
+
+// The account panel's picture: a window with document cards, in light shapes for a dark
+// background, on transparency.
+QImage accountHero() {
+  const int W = 760, H = 500;
+  QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF win(90, 70, 580, 430);
+  QPainterPath frame;
+  frame.addRoundedRect(win, 28, 28);
+  softShadow(p, frame, QPointF(0, 14), 30, QColor(0, 0, 0, 120));
+  p.fillPath(frame, QColor(0x26, 0x26, 0x2E));
+  p.setPen(QPen(QColor(255, 255, 255, 40), 2));
+  p.drawPath(frame);
+  // Title bar dots and a sidebar.
+  const QColor dots[] = {QColor(0xFF, 0x5F, 0x57), QColor(0xFE, 0xBC, 0x2E), QColor(0x28, 0xC8, 0x40)};
+  for (int i = 0; i < 3; ++i) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(dots[i]);
+    p.drawEllipse(QPointF(win.left() + 30 + 22 * i, win.top() + 28), 7, 7);
+  }
+  p.setBrush(QColor(255, 255, 255, 18));
+  p.drawRoundedRect(QRectF(win.left() + 18, win.top() + 56, 120, win.height() - 56), 16, 16);
+  for (int i = 0; i < 5; ++i) {
+    p.setBrush(i == 1 ? alpha(kBrand, 0.85) : QColor(255, 255, 255, 36));
+    p.drawRoundedRect(QRectF(win.left() + 32, win.top() + 76 + 42 * i, 92, 26), 9, 9);
+  }
+  // Three document cards fanned out.
+  const struct {
+    double x, y, angle;
+    QColor accent;
+  } cards[] = {{250, 140, -8, kBlue}, {370, 120, 0, kBrand}, {490, 140, 8, kGreen}};
+  for (const auto& c : cards) {
+    p.save();
+    p.translate(c.x + 60, c.y + 80);
+    p.rotate(c.angle);
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(-60, -80, 120, 160), 12, 12);
+    softShadow(p, sheet, QPointF(0, 8), 16, QColor(0, 0, 0, 110));
+    p.fillPath(sheet, QColor(0xF7, 0xF4, 0xF4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.accent);
+    p.drawRoundedRect(QRectF(-46, -64, 44, 20), 6, 6);
+    p.setBrush(QColor(0xD9, 0xD6, 0xDA));
+    for (int l = 0; l < 5; ++l) p.drawRoundedRect(QRectF(-46, -32 + 18 * l, l == 4 ? 52 : 92, 7), 3.5, 3.5);
+    p.restore();
+  }
+  // A check badge.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x3D, 0xDC, 0x97));
+  p.drawEllipse(QPointF(600, 330), 34, 34);
+  QPen tick(QColor(0x0D, 0x3B, 0x27), 8);
+  tick.setCapStyle(Qt::RoundCap);
+  tick.setJoinStyle(Qt::RoundJoin);
+  p.setPen(tick);
+  p.drawPolyline(QPolygonF({QPointF(584, 331), QPointF(596, 343), QPointF(617, 320)}));
+  return img;
+}
+
 bool save(const QImage& img, const QString& path, const char* format, int quality = -1) {
   if (img.save(path, format, quality)) return true;
   std::fprintf(stderr, "could not write %s\n", qPrintable(path));
@@ -420,6 +511,8 @@ int main(int argc, char** argv) {
   bool ok = save(logo(), out.filePath(QStringLiteral("logo.png")), "PNG");
   ok &= save(wordmark(), out.filePath(QStringLiteral("wordmark.png")), "PNG");
   ok &= save(studio(), out.filePath(QStringLiteral("home_studio.jpg")), "JPG", 88);
+  ok &= save(googleMark(), out.filePath(QStringLiteral("google_g.png")), "PNG");
+  ok &= save(accountHero(), out.filePath(QStringLiteral("account_hero.png")), "PNG");
   for (const Tool& t : kTools)
     ok &= save(toolPicture(t), out.filePath(QStringLiteral("tools/%1.png").arg(QLatin1String(t.key))),
                "PNG");

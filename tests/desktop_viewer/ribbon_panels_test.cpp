@@ -190,6 +190,12 @@ TEST_F(SidePanels, ThumbnailsDrawOnlyWhatIsInViewAndMarkTheCurrentPage) {
   ASSERT_TRUE(test::spinUntil([&] { return list->picturesShown() == midLast - midFirst + 1; }));
   EXPECT_FALSE(list->hasPicture(midLast + 30));
 
+  // A narrower or wider list keeps the page at its top in view.
+  for (const int change : {-40, 40}) {
+    list->resize(list->width() + change, list->height());
+    EXPECT_EQ(list->pagesInView().first, midFirst) << change;
+  }
+
   // A click goes to the page; the marking moves, the list stays where it is.
   const int scrolled = list->verticalScrollBar()->value();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->boxRect(midFirst + 1).center());

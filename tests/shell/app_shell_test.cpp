@@ -7,6 +7,7 @@
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_tile.h"
 #include "features/account/account_button.h"
+#include "features/account/sign_in_dialog.h"
 #include "features/home/home_screen.h"
 #include "features/shell/app_shell.h"
 #include "features/shell/tour_targets.h"
@@ -347,16 +348,18 @@ TEST_F(AppShellTest, AccountEntriesShowTheSignedOutForm) {
   EXPECT_EQ(opened, 2);
   setSignInHandler({});
 
-  // Until the account area installs its dialog, both entries say that it is coming.
+  // Without a handler both entries open the sign-in dialog.
   setActiveLanguage("en");
   uiChanges()->notify();
   for (QWidget* entry : {static_cast<QWidget*>(shell()->topBar()->accountButton()->button()),
                          static_cast<QWidget*>(shell()->sidebar()->profile())}) {
-    hideSnackBar(window());
     click(entry);
-    SnackBar* bar = currentSnackBar(window());
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->text(), "Sign in is coming soon.");
+    AccountDialog* dialog = nullptr;
+    for (AccountDialog* d : window()->findChildren<AccountDialog*>())
+      if (d->isOpen()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    dialog->closeButton()->click();
+    EXPECT_FALSE(dialog->isOpen());
   }
 }
 

@@ -6,8 +6,19 @@
 // The extra location "/_controls" shows the standard widgets in the theme.
 //
 // --overlay shows a first-run layer over the route: "splash", "onboarding" (with --step,
-// the page from 0), "tour" (with --step, the stop from 0) or "whatsnew".
+// the page from 0), "tour" (with --step, the stop from 0) or "whatsnew"; or an account
+// dialog: "signin" (step 0 the first view, 1 the e-mail form with a failed check, 2 the
+// sign-in form), "profile" (for the signed-in user), or "blueprint", which writes the
+// sign-in illustration alone at --size with --step as the percentage of its run.
+// --signed-in starts with a stored session (Ana Ruiz, ana@example.org).
 #include "core/platform/accessibility.h"
+#include "core/platform/credential_store_fake.h"
+#include "features/account/account_state.h"
+#include "features/account/blueprint_intro.h"
+#include "features/account/profile_dialog.h"
+#include "features/account/sign_in_dialog.h"
+#include <QAbstractButton>
+#include <QPainter>
 #include "core/platform/preferences_memory.h"
 #include "core/router/router.h"
 #include "core/settings/language.h"
@@ -158,7 +169,9 @@ int main(int argc, char** argv) {
                                    QStringLiteral("layer"));
   const QCommandLineOption step(QStringLiteral("step"), QStringLiteral("Onboarding page or tour stop."),
                                 QStringLiteral("n"), QStringLiteral("0"));
-  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, pushed, overlay, step});
+  const QCommandLineOption signedIn(QStringLiteral("signed-in"),
+                                    QStringLiteral("Start with a stored account session."));
+  parser.addOptions({route, theme, lang, size, out, systemDark, docs, pdf, wait, pushed, overlay, step, signedIn});
   parser.process(app);
 
   if (!parser.isSet(out)) return fail(QStringLiteral("--out is required"));
@@ -179,6 +192,24 @@ int main(int argc, char** argv) {
   };
   if (!systemLanguage) prefs.insert(zarn::kLocaleKey, parser.value(lang));
   if (layer != QLatin1String("whatsnew")) prefs.insert(zarn::kWhatsNewSeenKey, zarn::kWhatsNewVersion);
+  if (layer == QLatin1String("blueprint")) {
+    QImage picture(area, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const double t = parser.value(step).toDouble() / 100.0;
+    zarn::paintRoundedRight(painter, QRectF(QPointF(0, 0), QSizeF(area)), 26,
+                            [&](QPainter& q) { zarn::paintBlueprint(q, QSizeF(area), t); });
+    painter.end();
+    if (!picture.save(parser.value(out), "PNG")) return fail(QStringLiteral("cannot write %1").arg(parser.value(out)));
+    return 0;
+  }
+  static zarn::platform::MemoryCredentialStore credentials;
+  zarn::platform::setCredentialStore(&credentials);
+  if (parser.isSet(signedIn) || layer == QLatin1String("profile")) {
+    prefs.insert(QString::fromLatin1(zarn::kAccountSessionKey),
+                 QStringLiteral(R"({"uid":"u1","email":"ana@example.org","name":"Ana Ruiz","photo":null})"));
+    credentials.write(QString::fromLatin1(zarn::kAccountRefreshItem), QStringLiteral("r"));
+  }
   zarn::platform::MemoryPreferencesStore store(prefs);
   zarn::rootScope().overrideWith<zarn::platform::PreferencesStore>(zarn::sharedPrefsProvider,
                                                                   store);
@@ -225,6 +256,23 @@ int main(int argc, char** argv) {
         settle(50);
       }
     }
+  }
+  if (layer == QLatin1String("signin")) {
+    auto* widget = view.router().rootNavigator();
+    zarn::promptSignIn(widget);
+    settle(50);
+    auto* dialog = view.findChild<zarn::AccountDialog*>();
+    if (dialog && stepIndex >= 1) {
+      dialog->emailButton()->click();
+      if (stepIndex == 2) dialog->modeButton()->click();
+      dialog->emailField()->setText(QStringLiteral("ana@example"));
+      if (stepIndex == 1) dialog->mainButton()->click();
+      if (stepIndex == 2) dialog->forgotButton()->click();
+    }
+  } else if (layer == QLatin1String("profile")) {
+    settle(100);
+    if (auto user = zarn::read(zarn::accountProvider).state())
+      zarn::ProfileDialog::open(view.router().rootNavigator(), *user);
   }
   settle(parser.value(wait).toInt());
 

@@ -33,6 +33,11 @@ TEST(AppStart, WithoutItsFontItStartsAndSaysOnceWhatIsMissing) {
   env.insert("HOME", home.path());
   env.insert("XDG_CONFIG_HOME", home.filePath("config"));
   env.insert("XDG_DATA_HOME", home.filePath("data"));
+  // A runtime folder of its own: a zarn that another test started meanwhile would
+  // otherwise take this start over as a second instance's file hand-over.
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
   app.setProcessEnvironment(env);
   app.start(QStringLiteral(ZARN_BIN_DIR "/zarn"), {});
   ASSERT_TRUE(app.waitForStarted(10000));

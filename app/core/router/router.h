@@ -131,6 +131,8 @@ public:
   // The root navigator: the widget that shows the pages. Made on first call, showing the
   // initial location. The caller places it (and owns it through its parent).
   QWidget* rootNavigator();
+  // Whether the root navigator has been made.
+  bool hasRootNavigator() const { return !root_.isNull(); }
 
   // go and pushReplacement first ask the guards of the pages they would remove (top
   // first); while one is asking nothing changes, and when one refuses nothing happens

@@ -1,7 +1,6 @@
 #include "features/pdf_tools/convert_pdf_screen.h"
 
 #include "core/files/formatting.h"
-#include "core/files/save_files.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"
@@ -246,51 +245,32 @@ QFuture<void> ConvertPdfScreen::run() {
   const ConvertTarget target = target_;
   const pdf::PdfSource source{*fileName_, *bytes_};
   const QString outName = toolBaseName(*fileName_) + QLatin1Char('.') + pdf::extension(target);
-  const int textIndex = [target] {
+  const QString noText = l10n().convertNoTextLayer([target] {
     for (const ConvertChoice& c : convertScreenChoices())
       if (c.target == target) return c.textIndex;
     return 0;
-  }();
-  busy_ = true;
+  }());
   pagesDone_ = 0;
   pagesTotal_ = pageCount_;
-  refresh();
   QPointer<ConvertPdfScreen> self(this);
-  QFuture<pdf::Conversion> converting;
-  try {
-    converting = pdf::convertPdf(source, target, [self](int done, int total) {
-      if (!self) return;
-      self->pagesDone_ = done;
-      self->pagesTotal_ = total;
-      self->refresh();
-    });
-  } catch (...) {
-    busy_ = false;
-    refresh();
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return converting
-      .then(this,
-            [this, outName, textIndex](const pdf::Conversion& conversion) -> QFuture<void> {
+  return runToSave(
+      [this, self, source, target, outName, noText] {
+        return pdf::convertPdf(source, target,
+                               [self](int done, int total) {
+                                 if (!self) return;
+                                 self->pagesDone_ = done;
+                                 self->pagesTotal_ = total;
+                                 self->refresh();
+                               })
+            .then(this, [this, outName, noText](const pdf::Conversion& conversion) -> std::optional<NamedBytes> {
               if (!conversion.bytes) {
-                showMessage(l10n().convertNoTextLayer(textIndex));
-                return QtFuture::makeReadyFuture();
+                showMessage(noText);
+                return std::nullopt;
               }
-              return saveFiles({NamedBytes{outName, *conversion.bytes}}).then(this, [this](const SaveOutcome& outcome) {
-                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, l10n().convertSaved()));
-              });
-            })
-      .unwrap()
-      .then(this, [this](QFuture<void> done) {
-        busy_ = false;
-        refresh();
-        try {
-          done.waitForFinished();
-        } catch (...) {
-          showMessage(toolFailureMessage(l10n(), std::current_exception()));
-        }
-      });
+              return NamedBytes{outName, *conversion.bytes};
+            });
+      },
+      l10n().convertSaved());
 }
 
 // --- The format sheet -------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #include "features/pdf_tools/protect_screens.h"
 
 #include "core/files/formatting.h"
-#include "core/files/save_files.h"
 #include "core/platform/drops.h"
 #include "core/platform/file_dialogs.h"
 #include "core/theme/ui_changes.h"
@@ -196,43 +195,22 @@ QFuture<void> ProtectScreen::load(const QString& name, const QByteArray& bytes) 
 
 QFuture<void> ProtectScreen::run() {
   if (!isLoaded() || busy_ || !passwordsReady(password_, repeat_)) return QtFuture::makeReadyFuture();
-  busy_ = true;
   pagesDone_ = 0;
-  refresh();
   const QString outName = toolBaseName(*fileName_) + QStringLiteral("_protegido.pdf");
+  const pdf::PdfSource source{*fileName_, *bytes_};
   QPointer<ProtectScreen> self(this);
-  QFuture<QByteArray> protecting;
-  try {
-    protecting = pdf::protectPdf(pdf::PdfSource{*fileName_, *bytes_}, password_,
-                                 [self](int done, int) {
-                                   if (!self) return;
-                                   self->pagesDone_ = done;
-                                   self->refresh();
-                                 },
-                                 scale());
-  } catch (...) {
-    busy_ = false;
-    refresh();
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return protecting
-      .then(this,
-            [this, outName](const QByteArray& pdf) {
-              return saveFiles({NamedBytes{outName, pdf}}).then(this, [this](const SaveOutcome& outcome) {
-                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, l10n().protectSaved()));
-              });
-            })
-      .unwrap()
-      .then(this, [this](QFuture<void> done) {
-        busy_ = false;
-        refresh();
-        try {
-          done.waitForFinished();
-        } catch (...) {
-          showMessage(toolFailureMessage(l10n(), std::current_exception()));
-        }
-      });
+  return runToSave(
+      [this, self, source, outName] {
+        return pdf::protectPdf(source, password_,
+                               [self](int done, int) {
+                                 if (!self) return;
+                                 self->pagesDone_ = done;
+                                 self->refresh();
+                               },
+                               scale())
+            .then([outName](const QByteArray& pdf) { return std::optional<NamedBytes>(NamedBytes{outName, pdf}); });
+      },
+      l10n().protectSaved());
 }
 
 // --- Unlock ---------------------------------------------------------------------------
@@ -322,38 +300,27 @@ QFuture<void> UnlockScreen::load(const QString& name, const QByteArray& bytes) {
 
 QFuture<void> UnlockScreen::unlock() {
   if (!isLoaded() || busy_ || password_.isEmpty() || !protected_) return QtFuture::makeReadyFuture();
-  busy_ = true;
   wrong_ = false;
-  refresh();
   const QString outName = toolBaseName(*fileName_) + QStringLiteral("_sin_contrasena.pdf");
-  QFuture<QByteArray> unlocking;
-  try {
-    unlocking = pdf::unlockPdf(pdf::PdfSource{*fileName_, *bytes_}, password_);
-  } catch (...) {
-    busy_ = false;
-    refresh();
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return unlocking
-      .then(this,
-            [this, outName](const QByteArray& pdf) {
-              return saveFiles({NamedBytes{outName, pdf}}).then(this, [this](const SaveOutcome& outcome) {
-                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, l10n().unlockSaved()));
-              });
-            })
-      .unwrap()
-      .then(this, [this](QFuture<void> done) {
-        busy_ = false;
+  const pdf::PdfSource source{*fileName_, *bytes_};
+  return runToSave(
+      [this, source, outName] {
+        return pdf::unlockPdf(source, password_).then([outName](const QByteArray& pdf) {
+          return std::optional<NamedBytes>(NamedBytes{outName, pdf});
+        });
+      },
+      l10n().unlockSaved(),
+      [this](std::exception_ptr error) {
+        // A wrong password shows under the field, not in a snack bar.
         try {
-          done.waitForFinished();
+          std::rethrow_exception(error);
         } catch (const pdf::PdfToolException& e) {
-          if (e.failure() == pdf::PdfToolFailure::protectedByPassword) wrong_ = true;
-          else showMessage(pdfToolErrorMessage(l10n(), e));
+          if (e.failure() != pdf::PdfToolFailure::protectedByPassword) return false;
+          wrong_ = true;
+          return true;
         } catch (...) {
-          showMessage(toolFailureMessage(l10n(), std::current_exception()));
+          return false;
         }
-        refresh();
       });
 }
 

@@ -1,6 +1,7 @@
 #include "features/pdf_tools/tool_frame.h"
 
 #include "core/files/named_bytes.h"
+#include "core/files/save_files.h"
 #include "core/platform/drops.h"
 #include "core/platform/file_dialogs.h"
 #include "core/widgets/layout_rules.h"
@@ -153,6 +154,43 @@ void OwnToolScreen::setOptions(QWidget* options) {
 }
 
 void OwnToolScreen::showMessage(const QString& text) { showToolMessage(this, text); }
+
+QFuture<void> OwnToolScreen::runToSave(const std::function<QFuture<std::optional<NamedBytes>>()>& work,
+                                       const QString& savedMessage,
+                                       std::function<bool(std::exception_ptr)> onFailure) {
+  auto fail = [this, onFailure = std::move(onFailure)](std::exception_ptr error) {
+    if (!onFailure || !onFailure(error)) showMessage(toolFailureMessage(l10n(), error));
+  };
+  busy_ = true;
+  refresh();
+  QFuture<std::optional<NamedBytes>> working;
+  try {
+    working = work();
+  } catch (...) {
+    busy_ = false;
+    fail(std::current_exception());
+    refresh();
+    return QtFuture::makeReadyFuture();
+  }
+  return working
+      .then(this,
+            [this, savedMessage](const std::optional<NamedBytes>& file) -> QFuture<void> {
+              if (!file) return QtFuture::makeReadyFuture();
+              return saveFiles({*file}).then(this, [this, savedMessage](const SaveOutcome& outcome) {
+                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, savedMessage));
+              });
+            })
+      .unwrap()
+      .then(this, [this, fail](QFuture<void> done) {
+        busy_ = false;
+        try {
+          done.waitForFinished();
+        } catch (...) {
+          fail(std::current_exception());
+        }
+        refresh();
+      });
+}
 
 QFuture<void> OwnToolScreen::pick() {
   if (busy_) return QtFuture::makeReadyFuture();

@@ -2,6 +2,8 @@
 // The frame pieces every tool screen with a state of its own shares: the scrolling page with
 // its main column and action column, and taking the document handed over to the tool.
 
+#include "core/files/named_bytes.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFuture>
@@ -10,6 +12,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +25,6 @@ class QWidget;
 
 namespace zarn {
 
-struct NamedBytes;
 class PdfFileCard;
 class ToolActionPanel;
 class ToolHeader;
@@ -107,6 +109,14 @@ protected:
   void showEvent(QShowEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   virtual void refresh() = 0;
+  // A run that ends in one file to save: sets busy, waits for `work` (which may throw),
+  // offers its file to the save dialog (none: nothing to save, the work has said why) and,
+  // once written, shows the saved dialog with `savedMessage`. Busy is cleared on every
+  // path; a failure goes to `onFailure` first (true: handled) and otherwise shows its
+  // sentence.
+  QFuture<void> runToSave(const std::function<QFuture<std::optional<NamedBytes>>()>& work,
+                          const QString& savedMessage,
+                          std::function<bool(std::exception_ptr)> onFailure = {});
   // The file card's accent (the brand colour until set).
   void setAccent(const QColor& accent) { accent_ = accent; }
   void refreshCard(const std::optional<QString>& detail);

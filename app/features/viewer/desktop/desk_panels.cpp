@@ -270,6 +270,14 @@ void ThumbnailList::setCurrentPage(int page) {
 double ThumbnailList::boxWidth() const { return std::max(40, viewport()->width() - 2 * kSide - 2 * kFrame); }
 
 void ThumbnailList::relayout() {
+  // The page at the top of the view stays there when the entries change height (a new
+  // width, or the pages' real sizes arriving after the assumed ones).
+  int anchorPage = 0;
+  int anchorOffset = 0;
+  if (tops_.size() == pageCount_ + 1 && pageCount_ > 0 && verticalScrollBar()->value() > 0) {
+    anchorPage = pagesInView().first;
+    anchorOffset = verticalScrollBar()->value() - tops_[anchorPage - 1];
+  }
   tops_.clear();
   boxHeights_.clear();
   const double w = boxWidth();
@@ -286,6 +294,10 @@ void ThumbnailList::relayout() {
   tops_.append(y);
   verticalScrollBar()->setRange(0, std::max(0, y - viewport()->height()));
   verticalScrollBar()->setPageStep(viewport()->height());
+  if (anchorPage > 0) {
+    const int entry = tops_[anchorPage] - tops_[anchorPage - 1];
+    verticalScrollBar()->setValue(tops_[anchorPage - 1] + std::clamp(anchorOffset, 0, entry - 1));
+  }
   requestVisible();
 }
 
