@@ -11,7 +11,5 @@ build="${ZARN_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-# A test that fails is run again, up to three times in all: one viewer test's save chain
-# still hangs now and then (its cause is being looked for), and a single
-# slow run must not hide the rest. A test that fails every time still fails the run.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:3 "$@"
+# A test that hangs is stopped after ten minutes and counts as failed.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

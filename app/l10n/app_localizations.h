@@ -416,6 +416,17 @@ public:
   virtual QString imagesAllPages() const = 0;
   virtual QString imagesChoosePages() const = 0;
   virtual QString imagesExport(int n) const = 0;
+  virtual QString compareTitleA() const = 0;
+  virtual QString compareSubtitle() const = 0;
+  virtual QString compareOriginal() const = 0;
+  virtual QString compareNewVersion() const = 0;
+  virtual QString compareTapToChoose() const = 0;
+  virtual QString compareAction() const = 0;
+  virtual QString compareNoDifferences() const = 0;
+  virtual QString compareSummary(int changed, int total) const = 0;
+  virtual QString comparePage(int page) const = 0;
+  virtual QString compareOnlyInOne() const = 0;
+  virtual QString compareChangedShare(const QString& percent) const = 0;
   virtual QString convertTitleA() const = 0;
   virtual QString convertSubtitle() const = 0;
   // Convert's choices by i in the format sheet's order: 0 Word, 1 Excel, 2 PowerPoint,

@@ -404,6 +404,17 @@ QString AppLocalizationsEn::imagesResolutionLabel(int i) const { return i == 0 ?
 QString AppLocalizationsEn::imagesAllPages() const { return QStringLiteral("All pages"); }
 QString AppLocalizationsEn::imagesChoosePages() const { return QStringLiteral("Choose pages"); }
 QString AppLocalizationsEn::imagesExport(int n) const { return n == 1 ? QStringLiteral("Export 1 image") : QStringLiteral("Export %1 images").arg(n); }
+QString AppLocalizationsEn::compareTitleA() const { return QStringLiteral("Compare "); }
+QString AppLocalizationsEn::compareSubtitle() const { return QStringLiteral("See what changed between two versions of a document."); }
+QString AppLocalizationsEn::compareOriginal() const { return QStringLiteral("Original"); }
+QString AppLocalizationsEn::compareNewVersion() const { return QStringLiteral("New version"); }
+QString AppLocalizationsEn::compareTapToChoose() const { return QStringLiteral("Tap to choose"); }
+QString AppLocalizationsEn::compareAction() const { return QStringLiteral("Compare"); }
+QString AppLocalizationsEn::compareNoDifferences() const { return QStringLiteral("No differences were found."); }
+QString AppLocalizationsEn::compareSummary(int changed, int total) const { return QStringLiteral("%1 of %2 pages have changes.").arg(changed).arg(total); }
+QString AppLocalizationsEn::comparePage(int page) const { return QStringLiteral("Page %1").arg(page); }
+QString AppLocalizationsEn::compareOnlyInOne() const { return QStringLiteral("Only exists in one file"); }
+QString AppLocalizationsEn::compareChangedShare(const QString& percent) const { return QStringLiteral("%1% changed").arg(percent); }
 QString AppLocalizationsEn::convertTitleA() const { return QStringLiteral("Convert "); }
 QString AppLocalizationsEn::convertSubtitle() const { return QStringLiteral("Turn the content of a PDF into Word, PowerPoint or plain text."); }
 QString AppLocalizationsEn::convertChoiceTitle(int i) const { return i == 0 ? QStringLiteral("Word (.docx)") : i == 1 ? QStringLiteral("Excel (.xlsx)") : i == 2 ? QStringLiteral("PowerPoint (.pptx)") : i == 3 ? QStringLiteral("Text (.txt)") : i == 4 ? QStringLiteral("Markdown (.md)") : QStringLiteral("Images (JPG, PNG)"); }

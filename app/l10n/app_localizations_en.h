@@ -401,6 +401,17 @@ public:
   QString imagesAllPages() const override;
   QString imagesChoosePages() const override;
   QString imagesExport(int n) const override;
+  QString compareTitleA() const override;
+  QString compareSubtitle() const override;
+  QString compareOriginal() const override;
+  QString compareNewVersion() const override;
+  QString compareTapToChoose() const override;
+  QString compareAction() const override;
+  QString compareNoDifferences() const override;
+  QString compareSummary(int changed, int total) const override;
+  QString comparePage(int page) const override;
+  QString compareOnlyInOne() const override;
+  QString compareChangedShare(const QString& percent) const override;
   QString convertTitleA() const override;
   QString convertSubtitle() const override;
   QString convertChoiceTitle(int i) const override;

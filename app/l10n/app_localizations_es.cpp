@@ -404,6 +404,17 @@ QString AppLocalizationsEs::imagesResolutionLabel(int i) const { return i == 0 ?
 QString AppLocalizationsEs::imagesAllPages() const { return QStringLiteral("Todas las páginas"); }
 QString AppLocalizationsEs::imagesChoosePages() const { return QStringLiteral("Elegir páginas"); }
 QString AppLocalizationsEs::imagesExport(int n) const { return n == 1 ? QStringLiteral("Exportar 1 imagen") : QStringLiteral("Exportar %1 imágenes").arg(n); }
+QString AppLocalizationsEs::compareTitleA() const { return QStringLiteral("Comparar "); }
+QString AppLocalizationsEs::compareSubtitle() const { return QStringLiteral("Mira qué cambió entre dos versiones de un documento."); }
+QString AppLocalizationsEs::compareOriginal() const { return QStringLiteral("Original"); }
+QString AppLocalizationsEs::compareNewVersion() const { return QStringLiteral("Nueva versión"); }
+QString AppLocalizationsEs::compareTapToChoose() const { return QStringLiteral("Toca para elegir"); }
+QString AppLocalizationsEs::compareAction() const { return QStringLiteral("Comparar"); }
+QString AppLocalizationsEs::compareNoDifferences() const { return QStringLiteral("No se encontraron diferencias."); }
+QString AppLocalizationsEs::compareSummary(int changed, int total) const { return QStringLiteral("%1 de %2 páginas tienen cambios.").arg(changed).arg(total); }
+QString AppLocalizationsEs::comparePage(int page) const { return QStringLiteral("Página %1").arg(page); }
+QString AppLocalizationsEs::compareOnlyInOne() const { return QStringLiteral("Solo existe en un archivo"); }
+QString AppLocalizationsEs::compareChangedShare(const QString& percent) const { return QStringLiteral("%1% cambió").arg(percent); }
 QString AppLocalizationsEs::convertTitleA() const { return QStringLiteral("Convertir "); }
 QString AppLocalizationsEs::convertSubtitle() const { return QStringLiteral("Pasa el contenido de un PDF a Word, PowerPoint o texto plano."); }
 QString AppLocalizationsEs::convertChoiceTitle(int i) const { return i == 0 ? QStringLiteral("Word (.docx)") : i == 1 ? QStringLiteral("Excel (.xlsx)") : i == 2 ? QStringLiteral("PowerPoint (.pptx)") : i == 3 ? QStringLiteral("Texto (.txt)") : i == 4 ? QStringLiteral("Markdown (.md)") : QStringLiteral("Imágenes (JPG, PNG)"); }

@@ -131,30 +131,32 @@ TEST(OverlayModel, PaintingTheSameListTwiceGivesTheSamePictureAndChangesNoOverla
   EXPECT_TRUE(sameOverlays(list, before));
 }
 
-// Every kind, several of each, many crossing the rows where one band of the image ends and
-// the next begins; translucent and multiplied colours show any band painted twice.
-QList<PageOverlay> everyKindAcrossThePage() {
+// Every kind, stepped down the whole page in small steps, so that wherever the bands of
+// an image end some overlays of each kind stop just short of the edge or just cross it;
+// translucent and multiplied colours show anything painted twice or left out.
+QList<PageOverlay> everyKindDownThePage() {
   QImage picture(40, 30, QImage::Format_ARGB32);
   picture.fill(QColor(20, 160, 90, 200));
   QList<PageOverlay> list;
-  for (int i = 0; i < 4; ++i) {
-    const double y = 0.08 + 0.23 * i;  // near each quarter of the height
-    for (OverlayKind kind : {OverlayKind::highlight, OverlayKind::rect, OverlayKind::ellipse, OverlayKind::image,
-                             OverlayKind::redact, OverlayKind::underline, OverlayKind::strikeout}) {
-      const double x = 0.05 + 0.12 * int(kind) / 2.0;
-      PageOverlay o = box(kind, {x, y, x + 0.11, y + 0.09});
-      o.filled = kind == OverlayKind::ellipse && i % 2 == 1;
-      o.color = i % 2 ? 0x802060E0u : 0xFFE03020u;
+  int n = 0;
+  for (double y = -0.02; y < 0.97; y += 0.0137, ++n) {
+    for (int k = 0; k <= int(OverlayKind::note); ++k) {
+      const OverlayKind kind = OverlayKind(k);
+      const double x = 0.02 + 0.074 * k;
+      PageOverlay o = box(kind, {x, y, x + 0.06, y + 0.011 + 0.004 * (n % 5)});
+      o.color = n % 2 ? 0x802060E0u : 0xFFE03020u;
+      o.filled = n % 3 == 0;
+      o.strokeWidth = 0.002 + 0.003 * (n % 3);
       if (kind == OverlayKind::image) o.image = picture;
-      list.append(o);
-    }
-    list.append(points(OverlayKind::ink, {{0.1, y}, {0.2, y + 0.1}, {0.3, y - 0.02}, {0.45, y + 0.12}}));
-    list.append(points(OverlayKind::ink, {{0.7, y + 0.05}}));
-    list.append(points(OverlayKind::line, {{0.5, y - 0.03}, {0.9, y + 0.1}}));
-    list.append(points(OverlayKind::arrow, {{0.9, y + 0.12}, {0.55, y}}));
-    for (OverlayKind kind : {OverlayKind::text, OverlayKind::stamp, OverlayKind::note}) {
-      PageOverlay o = box(kind, {0.1 + 0.28 * (int(kind) % 3), y + 0.1, 0, 0});
-      o.text = QStringLiteral("Tag %1\nline two").arg(i);
+      if (isPointKind(kind)) {
+        o.points = {{x, y}, {x + 0.02, y + 0.012}, {x + 0.05, y - 0.004}};
+        if (kind != OverlayKind::ink) o.points = {o.points.first(), o.points.last()};
+        if (kind == OverlayKind::ink && n % 4 == 0) o.points = {{x, y}};
+      }
+      if (isTextKind(kind)) {
+        o.text = n % 2 ? QStringLiteral("Tag %1").arg(n) : QStringLiteral("jg %1\nQy").arg(n);
+        o.fontSize = 0.01 + 0.002 * (n % 4);
+      }
       list.append(o);
     }
   }
@@ -162,7 +164,7 @@ QList<PageOverlay> everyKindAcrossThePage() {
 }
 
 TEST(OverlayModel, PaintingAnImageInBandsGivesThePixelsOfOnePainter) {
-  const QList<PageOverlay> list = everyKindAcrossThePage();
+  const QList<PageOverlay> list = everyKindDownThePage();
   const struct {
     QSize pixels;
     double ratio;

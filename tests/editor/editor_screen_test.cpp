@@ -10,6 +10,7 @@
 #include "core/widgets/snack_bar.h"
 #include "core/widgets/text_view.h"
 #include "editor_test_util.h"
+#include "features/editor/domain/overlays.h"
 #include "features/editor/editor_dialogs.h"
 #include "features/editor/editor_widgets.h"
 #include "features/editor/signature_store.h"
@@ -26,6 +27,7 @@
 #include <QWheelEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -281,6 +283,44 @@ TEST_F(EditorScreenTest, LeavingAsksOnlyWithUnsavedChanges) {
   EXPECT_FALSE(screen->state().dirty);
   EXPECT_TRUE(screen->mayLeave());
   EditorScreen::setRouter(nullptr);
+}
+
+TEST_F(EditorScreenTest, TheCanvasShowsThePageAndItsOverlaysAsOnePainterDrawsThem) {
+  auto screen = test::showEditor("five.pdf", test::makeFivePagePdf(), EditorTool::select);
+  // Enough overlays for the canvas to paint them in bands.
+  for (int i = 0; i < 24; ++i) {
+    const OverlayKind kind = OverlayKind(i % 13);
+    editor::PageOverlay o(kind);
+    const double x = 0.05 + 0.07 * (i % 12), y = 0.04 * i;
+    o.rect = {x, y, x + 0.2, y + 0.05};
+    o.points = {{x, y}, {x + 0.1, y + 0.06}, {x + 0.15, y + 0.01}};
+    o.text = QStringLiteral("Note %1").arg(i);
+    o.color = i % 2 ? 0x90E02020u : 0xFF2040C0u;
+    if (kind == OverlayKind::image) {
+      o.image = QImage(30, 20, QImage::Format_ARGB32);
+      o.image.fill(QColor(30, 140, 60));
+    }
+    screen->state().items().append(o);
+  }
+  screen->state().selectedId.reset();
+  EditorCanvas* canvas = screen->canvas();
+  ASSERT_FALSE(canvas->pageImage().isNull());
+  const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+  const QSizeF size(canvas->size());
+  QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.setDevicePixelRatio(shown.devicePixelRatio());
+  {
+    QPainter p(&expected);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+    p.drawImage(QRectF(QPointF(0, 0), size), canvas->pageImage());
+    editor::paintOverlays(p, size, screen->state().itemsOf(screen->state().page));
+  }
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(EditorScreenTest, BadDocumentsShowWhyInPlaceOfTheCanvas) {

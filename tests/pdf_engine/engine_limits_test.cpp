@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "features/pdf_tools/domain/engine/engine_context.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "pdf_fixtures.h"
@@ -189,4 +190,35 @@ TEST(EngineRender, ManyPagesDrawnAtOnceMatchPageByPageInTheOrderAsked) {
     EXPECT_FALSE(r.together[k].isNull()) << k;
     EXPECT_EQ(r.together[k], r.oneByOne[k]) << "entry " << k << ", page " << order[k];
   }
+}
+
+// Every page a closed document drew, read or linked to leaves nothing of it behind in the
+// engine's memory: looking pages up through the page-tree map must not keep them.
+TEST(EngineLimits, AClosedDocumentLeavesNoPageBehind) {
+  initPdfEngine();
+  const QByteArray pdf = zarn::test::makePdf(
+      {zarn::test::FixturePage{{QStringLiteral("One")}, 612, 792, 0, true, 2},
+       zarn::test::FixturePage{{QStringLiteral("Two")}, 300, 400, 90}},
+      {zarn::test::OutlineItem{QStringLiteral("First"), 1, {zarn::test::OutlineItem{QStringLiteral("Second"), 2}}}});
+  const auto bytes = onWorker([pdf] {
+    fz_context* ctx = engineContext();
+    auto settled = [ctx] {
+      fz_empty_store(ctx);  // cached fonts and pictures are not the document's
+      return contextBytesInUse(ctx);
+    };
+    // The first opening also sets up what the engine keeps for every document.
+    { EngineDocument::openBytes(pdf).render(0, 40, 40); }
+    const std::size_t before = settled();
+    for (int round = 0; round < 3; ++round) {
+      const EngineDocument doc = EngineDocument::openBytes(pdf);
+      for (int i = 0; i < doc.pageCount(); ++i) {
+        doc.render(i, 60, 60);
+        doc.text(i);
+      }
+      doc.texts({0, 1});
+      doc.outline();
+    }
+    return std::make_pair(before, settled());
+  });
+  EXPECT_EQ(bytes.second, bytes.first);
 }

@@ -28,22 +28,31 @@ TEST(PixelDiff, IdenticalPagesHaveNoChangeAndNoImage) {
 }
 
 struct ThresholdCase {
-  int changed;  // of 10,000 pixels
+  int width;
+  int height;
+  int changed;
   bool wantImage;
 };
 
 class DiffThresholdTest : public ::testing::TestWithParam<ThresholdCase> {};
 
-TEST_P(DiffThresholdTest, ImageOnlyAboveFiveHundredthsOfAPercent) {
-  const QImage a = filled(100, 100, qRgb(255, 255, 255));
-  const DiffOutput out = diffPages(DiffInput{a, withChangedPixels(a, GetParam().changed)});
-  EXPECT_DOUBLE_EQ(out.ratio, GetParam().changed / 10000.0);
-  EXPECT_EQ(out.image.has_value(), GetParam().wantImage);
+TEST_P(DiffThresholdTest, ImageFromFourPixelsOrAboveFiveHundredthsOfAPercent) {
+  const ThresholdCase& c = GetParam();
+  const QImage a = filled(c.width, c.height, qRgb(255, 255, 255));
+  const DiffOutput out = diffPages(DiffInput{a, withChangedPixels(a, c.changed)});
+  EXPECT_DOUBLE_EQ(out.ratio, double(c.changed) / (c.width * c.height));
+  EXPECT_EQ(out.changedPixels, c.changed);
+  EXPECT_EQ(out.image.has_value(), c.wantImage);
+  EXPECT_EQ(isVisibleChange(out.changedPixels, out.ratio), c.wantImage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiffThresholdTest,
-                         ::testing::Values(ThresholdCase{1, false}, ThresholdCase{5, false},
-                                           ThresholdCase{6, true}, ThresholdCase{10000, true}));
+                         ::testing::Values(ThresholdCase{612, 792, 3, false},   // below both
+                                           ThresholdCase{612, 792, 4, true},    // the count
+                                           ThresholdCase{612, 792, 19, true},   // one digit
+                                           ThresholdCase{100, 100, 10000, true},
+                                           ThresholdCase{40, 50, 1, false},     // exactly 0.0005
+                                           ThresholdCase{40, 40, 1, true}));    // above the share
 
 struct DistanceCase {
   QRgb second;

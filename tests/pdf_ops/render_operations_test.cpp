@@ -283,8 +283,8 @@ TEST(ComparePdfs, OneEntryPerPageOfTheLongerDocument) {
   const QList<PageDifference> diffs = awaitResult(comparePdfs(kThreePages, five, recordInto(progress)));
   ASSERT_EQ(diffs.size(), 5);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(diffs[i], (PageDifference{i + 1, 0.0, std::nullopt, false}));
-  EXPECT_EQ(diffs[3], (PageDifference{4, 1.0, std::nullopt, true}));
-  EXPECT_EQ(diffs[4], (PageDifference{5, 1.0, std::nullopt, true}));
+  EXPECT_EQ(diffs[3], (PageDifference{4, 1.0, std::nullopt, true, true}));
+  EXPECT_EQ(diffs[4], (PageDifference{5, 1.0, std::nullopt, true, true}));
   EXPECT_EQ(progress, (Progress{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
 }
 
@@ -300,6 +300,50 @@ TEST(ComparePdfs, ChangedPageGetsAMarkedPicture) {
   keepShot(marked, "compare_marked");
   EXPECT_EQ(marked.size(), QSize(612, 792));
 }
+
+// Small edits of 10-point text on a letter-size page change a few pixels only, far below
+// the share of 0.0005 (242 pixels); they count by the pixels changed or by the text.
+struct SmallEditCase {
+  const char* name;
+  FixturePage before;
+  FixturePage after;
+  bool pixelsDiffer;
+  bool changed;
+};
+
+class CompareSmallEditTest : public ::testing::TestWithParam<SmallEditCase> {};
+
+TEST_P(CompareSmallEditTest, CountsAsChangedWithItsPicture) {
+  const SmallEditCase& c = GetParam();
+  const QList<PageDifference> diffs =
+      awaitResult(comparePdfs(PdfSource{"a.pdf", makePdf({c.before})}, PdfSource{"b.pdf", makePdf({c.after})}, {}));
+  ASSERT_EQ(diffs.size(), 1);
+  EXPECT_LT(diffs[0].ratio, 0.0005);
+  EXPECT_EQ(diffs[0].ratio > 0, c.pixelsDiffer);
+  EXPECT_EQ(diffs[0].changed, c.changed);
+  EXPECT_EQ(diffs[0].image.has_value(), c.changed);
+  if (c.changed) {
+    const QImage marked = decodeImage(*diffs[0].image);
+    EXPECT_EQ(marked.size(), QSize(612, 792));
+    keepShot(marked, QStringLiteral("compare_small_%1").arg(c.name));
+  }
+}
+
+FixturePage letterWith(const char* text, QList<QByteArray> drawn = {}) {
+  return FixturePage{612, 792, {{72, 100, 10, text}}, 0, drawn};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareSmallEditTest,
+    ::testing::Values(
+        // One digit: about 19 pixels.
+        SmallEditCase{"digit", letterWith("1,000.00"), letterWith("7,000.00"), true, true},
+        // A full stop added: 2 pixels, but the text differs.
+        SmallEditCase{"stop", letterWith("Total 1,000.00"), letterWith("Total 1,000.00."), true, true},
+        // A dot of 1 by 1 point drawn away from the text: 1 pixel and the same text.
+        SmallEditCase{"speck", letterWith("Total"), letterWith("Total", {"0 0 0 rg 300 300 1 1 re f"}), true, false},
+        SmallEditCase{"same", letterWith("1,000.00"), letterWith("1,000.00"), false, false}),
+    [](const ::testing::TestParamInfo<SmallEditCase>& info) { return std::string(info.param.name); });
 
 TEST(ComparePdfs, DifferentPageSizesAreCompared) {
   // The second document's page is twice the size: it is resized to the first's pixels.
@@ -322,3 +366,4 @@ TEST(ComparePdfs, FailureNamesTheDocumentThatFails) {
 }
 
 }  // namespace
+

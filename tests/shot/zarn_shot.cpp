@@ -8,7 +8,8 @@
 // --overlay shows a first-run layer over the route: "splash", "onboarding" (with --step,
 // the page from 0), "tour" (with --step, the stop from 0) or "whatsnew"; or an account
 // dialog: "signin" (step 0 the first view, 1 the e-mail form with a failed check, 2 the
-// sign-in form), "profile" (for the signed-in user), or "blueprint", which writes the
+// sign-in form), "profile" (for the signed-in user; step 1 asks to delete the account),
+// or "blueprint", which writes the
 // sign-in illustration alone at --size with --step as the percentage of its run.
 // --signed-in starts with a stored session (Ana Ruiz, ana@example.org).
 #include "core/platform/accessibility.h"
@@ -272,7 +273,11 @@ int main(int argc, char** argv) {
   } else if (layer == QLatin1String("profile")) {
     settle(100);
     if (auto user = zarn::read(zarn::accountProvider).state())
-      zarn::ProfileDialog::open(view.router().rootNavigator(), *user);
+    {
+      auto* profile = zarn::ProfileDialog::open(view.router().rootNavigator(), *user);
+      settle(50);
+      if (stepIndex == 1) profile->deleteTile()->click();  // the confirmation
+    }
   }
   settle(parser.value(wait).toInt());
 

@@ -4,6 +4,8 @@
 
 #include "core/platform/file_dialogs.h"
 #include "core/router/router.h"
+#include "core/state/ui_context.h"
+#include "core/state/ui_future.h"
 #include "core/widgets/haptics.h"
 #include "core/widgets/saved_dialog.h"
 #include "l10n/app_localizations.h"
@@ -108,25 +110,27 @@ QFuture<SaveOutcome> saveFiles(const QList<NamedBytes>& files, const QString& zi
   (void)zipName;
   if (files.isEmpty()) return QtFuture::makeReadyFuture(kNothingSaved);
 
+  // The writing runs on a pool thread; its outcome is handed back to the UI thread, where
+  // the screens continue it.
   if (files.size() == 1) {
     const NamedBytes file = files.first();
-    return platform::fileDialogs()
-        .askSavePath(singleComponentName(file.name))
-        .then(QtFuture::Launch::Async, [file](std::optional<QString> location) {
-          if (!location || location->isEmpty()) return kNothingSaved;
-          writeFileAtomically(*location, file.bytes);
-          return SaveOutcome{1, folderOfLocation(location)};
-        });
+    return onUi(uiContext(), platform::fileDialogs()
+                                 .askSavePath(singleComponentName(file.name))
+                                 .then(QtFuture::Launch::Async, [file](std::optional<QString> location) {
+                                   if (!location || location->isEmpty()) return kNothingSaved;
+                                   writeFileAtomically(*location, file.bytes);
+                                   return SaveOutcome{1, folderOfLocation(location)};
+                                 }));
   }
 
   // A folder chooser that cannot open counts as cancelled.
-  return platform::fileDialogs()
-      .pickFolder()
-      .onFailed([] { return std::optional<QString>(); })
-      .then(QtFuture::Launch::Async, [files](std::optional<QString> folder) {
-        if (!folder || folder->isEmpty()) return kNothingSaved;
-        return writeAllInto(*folder, files);
-      });
+  return onUi(uiContext(), platform::fileDialogs()
+                               .pickFolder()
+                               .onFailed([] { return std::optional<QString>(); })
+                               .then(QtFuture::Launch::Async, [files](std::optional<QString> folder) {
+                                 if (!folder || folder->isEmpty()) return kNothingSaved;
+                                 return writeAllInto(*folder, files);
+                               }));
 }
 
 QString describeSave(const AppLocalizations& texts, const SaveOutcome& outcome,

@@ -200,15 +200,22 @@ void AccountDialog::buildForm() {
   emailButton_->setObjectName(QStringLiteral("account-email-button"));
   connect(emailButton_, &QAbstractButton::clicked, this, [this] { setEmailForm(true); });
   col->addWidget(emailButton_);
+  col->addSpacing(6);
 
-  back_ = textButton(form, QStringLiteral("account-back"));
+  // The e-mail form: hidden items take no room, so its gaps are the layout's spacing.
+  auto* emailForm = new QWidget(form);
+  emailForm->setObjectName(QStringLiteral("account-email-form"));
+  auto* fcol = new QVBoxLayout(emailForm);
+  fcol->setContentsMargins(0, 0, 0, 0);
+  fcol->setSpacing(10);
+  back_ = textButton(emailForm, QStringLiteral("account-back"));
   connect(back_, &QAbstractButton::clicked, this, [this] { setEmailForm(false); });
-  col->addWidget(back_, 0, Qt::AlignLeft);
+  fcol->addWidget(back_, 0, Qt::AlignLeft);
 
-  name_ = field(form, QStringLiteral("account-name"), "person");
-  email_ = field(form, QStringLiteral("account-email"), "mail");
+  name_ = field(emailForm, QStringLiteral("account-name"), "person");
+  email_ = field(emailForm, QStringLiteral("account-email"), "mail");
   email_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-  password_ = field(form, QStringLiteral("account-password"), "lock");
+  password_ = field(emailForm, QStringLiteral("account-password"), "lock");
   password_->setEchoMode(QLineEdit::Password);
   password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   connect(name_, &QLineEdit::returnPressed, email_, [this] { email_->setFocus(Qt::TabFocusReason); });
@@ -216,16 +223,13 @@ void AccountDialog::buildForm() {
   connect(password_, &QLineEdit::returnPressed, this, [this] {
     if (!busy_) submit();
   });
-  for (QLineEdit* f : {name_, email_, password_}) {
-    col->addWidget(f);
-    col->addSpacing(10);
-  }
+  for (QLineEdit* f : {name_, email_, password_}) fcol->addWidget(f);
 
-  forgot_ = textButton(form, QStringLiteral("account-forgot"));
+  forgot_ = textButton(emailForm, QStringLiteral("account-forgot"));
   connect(forgot_, &QAbstractButton::clicked, this, [this] { forgot(); });
-  col->addWidget(forgot_, 0, Qt::AlignRight);
+  fcol->addWidget(forgot_, 0, Qt::AlignRight);
 
-  marketingRow_ = new QWidget(form);
+  marketingRow_ = new QWidget(emailForm);
   auto* mrow = new QHBoxLayout(marketingRow_);
   mrow->setContentsMargins(0, 0, 0, 0);
   mrow->setSpacing(8);
@@ -236,20 +240,18 @@ void AccountDialog::buildForm() {
   marketingText_ = new TextView(QString(), 13, 400, secondary, marketingRow_);
   marketingText_->setWordWrap(true);
   mrow->addWidget(marketingText_, 1);
-  col->addWidget(marketingRow_);
-  col->addSpacing(10);
+  fcol->addWidget(marketingRow_);
 
-  errorView_ = new TextView(QString(), 13.5, 500, [](const ZarnColors& c) { return c.error; }, form);
+  errorView_ = new TextView(QString(), 13.5, 500, [](const ZarnColors& c) { return c.error; }, emailForm);
   errorView_->setObjectName(QStringLiteral("account-error"));
   errorView_->setWordWrap(true);
-  col->addWidget(errorView_);
-  infoView_ = new TextView(QString(), 13.5, 500, [](const ZarnColors& c) { return c.success; }, form);
+  fcol->addWidget(errorView_);
+  infoView_ = new TextView(QString(), 13.5, 500, [](const ZarnColors& c) { return c.success; }, emailForm);
   infoView_->setObjectName(QStringLiteral("account-info"));
   infoView_->setWordWrap(true);
-  col->addWidget(infoView_);
-  col->addSpacing(10);
+  fcol->addWidget(infoView_);
 
-  main_ = new FilledButton(QString(), [this] { submit(); }, form);
+  main_ = new FilledButton(QString(), [this] { submit(); }, emailForm);
   main_->setObjectName(QStringLiteral("account-submit"));
   FilledButton::Metrics m = main_->metrics();
   m.height = 52;
@@ -257,8 +259,10 @@ void AccountDialog::buildForm() {
   m.fontSize = 16;
   main_->setMetrics(m);
   main_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  col->addWidget(main_);
-  col->addSpacing(10);
+  fcol->addWidget(main_);
+  emailFormBox_ = emailForm;
+  col->addWidget(emailForm);
+  col->addSpacing(14);
 
   mode_ = textButton(form, QStringLiteral("account-mode"));
   connect(mode_, &QAbstractButton::clicked, this, [this] { toggleMode(); });
@@ -373,6 +377,7 @@ void AccountDialog::sync() {
   subtitle_->setText(signUp_ ? t.accountSubtitleSignUp() : t.accountSubtitleSignIn());
   google_->setEnabled(!busy_);
   emailButton_->setVisible(!emailForm_);
+  emailFormBox_->setVisible(emailForm_);
   emailButton_->setEnabled(!busy_);
   back_->setVisible(emailForm_);
   back_->setEnabled(!busy_);

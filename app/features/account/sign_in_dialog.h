@@ -91,6 +91,7 @@ private:
   QAbstractButton* close_ = nullptr;
   QAbstractButton* google_ = nullptr;
   QAbstractButton* emailButton_ = nullptr;
+  QWidget* emailFormBox_ = nullptr;
   QAbstractButton* back_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLineEdit* email_ = nullptr;

@@ -15,6 +15,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
 #include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
@@ -99,6 +100,18 @@ void ConvertChoiceTile::setSelected(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
   update();
+}
+
+void ConvertChoiceTile::changeEvent(QEvent* e) {
+  QAbstractButton::changeEvent(e);
+  if (e->type() != QEvent::EnabledChange) return;
+  if (isEnabled()) {
+    setGraphicsEffect(nullptr);
+  } else {
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0.55);
+    setGraphicsEffect(fade);
+  }
 }
 
 void ConvertChoiceTile::paintEvent(QPaintEvent*) {

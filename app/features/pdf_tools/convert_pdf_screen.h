@@ -51,6 +51,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent*) override;
+  // A disabled tile is drawn faded, its texts and icon too.
+  void changeEvent(QEvent*) override;
 
 private:
   ConvertChoice choice_;

@@ -10,6 +10,7 @@
 #include "features/pdf_tools/page_list_tools.h"
 #include "features/converter/converter_screen.h"
 #include "features/image_tools/image_tool_screen.h"
+#include "features/pdf_tools/compare_screen.h"
 #include "features/pdf_tools/compress_screen.h"
 #include "features/pdf_tools/convert_pdf_screen.h"
 #include "features/pdf_tools/merge_screen.h"
@@ -71,7 +72,7 @@ std::vector<Entry> shellScreens() {
       {"/rotate", stacked, [](const RouteState&) { return new RotatePdfScreen(); }},
       {"/delete-pages", stacked, [](const RouteState&) { return new DeletePagesScreen(); }},
       {"/repair", stacked, [](const RouteState&) { return new RepairPdfScreen(); }},
-      {"/compare", stacked, screen("CompareScreen")},
+      {"/compare", stacked, [](const RouteState&) { return new CompareScreen(); }},
       {"/html-to-pdf", stacked, [](const RouteState&) { return new HtmlToPdfScreen(); }},
       {"/office-to-pdf", stacked, [](const RouteState&) { return new OfficeToPdfScreen(); }},
       {"/reverse", stacked, [](const RouteState&) { return new ReversePagesScreen(); }},

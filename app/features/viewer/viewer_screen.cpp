@@ -2,6 +2,7 @@
 
 #include "core/files/atomic_file.h"
 #include "core/state/ui_context.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/save_files.h"
 #include "core/pdf_writer/pdf_document.h"
@@ -808,7 +809,7 @@ void ViewerScreen::loadForm() {
   const std::optional<QString> password = state_.password;
   QPointer<ViewerScreen> self(this);
   readBytes()
-      .then(this, [password](const QByteArray& bytes) { return PdfFormEngine::read(bytes, password); })
+      .then(this, [self, password](const QByteArray& bytes) { return onUi(self, PdfFormEngine::read(bytes, password)); })
       .unwrap()
       .then(this,
             [self, key](const QList<PdfFormField>& fields) {
@@ -839,11 +840,11 @@ void ViewerScreen::replaceFormSession(FormSession* session) {
 QFuture<QByteArray> ViewerScreen::readBytes() const {
   if (!state_.args.path) return QtFuture::makeReadyFuture(state_.args.bytes.value_or(QByteArray()));
   const QString path = *state_.args.path;
-  return QtConcurrent::run([path] {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw StateError(QStringLiteral("Cannot read ") + path);
-    return file.readAll();
-  });
+  return onUi(const_cast<ViewerScreen*>(this), QtConcurrent::run([path] {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly)) throw StateError(QStringLiteral("Cannot read ") + path);
+                return file.readAll();
+              }));
 }
 
 void ViewerScreen::loadFileInfo() {
@@ -980,7 +981,10 @@ void ViewerScreen::guarded(const std::function<QFuture<void>()>& action) {
     fail(QString::fromUtf8(error.what()));
     return;
   }
-  running.then(this, [finish] { finish(); })
+  // Continued from the event loop even when the action is done already: the flag holds
+  // until then, so a second click in the same turn is ignored.
+  onUi(this, running)
+      .then(this, [finish] { finish(); })
       .onFailed(this, [fail](const std::exception& error) { fail(QString::fromUtf8(error.what())); })
       .onFailed(this, [fail] { fail(QStringLiteral("unknown failure")); });
 }
@@ -990,7 +994,7 @@ void ViewerScreen::saveCopy() {
   guarded([this, self]() -> QFuture<void> {
     const QString name = state_.args.name;
     return readBytes()
-        .then(this, [name](const QByteArray& bytes) { return saveFiles({NamedBytes{name, bytes}}); })
+        .then(this, [self, name](const QByteArray& bytes) { return onUi(self, saveFiles({NamedBytes{name, bytes}})); })
         .unwrap()
         .then(this, [self](const SaveOutcome& outcome) {
           if (!self || self->disposing_ || outcome.count <= 0) return;
@@ -1010,9 +1014,12 @@ void ViewerScreen::saveFilledForm() {
     const std::optional<QString> password = state_.password;
     const QString name = filledCopyName(state_.args.name, l10n().viewerFilledSuffix());
     return readBytes()
-        .then(this, [fields, password](const QByteArray& bytes) { return PdfFormEngine::save(bytes, fields, password); })
+        .then(this,
+              [self, fields, password](const QByteArray& bytes) {
+                return onUi(self, PdfFormEngine::save(bytes, fields, password));
+              })
         .unwrap()
-        .then(this, [name](const QByteArray& filled) { return saveFiles({NamedBytes{name, filled}}); })
+        .then(this, [self, name](const QByteArray& filled) { return onUi(self, saveFiles({NamedBytes{name, filled}})); })
         .unwrap()
         .then(this, [self, session](const SaveOutcome& outcome) {
           if (!self || self->disposing_ || outcome.count <= 0) return;
@@ -1049,7 +1056,7 @@ void ViewerScreen::print() {
                     const QSize shown = page.isEmpty() ? pixels : page.toSize().scaled(pixels, Qt::KeepAspectRatio);
                     return document.renderPage(index, shown.width(), shown.height());
                   };
-                return platform::printing().printPdf(self, request);
+                return onUi(self, platform::printing().printPdf(self, request));
               })
         .unwrap()
         .then([](bool) {});
@@ -1081,7 +1088,7 @@ void ViewerScreen::share(QWidget* anchor) {
         .then(this,
               [self, name, at](const QString& path) {
                 if (!self || self->disposing_) return QtFuture::makeReadyFuture();
-                return platform::sharing().shareFile(path, QStringLiteral("application/pdf"), name, at);
+                return onUi(self, platform::sharing().shareFile(path, QStringLiteral("application/pdf"), name, at));
               })
         .unwrap();
   });
@@ -1303,7 +1310,7 @@ void ViewerScreen::loadOutline() {
   const QString key = viewerKey(state_.args);
   const int reload = state_.reloadKey;
   QPointer<ViewerScreen> self(this);
-  state_.document.loadOutline()
+  onUi(this, state_.document.loadOutline())
       .then(this,
             [self, key, reload](const QList<engine::OutlineEntry>& outline) {
               if (!self || self->disposing_ || viewerKey(self->state_.args) != key || self->state_.reloadKey != reload)
@@ -1324,7 +1331,7 @@ void ViewerScreen::loadOutline() {
 void ViewerScreen::showBookmarks() {
   if (!state_.document) return;
   QPointer<ViewerScreen> self(this);
-  state_.document.loadOutline()
+  onUi(this, state_.document.loadOutline())
       .then(this,
             [self](const QList<engine::OutlineEntry>& outline) {
               if (!self || self->disposing_) return;
@@ -1433,7 +1440,7 @@ struct WordCounter : std::enable_shared_from_this<WordCounter> {
       return;
     }
     auto self = shared_from_this();
-    document.loadPageText(page).then(screen.data(), [self, page](const engine::EnginePageText& text) {
+    onUi(screen.data(), document.loadPageText(page)).then(screen.data(), [self, page](const engine::EnginePageText& text) {
       self->total += zarn::countWords(text.text);
       if (self->screen)
         QMetaObject::invokeMethod(self->screen, [self, page] { self->next(page + 1); }, Qt::QueuedConnection);

@@ -227,11 +227,29 @@ QRectF overlayBounds(const PageOverlay& o, QSizeF size) {
 
 namespace {
 
-// How far past its bounds an overlay may paint: stroke halves and miters, arrow heads,
-// round caps, the note's shadow and glyphs reaching out of their lines, generously.
+// How far past its bounds an overlay may paint, in pixels: half its pen and the
+// antialiased edge, round caps, arrow heads, the note's shadow, glyphs reaching out of
+// their lines. Bands that it cannot reach leave it out.
 double paintReach(const PageOverlay& o, QSizeF size) {
-  const double pen = std::max({2.0, o.strokeWidth * size.width(), 0.004 * size.width()});
-  return 16 + 6 * pen + o.fontSize * size.height();
+  const double W = size.width();
+  const double pen = std::max(1.0, o.strokeWidth * W);
+  const double glyphs = 0.5 * o.fontSize * size.height();
+  switch (o.kind) {
+    case OverlayKind::text: return 2 + glyphs;
+    case OverlayKind::stamp: return 2 + std::max(2.0, 0.004 * W) + glyphs;
+    case OverlayKind::note: return 8 + glyphs;
+    case OverlayKind::arrow: return 8 + 5.5 * pen;
+    case OverlayKind::ink:
+    case OverlayKind::line:
+    case OverlayKind::rect:
+    case OverlayKind::ellipse: return 2 + pen;
+    case OverlayKind::underline:
+    case OverlayKind::strikeout: return 2 + std::max(1.5, o.strokeWidth * W);
+    case OverlayKind::highlight:
+    case OverlayKind::image:
+    case OverlayKind::redact: return 2;
+  }
+  return 16 + 6 * pen + glyphs;
 }
 
 // Paints the overlays; with rows set, those that cannot reach the logical rows

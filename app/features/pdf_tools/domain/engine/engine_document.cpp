@@ -163,12 +163,40 @@ void EngineDocument::Impl::checkIndex(int index) const {
     throw RangeError(QStringLiteral("Page index %1 outside 0..%2").arg(index).arg(pageCount - 1));
 }
 
+// Looks page `index` up and answers whether the lookup took a reference of its own to the
+// page object, which it then gives back (see lookupPageObject).
+static bool lookUpAndGiveBack(fz_context* ctx, pdf_document* doc, int index, pdf_obj*& found) {
+  found = pdf_lookup_page_obj(ctx, doc, index);
+  if (!doc->fwd_page_map || !found) return false;
+  const int refs = pdf_obj_refs(ctx, found);
+  // The same lookup again: a lookup that takes a reference raises the count.
+  if (pdf_lookup_page_obj(ctx, doc, index) != found || pdf_obj_refs(ctx, found) <= refs) return false;
+  pdf_drop_obj(ctx, found);
+  pdf_drop_obj(ctx, found);
+  return true;
+}
+
+pdf_obj* lookupPageObject(fz_context* ctx, pdf_document* doc, int index) {
+  pdf_obj* found = nullptr;
+  lookUpAndGiveBack(ctx, doc, index, found);
+  return found;
+}
+
+pdf_page* loadPage(fz_context* ctx, pdf_document* doc, int index) {
+  pdf_obj* found = nullptr;
+  const bool lookupsKeep = lookUpAndGiveBack(ctx, doc, index, found);
+  pdf_page* page = pdf_load_page(ctx, doc, index);
+  // The load looked the page up the same way; its page holds a reference of its own.
+  if (lookupsKeep && page && page->obj == found && pdf_obj_refs(ctx, found) > 2) pdf_drop_obj(ctx, found);
+  return page;
+}
+
 // A loaded page, dropped when it goes out of scope.
 class LoadedPage {
 public:
   LoadedPage(fz_context* ctx, pdf_document* doc, int index) : ctx_(ctx) {
     pdf_page* page = nullptr;
-    guarded(ctx, [&] { page = pdf_load_page(ctx, doc, index); });
+    guarded(ctx, [&] { page = loadPage(ctx, doc, index); });
     page_ = page;
   }
   ~LoadedPage() { fz_drop_page(ctx_, reinterpret_cast<fz_page*>(page_)); }
@@ -699,13 +727,28 @@ struct OutlineWalk {
   int pageOf(const char* uri) {
     if (!uri || !uri[0]) return 0;
     int number = -1;
-    if (!attempt(ctx, [&] {
-          float x = 0, y = 0;
-          const fz_location location = fz_resolve_link(ctx, doc, uri, &x, &y);
-          number = location.page >= 0 ? fz_page_number_from_location(ctx, doc, location) : -1;
-        }))
-      return 0;
+    if (!attempt(ctx, [&] { number = resolveLinkPage(uri); })) return 0;
     return number >= 0 ? number + 1 : 0;
+  }
+
+  // The 0-based page a link leads to, -1 for none. Resolving a link looks its page up the
+  // way lookupPageObject() describes: the reference the lookup keeps is given back when
+  // resolving again shows that one is taken.
+  int resolveLinkPage(const char* uri) {
+    float x = 0, y = 0;
+    const fz_location location = fz_resolve_link(ctx, doc, uri, &x, &y);
+    const int number = location.page >= 0 ? fz_page_number_from_location(ctx, doc, location) : -1;
+    auto* pdf = reinterpret_cast<pdf_document*>(doc);
+    if (number < 0 || !pdf->fwd_page_map || number >= pdf->map_page_count) return number;
+    pdf_obj* page = pdf_load_object(ctx, pdf, pdf->fwd_page_map[number]);  // a reference of ours
+    const int refs = pdf_obj_refs(ctx, page);
+    fz_resolve_link(ctx, doc, uri, &x, &y);
+    const int taken = pdf_obj_refs(ctx, page) - refs;  // by one resolving
+    if (taken > 0 && refs > 2 * taken) {
+      for (int i = 0; i < 2 * taken; ++i) pdf_drop_obj(ctx, page);
+    }
+    pdf_drop_obj(ctx, page);
+    return number;
   }
 
   QList<OutlineEntry> level(int depth) {

@@ -48,6 +48,15 @@ int normalizedRotation(int degrees);
 // The bytes held by an engine buffer.
 QByteArray bufferBytes(fz_context* ctx, fz_buffer* buffer);
 
+// Page `index` of a document whose page tree is mapped (every document we open), looked
+// up (a borrowed object) or loaded (dropped with fz_drop_page). With the map held, the
+// engine (1.21) looks a page up by loading its object with a reference of its own that
+// nothing gives back, so each lookup and each load would keep the page object, and all
+// it holds, alive past its document. These give that reference back, when a second
+// lookup shows that one is taken. Engine errors are thrown: call inside guarded().
+pdf_obj* lookupPageObject(fz_context* ctx, pdf_document* doc, int index);
+pdf_page* loadPage(fz_context* ctx, pdf_document* doc, int index);
+
 // A full, non-incremental copy of the document; `encrypt` is a PDF_ENCRYPT_ value.
 QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt);
 

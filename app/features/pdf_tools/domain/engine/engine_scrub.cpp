@@ -179,7 +179,7 @@ QByteArray dropAnnotationsMentioning(const QByteArray& pdf, const QStringList& t
   guarded(ctx, [&] { pages = pdf_count_pages(ctx, doc); });
   for (int index = 0; index < pages; ++index) {
     guarded(ctx, [&] {
-      pdf_obj* page = pdf_lookup_page_obj(ctx, doc, index);
+      pdf_obj* page = lookupPageObject(ctx, doc, index);
       pdf_obj* annots = pdf_dict_get(ctx, page, PDF_NAME(Annots));
       for (int i = pdf_array_len(ctx, annots) - 1; i >= 0; --i) {
         pdf_obj* annot = pdf_array_get(ctx, annots, i);

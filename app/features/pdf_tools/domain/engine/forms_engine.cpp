@@ -31,7 +31,7 @@ class FormPage {
 public:
   FormPage(fz_context* ctx, pdf_document* doc, int index) : ctx_(ctx) {
     pdf_page* page = nullptr;
-    if (attempt(ctx, [&] { page = pdf_load_page(ctx, doc, index); })) page_ = page;
+    if (attempt(ctx, [&] { page = loadPage(ctx, doc, index); })) page_ = page;
   }
   ~FormPage() {
     if (page_) fz_drop_page(ctx_, reinterpret_cast<fz_page*>(page_));

@@ -351,6 +351,17 @@ struct PagePair {
   QImage second;
 };
 
+// Inside a job: whether the page's text differs between the two documents, blanks aside.
+// A page whose text cannot be read counts as not differing.
+bool pageTextsDiffer(const CompareState& state, int index) {
+  try {
+    return state.first.document->text(index).text.simplified() !=
+           state.second.document->text(index).text.simplified();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void compareNext(std::shared_ptr<AsyncRun<QList<PageDifference>>> run,
                  std::shared_ptr<CompareState> state, PdfSource a, PdfSource b,
                  ProgressCallback onProgress) {
@@ -368,7 +379,7 @@ void compareNext(std::shared_ptr<AsyncRun<QList<PageDifference>>> run,
     compareNext(run, state, a, b, onProgress);
   };
   if (page > nA || page > nB) {
-    added(PageDifference{page, 1.0, std::nullopt, true});
+    added(PageDifference{page, 1.0, std::nullopt, true, true});
     return;
   }
   auto job = engine::engineWorker().run([state, page, nameA = a.name, nameB = b.name]() {
@@ -380,7 +391,27 @@ void compareNext(std::shared_ptr<AsyncRun<QList<PageDifference>>> run,
   });
   run->await(job, [=](PagePair pair) {
     run->await(runInBackground([pair]() { return diffPages(DiffInput{pair.first, pair.second}); }),
-               [=](DiffOutput out) { added(PageDifference{page, out.ratio, out.image, false}); });
+               [=](DiffOutput out) {
+                 if (out.changedPixels == 0 || isVisibleChange(out.changedPixels, out.ratio)) {
+                   added(PageDifference{page, out.ratio, out.image, false, out.changedPixels > 0});
+                   return;
+                 }
+                 // A few changed pixels (a full stop become a comma): the page's text decides.
+                 run->await(engine::engineWorker().run([state, page] { return pageTextsDiffer(*state, page - 1); }),
+                            [=](bool differs) {
+                              if (!differs) {
+                                added(PageDifference{page, out.ratio, std::nullopt, false, false});
+                                return;
+                              }
+                              run->await(runInBackground([pair] { return markedPicture(pair.first, pair.second); }),
+                                         [=](QByteArray jpeg) {
+                                           added(PageDifference{page, out.ratio,
+                                                                jpeg.isEmpty() ? std::nullopt
+                                                                               : std::optional<QByteArray>(jpeg),
+                                                                false, true});
+                                         });
+                            });
+               });
   });
 }
 

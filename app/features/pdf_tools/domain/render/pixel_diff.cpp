@@ -74,14 +74,24 @@ MarkedPage markDifferences(const QImage& firstImage, const QImage& secondImage) 
   return result;
 }
 
+bool isVisibleChange(long long changedPixels, double ratio) {
+  return ratio > kDifferenceImageRatio || changedPixels >= kMinChangedPixels;
+}
+
 DiffOutput diffPages(const DiffInput& input) {
   DiffOutput out;
   const MarkedPage marked = markDifferences(input.first, input.second);
   const long long all = static_cast<long long>(input.first.width()) * input.first.height();
+  out.changedPixels = marked.changedPixels;
   out.ratio = static_cast<double>(marked.changedPixels) / static_cast<double>(std::max(1LL, all));
-  if (out.ratio > kDifferenceImageRatio && !marked.image.isNull())
+  if (isVisibleChange(out.changedPixels, out.ratio) && !marked.image.isNull())
     out.image = encodeJpeg(marked.image, 80);
   return out;
+}
+
+QByteArray markedPicture(const QImage& first, const QImage& second) {
+  const MarkedPage marked = markDifferences(first, second);
+  return marked.image.isNull() ? QByteArray() : encodeJpeg(marked.image, 80);
 }
 
 }  // namespace zarn::pdf

@@ -15,11 +15,18 @@ struct DiffInput {
 
 struct DiffOutput {
   double ratio = 0;                 // changed pixels / max(1, pixels of the first page)
-  std::optional<QByteArray> image;  // JPEG (quality 80) of the marked page, when ratio > 0.0005
+  long long changedPixels = 0;
+  std::optional<QByteArray> image;  // JPEG (quality 80) of the marked page, when isVisibleChange
 };
 
-// A page counts as changed, and gets its marked picture, above this share of pixels.
+// A page counts as changed, and gets its marked picture, above this share of pixels...
 inline constexpr double kDifferenceImageRatio = 0.0005;
+// ...or from this many changed pixels on: one changed digit of 10-point text at one pixel
+// per point changes about 20 pixels, far below the share on a letter-size page.
+inline constexpr long long kMinChangedPixels = 4;
+
+// True when the changed pixels alone make the page a changed one.
+bool isVisibleChange(long long changedPixels, double ratio);
 
 // A pixel is changed when the summed red, green and blue differences exceed this.
 inline constexpr int kChangedPixelDistance = 90;
@@ -33,7 +40,10 @@ struct MarkedPage {
 };
 MarkedPage markDifferences(const QImage& first, const QImage& second);
 
-// markDifferences, the ratio and, above the threshold, the marked page as JPEG.
+// markDifferences, the ratio and, for a visible change, the marked page as JPEG.
 DiffOutput diffPages(const DiffInput& input);
+
+// The marked page of two pages as JPEG (quality 80), whatever the change.
+QByteArray markedPicture(const QImage& first, const QImage& second);
 
 }  // namespace zarn::pdf

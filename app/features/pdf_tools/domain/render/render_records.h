@@ -43,8 +43,11 @@ struct CompressResult {
 struct PageDifference {
   int page = 0;                     // 1-based
   double ratio = 0;                 // changed pixels / all pixels; 1.0 for a missing page
-  std::optional<QByteArray> image;  // JPEG with the changes marked, when ratio > 0.0005
+  std::optional<QByteArray> image;  // JPEG with the changes marked, for a changed page
   bool missing = false;             // only one of the two documents has this page
+  // The page counts as changed: missing, above the share or the count of changed pixels,
+  // or a few changed pixels where the page's text differs too.
+  bool changed = false;
 
   bool operator==(const PageDifference&) const = default;
 };
