@@ -205,6 +205,24 @@ TEST_F(PdfToImagesTest, CancelStopsTheExportAndSavesNothing) {
   EXPECT_TRUE(screen->isLoaded());
 }
 
+TEST_F(PdfToImagesTest, TheExportKeepsTheDocumentAndNamesItStartedWith) {
+  PdfToImagesScreen* screen = openWith(QStringLiteral("first.pdf"), test::numberedPdf(20));
+  ASSERT_NE(screen, nullptr);
+  screen->resolutionChoice()->chipFor(int(ImageResolution::high))->click();
+  const QDir folder = folderForNextSave(QStringLiteral("kept"));
+  screen->actionPanel()->button()->click();
+  ASSERT_TRUE(screen->isBusy());
+  // A document dropped during the export becomes the loaded one at once.
+  screen->load(QStringLiteral("second.pdf"), test::numberedPdf(3));
+  ASSERT_TRUE(test::waitFor([&] { return screen->fileName() == QStringLiteral("second.pdf"); }));
+  ASSERT_TRUE(waitIdle(screen));
+  const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 20);
+  EXPECT_EQ(files.first(), QStringLiteral("first_p01.png"));
+  EXPECT_EQ(files.last(), QStringLiteral("first_p20.png"));
+  EXPECT_EQ(screen->actionPanel()->shownLabel(), QStringLiteral("Export 3 images"));
+}
+
 TEST_F(PdfToImagesTest, ANewDocumentStartsFromEveryPageAndKeepsFormatAndResolution) {
   PdfToImagesScreen* screen = openWith(QStringLiteral("first.pdf"), test::numberedPdf(4));
   ASSERT_NE(screen, nullptr);

@@ -1,7 +1,6 @@
 #include "features/pdf_tools/pdf_to_images_screen.h"
 
 #include "core/files/formatting.h"
-#include "core/files/save_files.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"
@@ -9,7 +8,6 @@
 #include "features/pdf_tools/domain/page_images.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "features/pdf_tools/single_pdf_tool.h"
-#include "features/pdf_tools/tool_messages.h"
 #include "features/pdf_tools/tool_views.h"
 #include "l10n/app_localizations.h"
 
@@ -169,33 +167,20 @@ void PdfToImagesScreen::refresh() {
 }
 
 QFuture<void> PdfToImagesScreen::load(const QString& name, const QByteArray& bytes) {
-  QFuture<int> counting;
-  try {
-    counting = pdf::readPageCount(pdf::PdfSource{name, bytes});
-  } catch (...) {
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return counting.then(this, [this, name, bytes](QFuture<int> done) {
-    try {
-      const int count = done.result();
-      const bool first = !isLoaded();
-      fileName_ = name;
-      bytes_ = bytes;
-      pageCount_ = count;
-      // A new document starts again from every page; format and resolution stay.
-      pagesText_.clear();
-      allPages_ = true;
-      if (first) {
-        buildOptions();
-      } else if (pagesField_) {
-        pagesField_->setText(QString());
-      }
-      refresh();
-    } catch (...) {
-      // The document loaded before, if any, stays loaded.
-      showMessage(toolFailureMessage(l10n(), std::current_exception()));
+  return countPagesThenLoad(this, name, bytes, [this, name, bytes](int count) {
+    const bool first = !isLoaded();
+    fileName_ = name;
+    bytes_ = bytes;
+    pageCount_ = count;
+    // A new document starts again from every page; format and resolution stay.
+    pagesText_.clear();
+    allPages_ = true;
+    if (first) {
+      buildOptions();
+    } else if (pagesField_) {
+      pagesField_->setText(QString());
     }
+    refresh();
   });
 }
 
@@ -211,53 +196,33 @@ QFuture<void> PdfToImagesScreen::exportImages() {
   // neither its pages nor the names of its files.
   const pdf::PdfSource source{*fileName_, *bytes_};
   const pdf::PageImageFormat format = format_;
+  const double scale = resolutionScale(resolution_);
   const QStringList names = pdf::pageImageNames(toolBaseName(*fileName_), *pages, format);
-  busy_ = true;
   cancelled_ = false;
   progressDone_ = 0;
   progressTotal_ = int(pages->size());
-  refresh();
   QPointer<PdfToImagesScreen> self(this);
-  pdf::RenderPagesOptions options;
-  options.isCancelled = [self] { return !self || self->cancelled_; };
-  options.onProgress = [self](int done, int) {
-    if (self) self->reportProgress(done);
-  };
-  QFuture<QList<QByteArray>> rendering;
-  try {
-    rendering = pdf::renderPdfPages(source, *pages, format, resolutionScale(resolution_), options);
-  } catch (...) {
-    busy_ = false;
-    refresh();
-    showMessage(toolFailureMessage(l10n(), std::current_exception()));
-    return QtFuture::makeReadyFuture();
-  }
-  return rendering
-      .then(this,
-            [this, names](const QList<QByteArray>& pictures) {
+  return runToSaveFiles(
+      [this, self, source, chosen = *pages, format, scale, names]() {
+        pdf::RenderPagesOptions options;
+        options.isCancelled = [self] { return !self || self->cancelled_; };
+        options.onProgress = [self](int done, int) {
+          if (self) self->reportProgress(done);
+        };
+        return pdf::renderPdfPages(source, chosen, format, scale, options)
+            .then(this, [this, names](const QList<QByteArray>& pictures) {
+              QList<NamedBytes> files;
               if (cancelled_) {
                 // Whatever was rendered is dropped.
                 showMessage(l10n().toolCancelled());
-                return QtFuture::makeReadyFuture();
+                return files;
               }
-              QList<NamedBytes> files;
               for (qsizetype i = 0; i < pictures.size() && i < names.size(); ++i)
                 files.append(NamedBytes{names[i], pictures[i]});
-              return saveFiles(files).then(this, [this](const SaveOutcome& outcome) {
-                if (outcome.count > 0)
-                  showSaved(this, describeSave(l10n(), outcome, l10n().convFilesSaved(outcome.count)));
-              });
-            })
-      .unwrap()
-      .then(this, [this](QFuture<void> done) {
-        busy_ = false;
-        refresh();
-        try {
-          done.waitForFinished();
-        } catch (...) {
-          showMessage(toolFailureMessage(l10n(), std::current_exception()));
-        }
-      });
+              return files;
+            });
+      },
+      [](int written) { return l10n().convFilesSaved(written); });
 }
 
 }  // namespace zarn
