@@ -74,9 +74,9 @@ bool write(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-double peakMb(int who) {
+double peakMb() {
   rusage usage{};
-  getrusage(who, &usage);
+  getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss / 1024.0;  // KiB on Linux
 }
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     changedPages = int(std::count_if(diffs.begin(), diffs.end(), [](const PageDifference& d) { return d.changed; }));
   }
   std::printf("compare: %d pages against %d, %d pages changed, best of %d: %.3f s; peak %.0f MB\n", pages, pages,
-              changedPages, runs, ours, peakMb(RUSAGE_SELF));
+              changedPages, runs, ours, peakMb());
 
   QTemporaryDir dir;
   const QString a = dir.filePath("original.pdf");
@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
     }
     peer = std::min(peer, clock.nsecsElapsed() / 1e9);
   }
-  std::printf("pdftoppm -r 72: both documents, best of %d: %.3f s; peak %.0f MB\n", runs, peer,
-              peakMb(RUSAGE_CHILDREN));
+  std::printf("pdftoppm -r 72: both documents, best of %d: %.3f s\n", runs, peer);
   std::printf("ratio compare / pdftoppm: %.2f (aim: at most 2)\n", ours / peer);
   engine::engineWorker().stop();
   return 0;

@@ -103,6 +103,34 @@ TEST(EngineLimits, APageThatRunsPastItsTimeBudgetFailsAndTheWorkerMovesOn) {
   EXPECT_EQ(onWorker([] { return 7; }), 7);
 }
 
+TEST(EngineLimits, APatternOfCountlessCellsEndsItsPageWithinTheBudget) {
+  initPdfEngine();
+  const RunBudget budget(std::chrono::milliseconds(300));
+  const QByteArray pdf = zarn::test::makeTinyTilePdf();
+  struct Result {
+    bool bombDrawn = true;
+    bool textEnded = false;
+    bool fineDrawn = false;
+  };
+  // Without the bound the drawing repeats the cell for hours; the awaits give up after 20 s.
+  const Result r = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    Result out;
+    out.bombDrawn = !doc.render(1, 400, 400).isNull();
+    try {
+      doc.text(1);  // a page without text, or stopped at the budget
+    } catch (const EngineError&) {
+    }
+    out.textEnded = true;
+    out.fineDrawn = !isBlank(doc.render(0, 200, 200));
+    return out;
+  });
+  EXPECT_FALSE(r.bombDrawn);  // the page fails rather than showing a wrong picture
+  EXPECT_TRUE(r.textEnded);
+  EXPECT_TRUE(r.fineDrawn);
+  EXPECT_EQ(onWorker([] { return 7; }), 7);
+}
+
 TEST(EngineLimits, InterruptingADocumentStopsTheRunInProgressAndTheOnesAfter) {
   initPdfEngine();
   const QByteArray pdf = zarn::test::makeFormFanOutPdf();

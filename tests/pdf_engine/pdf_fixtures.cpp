@@ -273,6 +273,18 @@ QByteArray makeFormFanOutPdf(int levels, int fanOut) {
   return twoPagesWithBomb(pdf, catalog, top, "/X Do", "<< /XObject << /X " + ref(forms[0]) + " >> >>");
 }
 
+QByteArray makeTinyTilePdf(double step) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const QByteArray s = QByteArray::number(step, 'f', 6);
+  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + s +
+                                                  " " + s + "] /XStep " + s + " /YStep " + s + " /Resources << >>",
+                                              "0 0 1 rg 0 0 " + s + " " + s + " re f"));
+  return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn 0 0 200 200 re f",
+                          "<< /Pattern << /P " + ref(pattern) + " >> >>");
+}
+
 QByteArray makeFlatTreePdf(int pages) {
   PdfText pdf;
   const int catalog = pdf.reserve();

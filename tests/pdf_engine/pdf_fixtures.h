@@ -57,6 +57,9 @@ QByteArray makeImageBombPdf();
 // The second is a fan-out of form XObjects: each of `levels` forms draws the next one
 // `fanOut` times, the last one a small square (fanOut^(levels-1) squares in all).
 QByteArray makeFormFanOutPdf(int levels = 9, int fanOut = 8);
+// The second fills the page with a tiling pattern whose cell and step are `step` points
+// (a thousandth of a point: 40 000 million cells over the page).
+QByteArray makeTinyTilePdf(double step = 0.001);
 
 // `pages` pages in one flat page tree; page i (0-based) is (100 + i % 7) × (200 + i % 11)
 // points and shows "Page <i + 1>".

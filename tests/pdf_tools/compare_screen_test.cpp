@@ -196,5 +196,28 @@ TEST(CompareScreen, SlotsAndButtonWaitWhileComparing) {
   EXPECT_TRUE(screen->slotView(0)->isEnabled());
 }
 
+TEST(DifferencePicture, OnlyTheLastPaintedKeepTheirPixels) {
+  QImage page(612, 792, QImage::Format_RGB888);
+  page.fill(Qt::white);
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  buffer.open(QIODevice::WriteOnly);
+  page.save(&buffer, "JPEG", 80);
+  QWidget host;
+  QList<DifferencePicture*> pictures;
+  for (int i = 0; i < 30; ++i) {
+    auto* picture = new DifferencePicture(jpeg, page.size(), &host);
+    picture->resize(400, picture->heightForWidth(400));
+    pictures.append(picture);
+  }
+  for (DifferencePicture* picture : pictures) picture->grab();
+  int holding = 0;
+  for (DifferencePicture* picture : pictures) holding += picture->holdsPixels();
+  EXPECT_GT(holding, 0);
+  EXPECT_LE(holding, 12);
+  EXPECT_TRUE(pictures.last()->holdsPixels());
+  EXPECT_FALSE(pictures.first()->holdsPixels());
+}
+
 }  // namespace
 }  // namespace zarn

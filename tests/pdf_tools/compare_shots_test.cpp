@@ -58,6 +58,8 @@ TEST(CompareShots, States) {
     if (auto* scroll = screen->findChild<QScrollArea*>()) {
       scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 3);
       shoot(QStringLiteral("compare_cards"));
+      scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+      shoot(QStringLiteral("compare_last_cards"));
     }
     screen->choose(1, pdf::PdfSource{QStringLiteral("same.pdf"), reportPdf(4, false)});
     screen->run();

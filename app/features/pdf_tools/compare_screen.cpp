@@ -185,6 +185,9 @@ void DifferencePicture::paintEvent(QPaintEvent*) {
   while (kept.size() > kPicturesWithPixels) kept.takeFirst()->dropPixels();
   QPainter p(this);
   p.drawPixmap(0, 0, scaled_);
+  // A hairline keeps the page's edge visible on a light card.
+  p.setPen(QPen(rc(this).border, 1));
+  p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 DiffCard::DiffCard(const pdf::PageDifference& difference, QWidget* parent) : QWidget(parent), page_(difference.page) {

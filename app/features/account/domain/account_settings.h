@@ -33,12 +33,11 @@ struct AccountSettings {
 
 // Reads the settings: first the JSON file named by ZARN_ACCOUNT_SETTINGS (an object with
 // the six project keys and, optionally, "identityBase", "tokenBase", "storeBase" and
-// "siteBase"), then
-// the variables ZARN_ACCOUNT_API_KEY, ZARN_ACCOUNT_AUTH_DOMAIN, ZARN_ACCOUNT_PROJECT_ID,
-// ZARN_ACCOUNT_STORAGE_BUCKET, ZARN_ACCOUNT_MESSAGING_SENDER_ID, ZARN_ACCOUNT_APP_ID,
-// ZARN_ACCOUNT_IDENTITY_BASE, ZARN_ACCOUNT_TOKEN_BASE, ZARN_ACCOUNT_STORE_BASE and
-// ZARN_ACCOUNT_SITE_BASE, each
-// of which overrides the file. An unreadable file is ignored.
+// "siteBase"), then the variables ZARN_ACCOUNT_API_KEY, ZARN_ACCOUNT_AUTH_DOMAIN,
+// ZARN_ACCOUNT_PROJECT_ID, ZARN_ACCOUNT_STORAGE_BUCKET, ZARN_ACCOUNT_MESSAGING_SENDER_ID,
+// ZARN_ACCOUNT_APP_ID, ZARN_ACCOUNT_IDENTITY_BASE, ZARN_ACCOUNT_TOKEN_BASE,
+// ZARN_ACCOUNT_STORE_BASE and ZARN_ACCOUNT_SITE_BASE, each of which overrides the file.
+// An unreadable file is ignored.
 AccountSettings readAccountSettings(
     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 

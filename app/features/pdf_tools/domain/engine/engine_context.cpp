@@ -2,6 +2,7 @@
 #include "features/pdf_tools/domain/engine/engine_context.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -209,12 +210,57 @@ void RunStop::stop() {
   RunWatch::instance().stopRunsOf(this);
 }
 
+namespace {
+
+// The run in progress on this thread (runs do not nest).
+thread_local PageRun* t_currentRun = nullptr;
+
+}  // namespace
+
 PageRun::PageRun(std::shared_ptr<RunStop> stop)
     : stop_(std::move(stop)), deadline_(std::chrono::steady_clock::now() + pageRunBudget()) {
   RunWatch::instance().add(this);
+  t_currentRun = this;
 }
 
-PageRun::~PageRun() { RunWatch::instance().remove(this); }
+PageRun::~PageRun() {
+  if (t_currentRun == this) t_currentRun = nullptr;
+  RunWatch::instance().remove(this);
+}
+
+void PageRun::abort() { abortCookie(cookie_); }
+
+namespace {
+
+using BeginTile = int (*)(fz_context*, fz_device*, fz_rect, fz_rect, float, float, fz_matrix, int);
+
+// Every draw device begins its tiles with the same function of the engine's.
+std::atomic<BeginTile> g_drawBeginTile{nullptr};
+
+// More cells than this in one pattern fill: a dot every half point over a whole A3 page
+// at any zoom is about 8 million.
+constexpr double kMaxTileCells = double(1 << 24);
+
+int boundedBeginTile(fz_context* ctx, fz_device* device, fz_rect area, fz_rect view, float xstep, float ystep,
+                     fz_matrix ctm, int id) {
+  // The area to fill, in the pattern's own space, over the steps between its cells.
+  const fz_rect covered = fz_transform_rect(area, fz_invert_matrix(ctm));
+  const double across = std::ceil(double(covered.x1 - covered.x0) / std::fabs(double(xstep))) + 1;
+  const double down = std::ceil(double(covered.y1 - covered.y0) / std::fabs(double(ystep))) + 1;
+  if (!(across * down <= kMaxTileCells)) {
+    if (t_currentRun) t_currentRun->abort();
+    fz_throw(ctx, FZ_ERROR_GENERIC, "a tiling pattern of too many cells");
+  }
+  return g_drawBeginTile.load(std::memory_order_relaxed)(ctx, device, area, view, xstep, ystep, ctm, id);
+}
+
+}  // namespace
+
+void boundTilingPatterns(fz_device* drawDevice) {
+  if (!drawDevice || !drawDevice->begin_tile || drawDevice->begin_tile == boundedBeginTile) return;
+  g_drawBeginTile.store(drawDevice->begin_tile, std::memory_order_relaxed);
+  drawDevice->begin_tile = boundedBeginTile;
+}
 
 bool PageRun::aborted() const {
   return std::atomic_ref<int>(const_cast<int&>(cookie_.abort)).load(std::memory_order_acquire) != 0 ||

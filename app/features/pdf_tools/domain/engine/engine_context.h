@@ -67,6 +67,8 @@ public:
   // started.
   bool aborted() const;
   bool timedOut() const { return timedOut_.load(std::memory_order_acquire); }
+  // Stops the run from inside (a page found to need more than a run may take).
+  void abort();
 
 private:
   friend class RunWatch;
@@ -75,6 +77,13 @@ private:
   std::chrono::steady_clock::time_point deadline_;
   std::atomic<bool> timedOut_{false};
 };
+
+// Bounds the tiling patterns a draw device paints. The device repeats a pattern's cell over
+// the area to fill in one loop that never looks at the cookie, so a pattern with a tiny
+// step (thousands of millions of cells) would keep the run going past any budget. A
+// pattern of more cells than a page can sensibly hold aborts the run of the thread's
+// current page instead, which then fails like a run past its time budget.
+void boundTilingPatterns(fz_device* drawDevice);
 
 // Runs engine calls under the engine's own error handling and turns an engine error
 // into E. The body may only hold engine calls and trivially destructible locals: an

@@ -193,6 +193,8 @@ QImage lookInState(fz_context* ctx, pdf_page* page, pdf_annot* widget, const fz_
   fz_device* device = nullptr;
   QImage image;
   bool failed = false;
+  // Under a cookie and the time budget, like every run of a page.
+  PageRun run(nullptr);
   fz_var(before);
   fz_var(pixmap);
   fz_var(device);
@@ -204,8 +206,9 @@ QImage lookInState(fz_context* ctx, pdf_page* page, pdf_annot* widget, const fz_
     pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    pdf_run_page_contents(ctx, page, device, ctm, nullptr);
-    pdf_run_annot(ctx, widget, device, ctm, nullptr);
+    boundTilingPatterns(device);
+    pdf_run_page_contents(ctx, page, device, ctm, run.cookie());
+    pdf_run_annot(ctx, widget, device, ctm, run.cookie());
     fz_close_device(ctx, device);
     const int pw = fz_pixmap_width(ctx, pixmap), ph = fz_pixmap_height(ctx, pixmap);
     const int stride = int(fz_pixmap_stride(ctx, pixmap));
