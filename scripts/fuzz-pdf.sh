@@ -19,8 +19,9 @@ cmake --build "$BUILD" --target fuzz_pdf_engine -j"$(nproc)"
 CORPUS="$BUILD/fuzz-corpus"
 mkdir -p "$CORPUS"
 # Seeds: a one-page document with text, a rotated page with an annotation and a link,
-# a document whose cross-reference table is wrong (the engine repairs it), and documents
-# of no pages (well-formed, and with a page tree that loops).
+# a document whose cross-reference table is wrong (the engine repairs it), documents
+# of no pages (well-formed, and with a page tree that loops), and a page filled with a
+# tiling pattern of a thousandth of a point (countless cells).
 seed() {
   local name="$1" body="$2"
   printf '%s' "$body" >"$CORPUS/$name"
@@ -77,6 +78,19 @@ seed looping.pdf '%PDF-1.4
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [2 0 R] /Count 1 >> endobj
 trailer << /Root 1 0 R /Size 3 >>
+%%EOF
+'
+seed tinytile.pdf '%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Pattern << /P 5 0 R >> >> /Contents 4 0 R >> endobj
+4 0 obj << /Length 37 >> stream
+/Pattern cs /P scn 0 0 200 200 re f
+endstream endobj
+5 0 obj << /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.001 0.001] /XStep 0.001 /YStep 0.001 /Resources << >> /Length 32 >> stream
+0 0 1 rg 0 0 0.001 0.001 re f
+endstream endobj
+trailer << /Root 1 0 R /Size 6 >>
 %%EOF
 '
 

@@ -416,6 +416,16 @@ public:
   virtual QString imagesAllPages() const = 0;
   virtual QString imagesChoosePages() const = 0;
   virtual QString imagesExport(int n) const = 0;
+  virtual QString organizeTitleA() const = 0;
+  virtual QString organizeSubtitle() const = 0;
+  virtual QString organizeDragHint() const = 0;
+  virtual QString organizeNoPagesLeft() const = 0;
+  virtual QString organizeResultCount(int n) const = 0;
+  virtual QString organizeSave() const = 0;
+  virtual QString organizeRotateAll() const = 0;
+  virtual QString organizeReset() const = 0;
+  virtual QString organizeDeletePage() const = 0;
+  virtual QString organizeSaved(int n) const = 0;
   virtual QString compareTitleA() const = 0;
   virtual QString compareSubtitle() const = 0;
   virtual QString compareOriginal() const = 0;

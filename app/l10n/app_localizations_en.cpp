@@ -404,6 +404,16 @@ QString AppLocalizationsEn::imagesResolutionLabel(int i) const { return i == 0 ?
 QString AppLocalizationsEn::imagesAllPages() const { return QStringLiteral("All pages"); }
 QString AppLocalizationsEn::imagesChoosePages() const { return QStringLiteral("Choose pages"); }
 QString AppLocalizationsEn::imagesExport(int n) const { return n == 1 ? QStringLiteral("Export 1 image") : QStringLiteral("Export %1 images").arg(n); }
+QString AppLocalizationsEn::organizeTitleA() const { return QStringLiteral("Organize "); }
+QString AppLocalizationsEn::organizeSubtitle() const { return QStringLiteral("Reorder by dragging, rotate or delete pages and save a new PDF."); }
+QString AppLocalizationsEn::organizeDragHint() const { return QStringLiteral("Drag a page over another one to change the order."); }
+QString AppLocalizationsEn::organizeNoPagesLeft() const { return QStringLiteral("The PDF cannot be left without pages."); }
+QString AppLocalizationsEn::organizeResultCount(int n) const { return n == 1 ? QStringLiteral("1 page in the result") : QStringLiteral("%1 pages in the result").arg(n); }
+QString AppLocalizationsEn::organizeSave() const { return QStringLiteral("Save organized PDF"); }
+QString AppLocalizationsEn::organizeRotateAll() const { return QStringLiteral("Rotate all"); }
+QString AppLocalizationsEn::organizeReset() const { return QStringLiteral("Reset"); }
+QString AppLocalizationsEn::organizeDeletePage() const { return QStringLiteral("Delete page"); }
+QString AppLocalizationsEn::organizeSaved(int n) const { return n == 1 ? QStringLiteral("PDF saved (1 page).") : QStringLiteral("PDF saved (%1 pages).").arg(n); }
 QString AppLocalizationsEn::compareTitleA() const { return QStringLiteral("Compare "); }
 QString AppLocalizationsEn::compareSubtitle() const { return QStringLiteral("See what changed between two versions of a document."); }
 QString AppLocalizationsEn::compareOriginal() const { return QStringLiteral("Original"); }

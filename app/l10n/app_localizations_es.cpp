@@ -404,6 +404,16 @@ QString AppLocalizationsEs::imagesResolutionLabel(int i) const { return i == 0 ?
 QString AppLocalizationsEs::imagesAllPages() const { return QStringLiteral("Todas las páginas"); }
 QString AppLocalizationsEs::imagesChoosePages() const { return QStringLiteral("Elegir páginas"); }
 QString AppLocalizationsEs::imagesExport(int n) const { return n == 1 ? QStringLiteral("Exportar 1 imagen") : QStringLiteral("Exportar %1 imágenes").arg(n); }
+QString AppLocalizationsEs::organizeTitleA() const { return QStringLiteral("Organizar "); }
+QString AppLocalizationsEs::organizeSubtitle() const { return QStringLiteral("Reordena arrastrando, gira o elimina páginas y guarda un PDF nuevo."); }
+QString AppLocalizationsEs::organizeDragHint() const { return QStringLiteral("Arrastra una página sobre otra para cambiar el orden."); }
+QString AppLocalizationsEs::organizeNoPagesLeft() const { return QStringLiteral("El PDF no puede quedarse sin páginas."); }
+QString AppLocalizationsEs::organizeResultCount(int n) const { return n == 1 ? QStringLiteral("1 página en el resultado") : QStringLiteral("%1 páginas en el resultado").arg(n); }
+QString AppLocalizationsEs::organizeSave() const { return QStringLiteral("Guardar PDF organizado"); }
+QString AppLocalizationsEs::organizeRotateAll() const { return QStringLiteral("Girar todas"); }
+QString AppLocalizationsEs::organizeReset() const { return QStringLiteral("Restablecer"); }
+QString AppLocalizationsEs::organizeDeletePage() const { return QStringLiteral("Eliminar página"); }
+QString AppLocalizationsEs::organizeSaved(int n) const { return n == 1 ? QStringLiteral("PDF guardado (1 página).") : QStringLiteral("PDF guardado (%1 páginas).").arg(n); }
 QString AppLocalizationsEs::compareTitleA() const { return QStringLiteral("Comparar "); }
 QString AppLocalizationsEs::compareSubtitle() const { return QStringLiteral("Mira qué cambió entre dos versiones de un documento."); }
 QString AppLocalizationsEs::compareOriginal() const { return QStringLiteral("Original"); }

@@ -401,6 +401,16 @@ public:
   QString imagesAllPages() const override;
   QString imagesChoosePages() const override;
   QString imagesExport(int n) const override;
+  QString organizeTitleA() const override;
+  QString organizeSubtitle() const override;
+  QString organizeDragHint() const override;
+  QString organizeNoPagesLeft() const override;
+  QString organizeResultCount(int n) const override;
+  QString organizeSave() const override;
+  QString organizeRotateAll() const override;
+  QString organizeReset() const override;
+  QString organizeDeletePage() const override;
+  QString organizeSaved(int n) const override;
   QString compareTitleA() const override;
   QString compareSubtitle() const override;
   QString compareOriginal() const override;

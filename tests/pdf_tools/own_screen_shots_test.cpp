@@ -7,6 +7,7 @@
 #include "features/pdf_tools/compress_screen.h"
 #include "features/pdf_tools/convert_pdf_screen.h"
 #include "features/pdf_tools/merge_screen.h"
+#include "features/pdf_tools/organize_screen.h"
 #include "l10n/app_localizations.h"
 #include "tool_test_util.h"
 
@@ -72,6 +73,36 @@ TEST(OwnScreenShots, States) {
     test::waitFor([&] { return convert->pagesDone() > 0; });
     h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(QStringLiteral("convert_busy_") + tag + QStringLiteral(".png")));
     test::waitFor([&] { return !convert->isBusy(); }, 60000);
+  }
+  look(false, "en");
+}
+
+TEST(OwnScreenShots, Organize) {
+  if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) GTEST_SKIP() << "set ZARN_SHOT_DIR to write pictures";
+  QDir().mkpath(qEnvironmentVariable("ZARN_SHOT_DIR"));
+  test::ToolHarness h;
+  QList<test::ToolPage> pages;
+  for (int i = 1; i <= 14; ++i) {
+    test::ToolPage page{{QStringLiteral("Chapter %1").arg(i), QStringLiteral("Some text of the page"), QStringLiteral("and a second line")}};
+    if (i == 5) std::swap(page.width, page.height);
+    pages.append(page);
+  }
+  const QByteArray pdf = test::toolPdf(pages);
+  for (const auto& [dark, language, width] : {std::tuple{false, "en", 1200}, std::tuple{true, "es", 1200},
+                                              std::tuple{false, "es", 720}, std::tuple{true, "en", 720}}) {
+    look(dark, language);
+    h.resize(width, 900);
+    const QString tag = QStringLiteral("%1_%2_%3").arg(dark ? "dark" : "light", language).arg(width);
+    auto* organize = h.openTool<OrganizeScreen>(QStringLiteral("/organize"));
+    shoot(h, QStringLiteral("organize_empty_") + tag);
+    organize->load(QStringLiteral("handbook.pdf"), pdf);
+    test::waitFor([&] { return organize->grid()->isVisible() && organize->grid()->picturesShown() > 3; });
+    organize->rotate(1, 1);
+    organize->rotate(2, 3);
+    organize->move(0, 3);
+    shoot(h, QStringLiteral("organize_pages_") + tag);
+    while (!organize->pageSlots().isEmpty()) organize->remove(0);
+    shoot(h, QStringLiteral("organize_none_left_") + tag);
   }
   look(false, "en");
 }

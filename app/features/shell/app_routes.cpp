@@ -15,6 +15,7 @@
 #include "features/pdf_tools/convert_pdf_screen.h"
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/office_web_screens.h"
+#include "features/pdf_tools/organize_screen.h"
 #include "features/pdf_tools/pdf_to_images_screen.h"
 #include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
@@ -56,7 +57,7 @@ std::vector<Entry> shellScreens() {
       {"/convert", fade, [](const RouteState& s) { return new ConverterScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/merge", stacked, [](const RouteState&) { return new MergeScreen(); }},
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
-      {"/organize", stacked, screen("OrganizeScreen")},
+      {"/organize", stacked, [](const RouteState&) { return new OrganizeScreen(); }},
       {"/pdf-to-images", stacked,
        [](const RouteState& s) { return new PdfToImagesScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},

@@ -78,6 +78,9 @@ public:
   // Engine work, run on the engine worker; the futures complete there, so continue with
   // .then(contextObject, ...).
   QFuture<QImage> renderPage(int index, int pixelWidth, int pixelHeight) const;
+  // Several pages in one engine job, shared out over the engine's helper threads: page
+  // indices[i] at pixelSizes[i]; a null picture for a page that could not be drawn.
+  QFuture<QList<QImage>> renderPages(const QList<int>& indices, const QList<QSize>& pixelSizes) const;
   QFuture<engine::EnginePageText> loadPageText(int index) const;
   QFuture<QList<engine::OutlineEntry>> loadOutline() const;
 

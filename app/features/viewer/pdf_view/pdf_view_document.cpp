@@ -52,6 +52,19 @@ QFuture<QImage> PdfViewDocument::renderPage(int index, int pixelWidth, int pixel
   });
 }
 
+QFuture<QList<QImage>> PdfViewDocument::renderPages(const QList<int>& indices, const QList<QSize>& pixelSizes) const {
+  auto engineDoc = d_ ? d_->engine : nullptr;
+  return engine::engineWorker().run([engineDoc, indices, pixelSizes]() -> QList<QImage> {
+    if (!engineDoc) throw StateError(QStringLiteral("No document"));
+    if (indices.size() != pixelSizes.size()) throw ArgumentError(QStringLiteral("one size per page"));
+    QList<engine::EngineDocument::PageSize> pages;
+    pages.reserve(indices.size());
+    for (qsizetype i = 0; i < indices.size(); ++i)
+      pages.append({indices[i], pixelSizes[i].width(), pixelSizes[i].height()});
+    return engineDoc->renderPages(pages);
+  });
+}
+
 QFuture<engine::EnginePageText> PdfViewDocument::loadPageText(int index) const {
   auto engineDoc = d_ ? d_->engine : nullptr;
   return engine::engineWorker().run([engineDoc, index]() -> engine::EnginePageText {
