@@ -6,14 +6,15 @@
 // scale the recognition screen sends) and a 10-page image-only PDF of them. Reported:
 // - one page: our recognizer inside the running program (its engine already loaded, and
 //   the first call that loads it) beside `tesseract page.jpg stdout` on the same JPEG;
-// - ten pages: the screen's run (each page rendered, then recognized, one after the
-//   other) beside `pdftoppm` + `tesseract` per page, one after the other and in parallel
+// - ten pages: the recognition screen's run (pages rendered, then recognized several at
+//   a time) beside `pdftoppm` + `tesseract` per page, one after the other and in parallel
 //   over the machine's cores;
 // - the longest the UI thread went without running its event loop during our run;
 // - word recall of our searchable PDF and of ocrmypdf's on the same scan (pdftotext).
 #include "Runner/ocr_channel.h"
 #include "Runner/text_recognizer.h"
 #include "engine/engine.h"
+#include "features/ocr/ocr_screen.h"
 #include "features/ocr/ocr_service.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/protect/protect_operations.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 using namespace zarn;
 
@@ -111,7 +113,7 @@ double recall(const QString& text, const QList<Page>& pages) {
 template <class T>
 T wait(QFuture<T> f) {
   while (!f.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return f.result();
+  if constexpr (!std::is_void_v<T>) return f.result();
 }
 
 }  // namespace
@@ -181,12 +183,17 @@ int main(int argc, char** argv) {
       tick.restart();
     });
     probe.start();
-    for (int i = 1; i <= 10; ++i) {
-      const QByteArray image = wait(pdf::renderPdfPages(pdf::PdfSource{"scan.pdf", scanPdf}, {i},
-                                                        pdf::PageImageFormat::jpg, 2.8, {})).value(0);
-      const OcrPage page = wait(OcrService::recognize(image, QStringList{"en-US", "es-ES"}));
-      pdf::SearchablePage out{image, 595.28, 841.89, {}};
-      for (const OcrLine& line : page.lines)
+    // The recognition screen's own run: pages rendered on the engine and recognized by the
+    // host several at a time.
+    OcrScreen screen;
+    screen.resize(1200, 800);
+    screen.show();
+    wait(screen.load(QStringLiteral("scan.pdf"), scanPdf));
+    screen.setLanguage(OcrLanguage::en);
+    wait(screen.run());
+    for (const OcrPageResult& result : screen.results()) {
+      pdf::SearchablePage out{result.image, 595.28, 841.89, {}};
+      for (const OcrLine& line : result.page.lines)
         out.lines.append({line.text, line.box.left(), line.box.top(), line.box.width(), line.box.height()});
       recognized.append(out);
     }
@@ -203,7 +210,9 @@ int main(int argc, char** argv) {
       const QString list = images.join('\n');
       QProcess sh;
       sh.setWorkingDirectory(dir.path());
-      sh.start("sh", {"-c", QStringLiteral("printf '%1\\n' | xargs -P %2 -I{} tesseract {} {}.out -l eng+spa 2>/dev/null")
+      // One thread per tesseract process, as its documentation advises for running many at once:
+      // its own thread team on every core of every process only makes them wait on one another.
+      sh.start("sh", {"-c", QStringLiteral("printf '%1\\n' | OMP_THREAD_LIMIT=1 xargs -P %2 -I{} tesseract {} {}.out -l eng+spa 2>/dev/null")
                                 .arg(list).arg(cores)});
       sh.waitForFinished(-1);
     } else {
@@ -213,7 +222,7 @@ int main(int argc, char** argv) {
   };
   const double peerSeq = best(runs, [&] { return peerPages(false); });
   const double peerPar = best(runs, [&] { return peerPages(true); });
-  std::printf("  ten pages: ours %.2f s (one page after the other), pdftoppm + tesseract one after the other %.2f s "
+  std::printf("  ten pages: ours %.2f s (the screen's run), pdftoppm + tesseract one after the other %.2f s "
               "(ratio %.2f), in parallel on %d cores %.2f s (ratio %.2f)\n",
               ourRun, peerSeq, ourRun / peerSeq, cores, peerPar, ourRun / peerPar);
   std::printf("  longest UI-thread stall during our run: %lld ms\n", longestStall);

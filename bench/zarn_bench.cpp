@@ -14,6 +14,7 @@
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/page_images.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
+#include "features/pdf_tools/domain/protect/protect_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "features/pdf_tools/domain/stamp/page_stamps.h"
 #include "features/pdf_tools/domain/stamp/stamping.h"
@@ -31,6 +32,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -246,15 +248,18 @@ int runTask(const QStringList& args) {
     return writeBytes(out + "/compressed.pdf", result.bytes) ? 0 : 1;
   }
   if (task == "pixels") {
-    // The engine's share of rendering: every page drawn at scale 2 to BGRA pixels, kept
-    // in memory only (the peer writes PNM to /dev/null).
+    // The engine's share of rendering: every page drawn at scale 2 to the opaque RGB pixels
+    // that listed pages are encoded from, kept in memory only (the peer writes PNM to
+    // /dev/null).
     const PdfSource source{"in", readBytes(args.value(2))};
     const int drawn = wait(engine::engineWorker().run([source] {
       const engine::EngineDocument doc = openSource(source);
       int count = 0;
       for (int i = 0; i < doc.pageCount(); ++i) {
         const engine::EnginePage page = doc.page(i);
-        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2)).isNull();
+        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2),
+                             engine::EngineDocument::PixelLayout::rgb)
+                      .isNull();
       }
       return count;
     }));
@@ -267,7 +272,17 @@ int runTask(const QStringList& args) {
   }
   if (task == "text") {
     const PdfSource source{"in", readBytes(args.value(2))};
-    return writeBytes(out, wait(readAllText(source)).toUtf8()) ? 0 : 1;
+    const QString text = wait(readAllText(source));
+    // Written as UTF-8 a piece at a time, like the peer: no second copy of the whole text.
+    QFile file(out);
+    if (!file.open(QIODevice::WriteOnly)) return 1;
+    QStringEncoder toUtf8(QStringEncoder::Utf8);
+    constexpr qsizetype piece = 1 << 16;
+    for (qsizetype at = 0; at < text.size(); at += piece) {
+      const QByteArray bytes = toUtf8(QStringView(text).mid(at, piece));
+      if (file.write(bytes) != bytes.size()) return 1;
+    }
+    return 0;
   }
   if (task == "measure") {
     // Opening and measuring every page, as the viewer does before it shows the first one.
@@ -309,6 +324,11 @@ int runTask(const QStringList& args) {
                       0.018);
     }));
     return writeBytes(out, stamped) ? 0 : 1;
+  }
+  if (task == "protect") {
+    // Every page rendered to a JPEG at 2.08 pixels per point and written encrypted.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    return writeBytes(out, wait(protectPdf(source, QStringLiteral("s3cret"), {}, 2.08))) ? 0 : 1;
   }
   if (task == "count") {
     const PdfSource source{"in", readBytes(args.value(2))};
@@ -477,6 +497,11 @@ int main(int argc, char** argv) {
        "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", text200}},
       {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
        "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", images50}},
+      // mutool draws PNM in grey (one byte a pixel, P5); PPM is drawn in RGB like ours.
+      {"draw 200 text pages, scale 2, pixels only", {self, "--child", "pixels", out, text200},
+       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", text200}},
+      {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
+       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", images50}},
       {"render 200 text pages, scale 2, PNG", {self, "--child", "render", out, text200}, "pdftoppm",
        {"pdftoppm", "-r", "144", "-png", text200, out + "/p"}},
       {"render 50 photo pages, scale 2, PNG", {self, "--child", "render", out, images50}, "mutool draw",
@@ -511,6 +536,11 @@ int main(int argc, char** argv) {
        {"qpdf", "--split-pages", text200, out + "/p-%d.pdf"}},
       {"page numbers on 50 pages, scale 2.2", {self, "--child", "numbers", out + "/n.pdf", text50},
        "mutool draw -r 158.4 (PNG)", {"mutool", "draw", "-q", "-r", "158.4", "-o", out + "/%d.png", text50}},
+      // qpdf only encrypts; ours also turns every page into a picture: the row shows our
+      // peak memory beside the size of what we write.
+      {"protect 1,000 text pages (pictures, AES)", {self, "--child", "protect", out + "/p.pdf", text1000},
+       "qpdf --encrypt 128 AES", {"qpdf", "--encrypt", "s3cret", "s3cret", "128", "--use-aes=y", "--", text1000,
+                                  out + "/p.pdf"}},
       {"page count of 200 pages", {self, "--child", "count", out + "/x", text200}, "qpdf --show-npages",
        {"qpdf", "--show-npages", text200}},
       {"page sizes of 20,000 pages, flat tree", {self, "--child", "measure", out + "/x", flat20k},

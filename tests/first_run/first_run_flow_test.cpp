@@ -43,12 +43,14 @@ TEST_F(FirstRunFlowTest, FirstStartShowsSplashThenOnboardingThenTourAndTheSecond
   ASSERT_TRUE(waitUntil([&] { return overlays().onboarding() != nullptr; }));
   EXPECT_EQ(overlays().splash(), nullptr);
   EXPECT_FALSE(tourShown());
+  // The clock starts before the click, so time the test itself spends after it (reading
+  // the preferences back) cannot make the tour look early.
+  QElapsedTimer clock;
+  clock.start();
   QTest::mouseClick(static_cast<QPushButton*>(overlays().onboarding()->skipButton()), Qt::LeftButton);
   EXPECT_EQ(overlays().onboarding(), nullptr);
   EXPECT_EQ(storedPrefs().value(kOnboardingDoneKey), QJsonValue(true));
   // 3. The tour about 900 ms later, over the home screen, with all five stops.
-  QElapsedTimer clock;
-  clock.start();
   ASSERT_TRUE(waitUntil([&] { return tourShown(); }, 4000));
   EXPECT_GE(clock.elapsed(), 850);
   EXPECT_EQ(tour()->stepCount(), 5);

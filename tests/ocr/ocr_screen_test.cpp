@@ -3,6 +3,9 @@
 // Tesseract behind the host's channel.
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <QImageReader>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -178,6 +181,46 @@ TEST_F(OcrScreenTest, PagesInOrderWithTheChosenTagsThenTextAndSaves) {
   ASSERT_TRUE(test::waitFor([&] { return !harness_.savedMessage().isEmpty(); }));
   EXPECT_EQ(harness_.dialogs.lastSuggestedName, "scan.final_buscable.pdf");
   EXPECT_EQ(test::pageCountOf(test::readFile(searchable)), 3);
+}
+
+// Pages are recognized several at a time (one per core, at most sixteen), and answers
+// that come back out of order still land on their own pages.
+TEST_F(OcrScreenTest, PagesRunSideBySideAndKeepTheirPlaces) {
+  OcrScreen* screen = open();
+  // Pages 200, 300 and 400 points wide: the width of the picture a call carries tells
+  // which page it is.
+  QList<pdf::SearchablePage> built;
+  for (const double width : {200.0, 300.0, 400.0}) built.append({jpegOf(scannedPage({})), width, 400, {}});
+  ASSERT_TRUE(loadInto(screen, "three.pdf", pdf::buildSearchablePdf(built).result()));
+  auto pageOf = [](const engine::MethodCall& call) {
+    QBuffer buffer;
+    buffer.setData(*call.arguments.getIf<MessageMap>()->find("bytes")->getIf<QByteArray>());
+    QImageReader reader(&buffer);
+    return int(std::lround(reader.size().width() / 2.8 / 100.0)) - 1;
+  };
+  QList<engine::MethodResult> held;
+  host_.setMethodCallHandler([&](const engine::MethodCall& call, const engine::MethodResult& r) {
+    calls_ << call;
+    held << r;
+  });
+  screen->run();
+  const int together = std::min(3, std::clamp(QThread::idealThreadCount(), 1, 16));
+  ASSERT_TRUE(test::waitFor([&] { return held.size() == together; }));
+  // Each round answers the open calls newest first; later pages are asked as earlier
+  // ones come back.
+  int answered = 0;
+  while (answered < 3) {
+    ASSERT_TRUE(test::waitFor([&] { return held.size() > answered; }));
+    const int open = int(held.size());
+    for (int i = open - 1; i >= answered; --i)
+      held[i].success(answerWith(QStringLiteral("text of page %1").arg(pageOf(calls_[i]))));
+    answered = open;
+  }
+  ASSERT_TRUE(test::waitFor([&] { return !screen->isBusy(); }));
+  ASSERT_EQ(screen->results().size(), 3);
+  EXPECT_EQ(screen->fullText(), "text of page 1\n\ntext of page 2\n\ntext of page 3");
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(screen->results()[i].width, 200.0 + 100 * i);
+  EXPECT_EQ(screen->actionPanel()->detail(), std::nullopt);
 }
 
 TEST_F(OcrScreenTest, AutomaticSendsNoLanguagesAndNothingFoundSaysSo) {

@@ -9,7 +9,9 @@
 
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 using namespace zarn;
@@ -432,4 +434,87 @@ TEST(EngineText, ManyPagesAtOnceMatchPageByPageInTheOrderAsked) {
   }
   EXPECT_THROW(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({0, 1, 120}); }), RangeError);
   EXPECT_TRUE(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({}); }).isEmpty());
+}
+
+TEST(EngineRender, TheOpaqueLayoutDrawsThePixelsOfTheAlphaOneWithoutAlpha) {
+  FixturePage first = textPage({"Opaque pixels", "Second line"});
+  first.redBox = true;
+  const QByteArray pdf = zarn::test::makePdf({first, textPage({"Landscape"}, 792, 612, 90)});
+  const auto [bgra, rgb] = onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    QList<QImage> withAlpha, without;
+    for (int i = 0; i < 2; ++i) {
+      const EnginePage p = doc.page(i);
+      withAlpha.append(doc.render(i, int(p.width / 2), int(p.height / 2)));
+      without.append(doc.render(i, int(p.width / 2), int(p.height / 2), EngineDocument::PixelLayout::rgb));
+    }
+    return std::pair{withAlpha, without};
+  });
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(rgb[i].format(), QImage::Format_RGB888);
+    ASSERT_EQ(rgb[i].size(), bgra[i].size());
+    // Red, green and blue bytes in that order; the same colours as the alpha layout's.
+    int worst = 0;
+    for (int y = 0; y < rgb[i].height(); ++y) {
+      const uchar* a = bgra[i].constScanLine(y);
+      const uchar* b = rgb[i].constScanLine(y);
+      for (int x = 0; x < rgb[i].width(); ++x) {
+        worst = std::max({worst, std::abs(a[4 * x + 2] - b[3 * x]), std::abs(a[4 * x + 1] - b[3 * x + 1]),
+                          std::abs(a[4 * x] - b[3 * x + 2])});
+      }
+    }
+    EXPECT_LE(worst, 1) << i;
+  }
+  EXPECT_EQ(rgb[0].pixelColor(75, 321), QColor(255, 0, 0));  // the red box
+  EXPECT_EQ(rgb[0].pixelColor(5, 5), QColor(255, 255, 255));
+}
+
+TEST(EngineRender, PagesDrawnOnEveryCoreReachTheSinkOnceEachAtTheirPlace) {
+  const QByteArray pdf = zarn::test::makeNumberedPdf(9);
+  struct Outcome {
+    QList<QImage> delivered;  // by position
+    QList<int> timesSeen;
+    QList<QImage> alone;      // each entry drawn by itself
+    int mostAtOnce = 0;
+  };
+  for (int maxThreads : {0, 1, 2}) {
+    const Outcome out = onWorker([pdf, maxThreads] {
+      const EngineDocument doc = EngineDocument::openBytes(pdf);
+      // Pages out of order, one repeated, each at a size of its own.
+      const QList<EngineDocument::PageSize> sizes{{4, 60, 80}, {0, 61, 79}, {8, 40, 52}, {4, 30, 40},
+                                                  {2, 62, 81}, {7, 64, 83}, {1, 50, 65}};
+      Outcome o;
+      o.delivered.resize(sizes.size());
+      o.timesSeen.resize(sizes.size());
+      std::mutex lock;
+      std::atomic<int> drawing{0};
+      doc.renderPagesEach(
+          sizes, EngineDocument::PixelLayout::rgb,
+          [&](int position, QImage image) {
+            const int now = ++drawing;
+            std::lock_guard guard(lock);
+            o.mostAtOnce = std::max(o.mostAtOnce, now);
+            o.delivered[position] = image;
+            ++o.timesSeen[position];
+            --drawing;
+          },
+          maxThreads);
+      for (const auto& s : sizes) o.alone.append(doc.render(s.index, s.width, s.height, EngineDocument::PixelLayout::rgb));
+      return o;
+    });
+    for (qsizetype i = 0; i < out.alone.size(); ++i) {
+      EXPECT_EQ(out.timesSeen[i], 1) << maxThreads << " " << i;
+      EXPECT_EQ(out.delivered[i], out.alone[i]) << maxThreads << " " << i;
+    }
+    if (maxThreads > 0) EXPECT_LE(out.mostAtOnce, maxThreads);
+  }
+  // A sink that throws ends the call with its exception.
+  EXPECT_THROW(onWorker([pdf] {
+                 const EngineDocument doc = EngineDocument::openBytes(pdf);
+                 doc.renderPagesEach({{0, 20, 20}, {1, 20, 20}, {2, 20, 20}}, EngineDocument::PixelLayout::bgra,
+                                     [](int position, QImage) {
+                                       if (position == 1) throw ArgumentError(QStringLiteral("refused"));
+                                     });
+               }),
+               ArgumentError);
 }

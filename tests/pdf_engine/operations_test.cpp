@@ -213,6 +213,36 @@ TEST_F(Operations, MergeKeepsEveryPageInOrderAndNamesTheFirstFailure) {
   EXPECT_EQ(none.pageCount, 0);
 }
 
+TEST_F(Operations, MergeCopiesContentsWhoseLengthIsWrongOrThatAreEncrypted) {
+  // The merged document takes its sources' stream bytes as they lie in the file only when
+  // the stream's /Length ends where "endstream" begins and nothing is encrypted; every
+  // other source is read through the engine, and the copies must say the same.
+  const QByteArray plain = makeNumberedPdf(2);
+  auto withLength = [&](int delta) {
+    // The first content stream ("BT ..."), its /Length changed by delta.
+    QByteArray bytes = plain;
+    const QRegularExpression length(QStringLiteral("/Length (\\d+)"));
+    const QRegularExpressionMatch m = length.match(QString::fromLatin1(bytes));
+    EXPECT_TRUE(m.hasMatch());
+    const QByteArray was = m.captured(0).toLatin1();
+    const QByteArray now = "/Length " + QByteArray::number(m.captured(1).toInt() + delta);
+    return bytes.replace(bytes.indexOf(was), was.size(), now);
+  };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const QByteArray encrypted = zarn::test::encryptWithQpdf(plain, QString(), QStringLiteral("owner"));
+  ASSERT_FALSE(encrypted.isEmpty());
+  for (const Case& c : {Case{"as written", plain}, Case{"length too short", withLength(-5)},
+                        Case{"length too long", withLength(7)}, Case{"encrypted", encrypted}}) {
+    const MergeOutput out = await(mergePdfs({src(c.bytes, "x"), src(plain, "y")}));
+    EXPECT_EQ(pageTexts(out.bytes), (QStringList{"Page 1 of 2", "Page 2 of 2", "Page 1 of 2", "Page 2 of 2"}))
+        << c.name;
+    EXPECT_TRUE(zarn::test::qpdfCheckClean(out.bytes)) << c.name;
+  }
+}
+
 TEST_F(Operations, RearrangeOrdersRepeatsAndTurnsPages) {
   const QByteArray pdf = zarn::test::makePdf({page({"one"}), page({"two"}, 612, 792, 90), page({"three"})});
   const QByteArray out = await(rearrangePdf(src(pdf), {{3, 0}, {1, 0}, {1, 0}, {2, 0}}));

@@ -300,7 +300,10 @@ std::shared_ptr<PdfWriterDocument::Snapshot> PdfWriterDocument::snapshot() const
 
 namespace {
 
-QByteArray writeFile(const PdfWriterDocument::Snapshot& s);
+// Writes the snapshot, which it uses up: each stream's data is let go of once it is
+// written, so that a document whose pictures only the snapshot still holds (its
+// document gone) never holds them and the whole file at once.
+QByteArray writeFile(PdfWriterDocument::Snapshot& s);
 
 }  // namespace
 
@@ -331,16 +334,21 @@ QFuture<QByteArray> PdfWriterDocument::save() const {
 
 namespace {
 
-QByteArray writeFile(const PdfWriterDocument::Snapshot& s) {
+QByteArray writeFile(PdfWriterDocument::Snapshot& s) {
   const bool encrypted = s.encryption != nullptr;
   QByteArray out;
+  // Room for the whole file at once: growing the array as it fills would copy it each
+  // time, holding two of it. Deflated streams take no more than about their data.
+  qsizetype room = 1 << 16;
+  for (const auto& o : s.objects) room += o.data.size() + o.data.size() / 64 + 256;
+  out.reserve(room);
   out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
   std::vector<qint64> offsets;
   const int count = int(s.objects.size());
   offsets.reserve(size_t(count) + 1);
 
   for (int i = 0; i < count; ++i) {
-    const auto& o = s.objects[size_t(i)];
+    auto& o = s.objects[size_t(i)];
     const int number = i + 1;
     offsets.push_back(out.size());
     out += QByteArray::number(number) + " 0 obj\n";
@@ -350,7 +358,8 @@ QByteArray writeFile(const PdfWriterDocument::Snapshot& s) {
       out += serialize(o.value, encrypted);
     } else {
       PdfDict dict = o.value.is<PdfDict>() ? o.value.as<PdfDict>() : PdfDict{};
-      QByteArray data = o.data;
+      QByteArray data = std::move(o.data);
+      o.data = QByteArray();
       if (o.filter == StreamFilter::Deflate) {
         data = deflate(data);
         dict.set("Filter", name("FlateDecode"));
@@ -386,6 +395,7 @@ QByteArray writeFile(const PdfWriterDocument::Snapshot& s) {
   if (encrypted) trailer.set("Encrypt", ref(encryptNumber));
   trailer.set("ID", PdfArray{hexString(s.id), hexString(s.id)});
   out += "trailer\n" + serialize(trailer) + "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  if (out.capacity() - out.size() > (1 << 20)) out.squeeze();  // the room not used goes back
   return out;
 }
 

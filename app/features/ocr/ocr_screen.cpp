@@ -33,8 +33,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace zarn {
 
@@ -155,11 +158,19 @@ OcrProgressCard::OcrProgressCard(QWidget* parent) : QWidget(parent) {
 QSize OcrProgressCard::sizeHint() const { return {320, 96 + 2 * 14}; }
 
 void OcrProgressCard::setImage(const QByteArray& jpeg) {
-  QImage image = QImage::fromData(jpeg);
-  if (image.isNull()) return;
-  // Cover crop into 72 × 96 (at the screen's pixel ratio).
+  // Cover crop into 72 × 96 (at the screen's pixel ratio). The page picture is decoded
+  // straight at about the card's size (the JPEG decoder scales as it reads), so a page
+  // of several megapixels costs the UI thread a few milliseconds, not a full decode.
   const qreal ratio = devicePixelRatioF();
   const QSize box(qRound(72 * ratio), qRound(96 * ratio));
+  QBuffer buffer;
+  buffer.setData(jpeg);
+  QImageReader reader(&buffer);
+  const QSize full = reader.size();
+  if (full.isValid() && !full.isEmpty())
+    reader.setScaledSize(full.scaled(box * 2, Qt::KeepAspectRatioByExpanding));
+  QImage image = reader.read();
+  if (image.isNull()) return;
   image = image.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   image = image.copy((image.width() - box.width()) / 2, (image.height() - box.height()) / 2,
                      box.width(), box.height());
@@ -226,8 +237,22 @@ struct OcrScreen::Run {
   bool isPdf = true;
   QList<pdf::PageSize> sizes;
   QList<OcrPageResult> collected;
+  // PDF pages: several are recognized at once, each kept at its place until all are in.
+  QList<std::optional<OcrPageResult>> pages;
+  int launched = 0;
+  int inFlight = 0;
+  int finished = 0;
+  bool ended = false;
   QPromise<void> done;
 };
+
+namespace {
+
+// Pages recognized at once: one per core (the host recognizes each on a thread of its
+// own), at most sixteen, so a run holds only a few page pictures.
+int pagesInFlight() { return std::clamp(QThread::idealThreadCount(), 1, 16); }
+
+}  // namespace
 
 OcrScreen::OcrScreen(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("OcrScreen"));
@@ -559,6 +584,7 @@ QFuture<void> OcrScreen::run() {
     try {
       state->sizes = done.result();
       runPageCount_ = int(state->sizes.size());
+      state->pages.resize(state->sizes.size());
       nextPage(state);
     } catch (...) {
       finishRun(state, std::current_exception());
@@ -568,40 +594,62 @@ QFuture<void> OcrScreen::run() {
 }
 
 void OcrScreen::nextPage(std::shared_ptr<Run> state) {
-  const int index = int(state->collected.size());
-  if (cancelRequested_ || index >= state->sizes.size()) return finishRun(state, nullptr);
-  const int page = index + 1;
+  if (state->ended) return;
+  const int count = int(state->sizes.size());
+  while (!cancelRequested_ && state->inFlight < pagesInFlight() && state->launched < count)
+    recognizePage(state, state->launched++);
+  if (state->inFlight > 0) return;
+  if (cancelRequested_ || state->finished == count) {
+    state->ended = true;
+    for (const std::optional<OcrPageResult>& page : state->pages)
+      if (page) state->collected.append(*page);
+    finishRun(state, nullptr);
+  }
+}
+
+void OcrScreen::recognizePage(std::shared_ptr<Run> state, int index) {
+  ++state->inFlight;
+  auto failed = [this, state](std::exception_ptr failure) {
+    --state->inFlight;
+    if (state->ended) return;
+    state->ended = true;
+    finishRun(state, failure);
+  };
   pdf::RenderPagesOptions options;
   options.jpgQuality = 90;
   QFuture<QList<QByteArray>> rendering;
   try {
-    rendering = pdf::renderPdfPages(pdf::PdfSource{state->name, state->bytes}, {page}, pdf::PageImageFormat::jpg,
-                                    kRenderScale, options);
+    rendering = pdf::renderPdfPages(pdf::PdfSource{state->name, state->bytes}, {index + 1},
+                                    pdf::PageImageFormat::jpg, kRenderScale, options);
   } catch (...) {
-    return finishRun(state, std::current_exception());
+    return failed(std::current_exception());
   }
   rendering
       .then(this,
             [this, state](const QList<QByteArray>& images) {
               const QByteArray image = images.value(0);
-              currentImage_ = image;
-              progress_->setImage(image);
-              refresh();
+              if (!state->ended) {
+                currentImage_ = image;
+                progress_->setImage(image);
+                refresh();
+              }
               // The tags are read at each page; the chips are locked while busy.
               return OcrService::recognize(image, ocrLanguageTags(language_))
                   .then(this, [image](const OcrPage& page) { return std::make_pair(image, page); });
             })
       .unwrap()
-      .then(this, [this, state, index](QFuture<std::pair<QByteArray, OcrPage>> done) {
+      .then(this, [this, state, index, failed](QFuture<std::pair<QByteArray, OcrPage>> done) {
         try {
           const auto [image, page] = done.result();
+          --state->inFlight;
+          if (state->ended) return;
           const pdf::PageSize size = state->sizes[index];
-          state->collected.append(OcrPageResult{image, size.width, size.height, page});
-          pagesDone_ = index + 1;
+          state->pages[index] = OcrPageResult{image, size.width, size.height, page};
+          pagesDone_ = ++state->finished;
           refresh();
           nextPage(state);
         } catch (...) {
-          finishRun(state, std::current_exception());
+          failed(std::current_exception());
         }
       });
 }

@@ -119,8 +119,10 @@ private:
   void fitResultHeight();
   void showMessage(const QString& text);
   struct Run;
-  // Recognizes the run's next PDF page, or ends the run after the last one.
+  // Starts the run's next PDF pages while fewer than the cores are in flight, or ends the
+  // run once every page is in (or a cancel has let the pages in flight finish).
   void nextPage(std::shared_ptr<Run> run);
+  void recognizePage(std::shared_ptr<Run> run, int index);
   void recognizePicture(std::shared_ptr<Run> run);
   void finishRun(std::shared_ptr<Run> run, std::exception_ptr failure);
 

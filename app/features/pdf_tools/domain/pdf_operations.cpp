@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zarn::pdf {
@@ -215,16 +217,27 @@ QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgres
     const int n = doc.pageCount();
     QList<int> all;
     for (int i = 0; i < n; ++i) all.append(i);
-    const QList<engine::EnginePageText> texts = doc.texts(all, EngineDocument::CharBoxes::drop);
+    // Each page is joined to the result as soon as the pages before it are: only the few
+    // pages read ahead of their turn are held besides the result.
     QString result;
-    for (int i = 0; i < n; ++i) {
-      const QString text = texts[i].text.trimmed();
-      if (!text.isEmpty()) {
-        if (!result.isEmpty()) result += QStringLiteral("\n\n");
-        result += text;
+    std::mutex lock;
+    std::map<int, QString> ahead;
+    int joined = 0;
+    doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, engine::EnginePageText page) {
+      QString text = std::move(page.text).trimmed();
+      std::lock_guard guard(lock);
+      ahead.emplace(position, std::move(text));
+      while (!ahead.empty() && ahead.begin()->first == joined) {
+        const QString& next = ahead.begin()->second;
+        if (!next.isEmpty()) {
+          if (!result.isEmpty()) result += QStringLiteral("\n\n");
+          result += next;
+        }
+        ahead.erase(ahead.begin());
+        ++joined;
+        if (progress) progress(joined, n);
       }
-      if (progress) progress(i + 1, n);
-    }
+    });
     return result;
   });
 }

@@ -306,7 +306,11 @@ struct PdfView::Impl {
             ++sharedGate->dropped;
             return RenderResult{true, {}};
           }
-          return RenderResult{false, engineDoc->render(key.page, key.width, key.height)};
+          // The page is opaque: seen as RGB32 (no copy) it is painted by a plain copy of its
+          // rows, where ARGB32 would be converted on every paint of the UI thread.
+          QImage image = engineDoc->render(key.page, key.width, key.height);
+          if (!image.isNull()) image.reinterpretAsFormat(QImage::Format_RGB32);
+          return RenderResult{false, std::move(image)};
         })
         .then(q, [this, key, generation](QFuture<RenderResult> f) {
           if (generation != openGeneration) return;

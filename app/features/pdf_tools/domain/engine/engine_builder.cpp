@@ -1,7 +1,10 @@
 // New documents built from pages of open documents, blank pages and JPEG pictures.
 //
-// A page is copied with the engine's graft map (one map per source document, so
-// resources shared by several pages are copied once). The engine copies the page's
+// A page is copied with an object copier (one per source document, so resources shared
+// by several pages are copied once). The copier works like the engine's graft map, but a
+// stream whose bytes lie as they are in the source file is not read into memory: the copy
+// points at those bytes, which the source keeps until the new document is written. A
+// merge then holds no second copy of its sources' contents. The engine copies the page's
 // contents, resources, boxes and rotation but not its annotations; those are copied
 // here, without the keys that point back into the source's page tree (/P, /Parent,
 // /Popup, /IRT), so that a copied page never drags the whole source along. Form
@@ -10,7 +13,9 @@
 // to pages that are not in the new document are left out.
 #include "features/pdf_tools/domain/engine/engine_document_impl.h"
 
+#include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,13 +27,180 @@ bool isJpeg(const QByteArray& bytes) {
   return bytes.size() > 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
+// The raw bytes of stream `num` of `doc` as they lie in the source file `bytes`, shared
+// rather than copied; null when they cannot be taken from there (an encrypted document,
+// a stream changed in memory, a /Length that does not end at "endstream"). Runs inside
+// the engine's error handling.
+fz_buffer* sharedRawStream(fz_context* ctx, pdf_document* doc, const QByteArray& bytes, int num, pdf_obj* dict) {
+  if (doc->crypt) return nullptr;
+  pdf_xref_entry* entry = pdf_get_xref_entry(ctx, doc, num);
+  if (!entry || entry->type != 'n' || entry->stm_buf || entry->stm_ofs <= 0) return nullptr;
+  pdf_obj* lengthObj = pdf_dict_get(ctx, dict, PDF_NAME(Length));
+  if (!pdf_is_int(ctx, pdf_resolve_indirect(ctx, lengthObj))) return nullptr;
+  const int64_t length = pdf_to_int64(ctx, pdf_resolve_indirect(ctx, lengthObj));
+  const int64_t start = entry->stm_ofs;
+  if (length < 0 || start > bytes.size() || length > bytes.size() - start) return nullptr;
+  // What follows the data must be the end of the stream: an end of line or not, then
+  // "endstream".
+  int64_t end = start + length;
+  const char* data = bytes.constData();
+  for (int eol = 0; eol < 2 && end < bytes.size() && (data[end] == '\r' || data[end] == '\n'); ++eol) ++end;
+  static const char kEnd[] = "endstream";
+  if (bytes.size() - end < int64_t(sizeof kEnd - 1) || std::memcmp(data + end, kEnd, sizeof kEnd - 1) != 0)
+    return nullptr;
+  return fz_new_buffer_from_shared_data(ctx, reinterpret_cast<const unsigned char*>(data + start), size_t(length));
+}
+
 }  // namespace
 
-struct EngineDocumentBuilder::Impl {
-  struct Source {
-    pdf_document* doc = nullptr;
-    pdf_graft_map* map = nullptr;
+// Copies objects of one source document into the new one, each indirect object once
+// (later references to it point at the same copy). No recursion: a copied container is
+// put in place empty, and its contents are filled in from a queue, so that a deep or
+// long chain of objects costs no stack, and an engine error leaves nothing unowned.
+// Copying runs inside the engine's error handling (engine calls only).
+class ObjectCopier {
+public:
+  ObjectCopier(fz_context* ctx, pdf_document* out, pdf_document* source, QByteArray bytes)
+      : ctx_(ctx), out_(out), source_(source), bytes_(std::move(bytes)) {}
+  ~ObjectCopier() { clearPending(); }
+  ObjectCopier(const ObjectCopier&) = delete;
+  ObjectCopier& operator=(const ObjectCopier&) = delete;
+
+  pdf_document* source() const { return source_; }
+  qsizetype fileSize() const { return bytes_.size(); }
+
+  // A new reference to the copy of `value` (a value of the source, or of the new
+  // document, which is kept as it is).
+  pdf_obj* copy(pdf_obj* value) {
+    clearPending();  // what an earlier failure left
+    if (pdf_is_indirect(ctx_, value)) {
+      pdf_obj* ref = copyRef(value);
+      drain();
+      return ref;
+    }
+    if (!pdf_is_dict(ctx_, value) && !pdf_is_array(ctx_, value)) return pdf_keep_obj(ctx_, value);
+    if (pdf_get_bound_document(ctx_, value) == out_) return pdf_keep_obj(ctx_, value);
+    pdf_obj* shell = pdf_is_dict(ctx_, value) ? pdf_new_dict(ctx_, out_, pdf_dict_len(ctx_, value))
+                                              : pdf_new_array(ctx_, out_, pdf_array_len(ctx_, value));
+    held_ = shell;
+    enqueue(value, shell);
+    drain();
+    held_ = nullptr;
+    return shell;
+  }
+
+private:
+  struct Fill {
+    pdf_obj* from;  // kept: the source container
+    pdf_obj* into;  // the empty copy, owned by the new document or its container
   };
+
+  void clearPending() {
+    for (const Fill& fill : pending_) pdf_drop_obj(ctx_, fill.from);
+    pending_.clear();
+    pdf_drop_obj(ctx_, held_);
+    held_ = nullptr;
+  }
+
+  void enqueue(pdf_obj* from, pdf_obj* into) {
+    pending_.push_back(Fill{pdf_keep_obj(ctx_, from), into});
+  }
+
+  // A reference in the new document to the copy of the indirect object `ref`.
+  pdf_obj* copyRef(pdf_obj* ref) {
+    pdf_document* owner = pdf_get_bound_document(ctx_, ref);
+    if (owner == out_) return pdf_keep_obj(ctx_, ref);
+    if (owner != source_) fz_throw(ctx_, FZ_ERROR_GENERIC, "an object of another document");
+    const int num = pdf_to_num(ctx_, ref);
+    if (num <= 0) return PDF_NULL;
+    if (size_t(num) >= copies_.size()) copies_.resize(size_t(num) + 1, 0);
+    if (copies_[size_t(num)]) return pdf_new_indirect(ctx_, out_, copies_[size_t(num)], 0);
+    const int copyNum = pdf_create_object(ctx_, out_);
+    copies_[size_t(num)] = copyNum;
+    pdf_obj* target = pdf_resolve_indirect(ctx_, ref);
+    if (pdf_is_dict(ctx_, target) || pdf_is_array(ctx_, target)) {
+      pdf_obj* shell = pdf_is_dict(ctx_, target) ? pdf_new_dict(ctx_, out_, pdf_dict_len(ctx_, target))
+                                                 : pdf_new_array(ctx_, out_, pdf_array_len(ctx_, target));
+      // The new document's table owns the copy from here; it stays where it is while it is
+      // filled in.
+      pdf_update_object(ctx_, out_, copyNum, shell);
+      pdf_drop_obj(ctx_, shell);
+      enqueue(target, shell);
+    } else {
+      pdf_update_object(ctx_, out_, copyNum, target ? target : PDF_NULL);
+    }
+    pdf_obj* copied = pdf_new_indirect(ctx_, out_, copyNum, 0);
+    if (pdf_obj_num_is_stream(ctx_, source_, num)) {
+      fz_buffer* data = nullptr;
+      fz_var(data);
+      fz_try(ctx_) {
+        data = sharedRawStream(ctx_, source_, bytes_, num, target);
+        if (!data) data = pdf_load_raw_stream_number(ctx_, source_, num);
+        pdf_update_stream(ctx_, out_, copied, data, 1);
+      }
+      fz_always(ctx_) { fz_drop_buffer(ctx_, data); }
+      fz_catch(ctx_) {
+        pdf_drop_obj(ctx_, copied);
+        fz_rethrow(ctx_);
+      }
+    }
+    return copied;
+  }
+
+  void drain() {
+    while (!pending_.empty()) {
+      const Fill fill = pending_.back();
+      pending_.pop_back();
+      fz_try(ctx_) { fillContainer(fill.from, fill.into); }
+      fz_always(ctx_) { pdf_drop_obj(ctx_, fill.from); }
+      fz_catch(ctx_) { fz_rethrow(ctx_); }
+    }
+  }
+
+  // One element of a container: copied references, containers put in place empty and
+  // queued, everything else shared (numbers, names and strings belong to no document).
+  void fillContainer(pdf_obj* from, pdf_obj* into) {
+    if (pdf_is_dict(ctx_, from)) {
+      const int n = pdf_dict_len(ctx_, from);
+      for (int i = 0; i < n; ++i) {
+        pdf_obj* key = pdf_dict_get_key(ctx_, from, i);
+        pdf_obj* value = pdf_dict_get_val(ctx_, from, i);
+        if (pdf_is_indirect(ctx_, value))
+          pdf_dict_put_drop(ctx_, into, key, copyRef(value));
+        else if (pdf_is_dict(ctx_, value))
+          enqueue(value, pdf_dict_put_dict(ctx_, into, key, pdf_dict_len(ctx_, value)));
+        else if (pdf_is_array(ctx_, value))
+          enqueue(value, pdf_dict_put_array(ctx_, into, key, pdf_array_len(ctx_, value)));
+        else
+          pdf_dict_put(ctx_, into, key, value);
+      }
+    } else {
+      const int n = pdf_array_len(ctx_, from);
+      for (int i = 0; i < n; ++i) {
+        pdf_obj* value = pdf_array_get(ctx_, from, i);
+        if (pdf_is_indirect(ctx_, value))
+          pdf_array_push_drop(ctx_, into, copyRef(value));
+        else if (pdf_is_dict(ctx_, value))
+          enqueue(value, pdf_array_push_dict(ctx_, into, pdf_dict_len(ctx_, value)));
+        else if (pdf_is_array(ctx_, value))
+          enqueue(value, pdf_array_push_array(ctx_, into, pdf_array_len(ctx_, value)));
+        else
+          pdf_array_push(ctx_, into, value);
+      }
+    }
+  }
+
+  fz_context* ctx_;
+  pdf_document* out_;
+  pdf_document* source_;
+  QByteArray bytes_;         // the source's file, which shared streams point into
+  std::vector<int> copies_;  // source object number -> copy's number (0: not copied yet)
+  std::vector<Fill> pending_;
+  pdf_obj* held_ = nullptr;  // the direct container being filled by copy()
+};
+
+struct EngineDocumentBuilder::Impl {
+  using Source = std::unique_ptr<ObjectCopier>;
   struct PendingLink {
     pdf_document* source = nullptr;
     pdf_obj* sourceDest = nullptr;  // kept; the destination array in the source
@@ -59,25 +231,34 @@ struct EngineDocumentBuilder::Impl {
     fields.clear();
     for (auto& entry : copies) pdf_drop_obj(ctx, entry.second);
     copies.clear();
-    for (auto& source : sources) pdf_drop_graft_map(ctx, source.map);
-    sources.clear();
+    sources.clear();  // before the document their copies belong to
     if (out) pdf_drop_document(ctx, out);
     out = nullptr;
   }
 
-  pdf_graft_map* mapFor(pdf_document* source) {
+  // The copier of a source whose pages were added. Runs inside the engine's error handling.
+  ObjectCopier* mapFor(pdf_document* source) {
     for (auto& s : sources)
-      if (s.doc == source) return s.map;
-    pdf_graft_map* map = nullptr;
-    guarded(ctx, [&] { map = pdf_new_graft_map(ctx, out); });
-    sources.push_back(Source{source, map});
-    return map;
+      if (s->source() == source) return s.get();
+    fz_throw(ctx, FZ_ERROR_GENERIC, "no page of this document was added");
+  }
+
+  // Throws once save() has run: the new document is gone then.
+  void checkOpen() const {
+    if (!out) throw StateError(QStringLiteral("The document was saved already"));
+  }
+
+  ObjectCopier* mapFor(const EngineDocument::Impl& source) {
+    for (auto& s : sources)
+      if (s->source() == source.doc) return s.get();
+    sources.push_back(std::make_unique<ObjectCopier>(ctx, out, source.doc, source.bytes));
+    return sources.back().get();
   }
 
   void addCopiedPage(const EngineDocument::Impl& source, int index, int rotation);
   void appendPage(pdf_obj* page);
-  void copyAnnotations(pdf_document* source, pdf_graft_map* map, pdf_obj* sourcePage, pdf_obj* page);
-  void copyAnnotation(pdf_document* source, pdf_graft_map* map, pdf_obj* annot, pdf_obj* page,
+  void copyAnnotations(pdf_document* source, ObjectCopier* map, pdf_obj* sourcePage, pdf_obj* page);
+  void copyAnnotation(pdf_document* source, ObjectCopier* map, pdf_obj* annot, pdf_obj* page,
                       pdf_obj* copiedList);
   void resolveLinks();
   void writeForm();
@@ -98,7 +279,7 @@ static pdf_obj* linkDestination(fz_context* ctx, pdf_document* source, pdf_obj* 
   return nullptr;
 }
 
-void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, pdf_graft_map* map,
+void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, ObjectCopier* map,
                                                   pdf_obj* sourcePage, pdf_obj* page) {
   pdf_obj* annots = pdf_dict_get(ctx, sourcePage, PDF_NAME(Annots));
   const int count = pdf_array_len(ctx, annots);
@@ -107,7 +288,7 @@ void EngineDocumentBuilder::Impl::copyAnnotations(pdf_document* source, pdf_graf
   for (int i = 0; i < count; ++i) copyAnnotation(source, map, pdf_array_get(ctx, annots, i), page, copiedList);
 }
 
-void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, pdf_graft_map* map, pdf_obj* annot,
+void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, ObjectCopier* map, pdf_obj* annot,
                                                  pdf_obj* page, pdf_obj* copiedList) {
   if (!pdf_is_dict(ctx, annot)) return;
   pdf_obj* subtype = pdf_dict_get(ctx, annot, PDF_NAME(Subtype));
@@ -140,7 +321,7 @@ void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, pdf_graft
           pdf_name_eq(ctx, key, PDF_NAME(Popup)) || pdf_name_eq(ctx, key, PDF_NAME(IRT)))
         continue;
       if (dest && (pdf_name_eq(ctx, key, PDF_NAME(Dest)) || pdf_name_eq(ctx, key, PDF_NAME(A)))) continue;
-      pdf_dict_put_drop(ctx, copy, key, pdf_graft_mapped_object(ctx, map, pdf_dict_get_val(ctx, annot, k)));
+      pdf_dict_put_drop(ctx, copy, key, map->copy(pdf_dict_get_val(ctx, annot, k)));
     }
     if (isWidget) {
       // Fold the field's inherited keys and full name into the widget.
@@ -153,7 +334,7 @@ void EngineDocumentBuilder::Impl::copyAnnotation(pdf_document* source, pdf_graft
         for (pdf_obj* key : inherited) {
           pdf_obj* value = pdf_dict_get(ctx, parent, key);
           if (value && !pdf_dict_get(ctx, copy, key))
-            pdf_dict_put_drop(ctx, copy, key, pdf_graft_mapped_object(ctx, map, value));
+            pdf_dict_put_drop(ctx, copy, key, map->copy(value));
         }
         const char* part = pdf_dict_get_text_string(ctx, parent, PDF_NAME(T));
         if (part[0]) {
@@ -212,7 +393,7 @@ static pdf_obj* const kCopiedPageKeys[] = {PDF_NAME(Contents), PDF_NAME(Resource
                                            PDF_NAME(ArtBox),   PDF_NAME(UserUnit)};
 
 void EngineDocumentBuilder::Impl::addCopiedPage(const EngineDocument::Impl& source, int index, int rotation) {
-  pdf_graft_map* map = mapFor(source.doc);
+  ObjectCopier* map = mapFor(source);
   pdf_obj* sourcePage = source.pageObject(index);
   pdf_obj* dict = nullptr;
   pdf_obj* page = nullptr;
@@ -224,7 +405,7 @@ void EngineDocumentBuilder::Impl::addCopiedPage(const EngineDocument::Impl& sour
     pdf_dict_put(ctx, dict, PDF_NAME(Type), PDF_NAME(Page));
     for (pdf_obj* key : kCopiedPageKeys) {
       pdf_obj* value = pdf_dict_get_inheritable(ctx, sourcePage, key);
-      if (value) pdf_dict_put_drop(ctx, dict, key, pdf_graft_mapped_object(ctx, map, value));
+      if (value) pdf_dict_put_drop(ctx, dict, key, map->copy(value));
     }
     pdf_dict_put_int(ctx, dict, PDF_NAME(Rotate), rotation);
     page = pdf_add_object(ctx, out, dict);
@@ -256,9 +437,9 @@ void EngineDocumentBuilder::Impl::resolveLinks() {
       }
       pdf_obj* dest = pdf_dict_put_array(ctx, link.annot, PDF_NAME(Dest), pdf_array_len(ctx, link.sourceDest));
       pdf_array_push(ctx, dest, found->second);
-      pdf_graft_map* map = mapFor(link.source);
+      ObjectCopier* map = mapFor(link.source);
       for (int i = 1; i < pdf_array_len(ctx, link.sourceDest); ++i)
-        pdf_array_push_drop(ctx, dest, pdf_graft_mapped_object(ctx, map, pdf_array_get(ctx, link.sourceDest, i)));
+        pdf_array_push_drop(ctx, dest, map->copy(pdf_array_get(ctx, link.sourceDest, i)));
     });
     pdf_drop_obj(ctx, link.sourceDest);
     pdf_drop_obj(ctx, link.annot);
@@ -278,10 +459,10 @@ void EngineDocumentBuilder::Impl::writeForm() {
     for (pdf_obj* field : fields) pdf_array_push(ctx, list, field);
     if (formSource) {
       pdf_obj* sourceForm = pdf_dict_getp(ctx, pdf_trailer(ctx, formSource), "Root/AcroForm");
-      pdf_graft_map* map = mapFor(formSource);
+      ObjectCopier* map = mapFor(formSource);
       for (const char* key : {"DA", "DR", "NeedAppearances"}) {
         pdf_obj* value = pdf_dict_gets(ctx, sourceForm, key);
-        if (value) pdf_dict_puts_drop(ctx, form, key, pdf_graft_mapped_object(ctx, map, value));
+        if (value) pdf_dict_puts_drop(ctx, form, key, map->copy(value));
       }
     }
   });
@@ -301,7 +482,7 @@ void EngineDocumentBuilder::Impl::writeOptionalContent() {
     pdf_obj* all = nullptr;
     pdf_obj* config = nullptr;
     for (const Source& source : sources) {
-      pdf_obj* props = pdf_dict_getp(ctx, pdf_trailer(ctx, source.doc), "Root/OCProperties");
+      pdf_obj* props = pdf_dict_getp(ctx, pdf_trailer(ctx, source->source()), "Root/OCProperties");
       pdf_obj* groups = pdf_dict_get(ctx, props, PDF_NAME(OCGs));
       if (!pdf_is_array(ctx, groups) || pdf_array_len(ctx, groups) == 0) continue;
       if (!all) {
@@ -320,7 +501,7 @@ void EngineDocumentBuilder::Impl::writeOptionalContent() {
       for (int i = 0; i < pdf_array_len(ctx, groups); ++i) {
         pdf_obj* group = pdf_array_get(ctx, groups, i);
         if (!pdf_is_indirect(ctx, group) || !pdf_is_dict(ctx, group)) continue;
-        pdf_obj* copy = pdf_graft_mapped_object(ctx, source.map, group);
+        pdf_obj* copy = source->copy(group);
         if (pdf_array_contains(ctx, all, copy)) {
           pdf_drop_obj(ctx, copy);
           continue;
@@ -344,7 +525,7 @@ void EngineDocumentBuilder::Impl::writeOptionalContent() {
         pdf_obj* joined = pdf_dict_get(ctx, config, key);
         if (!joined) joined = pdf_dict_put_array(ctx, config, key, pdf_array_len(ctx, list));
         for (int i = 0; i < pdf_array_len(ctx, list); ++i)
-          pdf_array_push_drop(ctx, joined, pdf_graft_mapped_object(ctx, source.map, pdf_array_get(ctx, list, i)));
+          pdf_array_push_drop(ctx, joined, source->copy(pdf_array_get(ctx, list, i)));
       }
     }
   });
@@ -376,11 +557,13 @@ void EngineDocumentBuilder::addPage(const EngineDocument& source, int index, int
 }
 
 void EngineDocumentBuilder::addPageWithRotation(const EngineDocument& source, int index, int rotationDegrees) {
+  impl_->checkOpen();
   source.impl()->checkIndex(index);
   impl_->addCopiedPage(*source.impl(), index, normalizedRotation(rotationDegrees));
 }
 
 void EngineDocumentBuilder::addBlankPage(double width, double height) {
+  impl_->checkOpen();
   if (!(width > 0) || !(height > 0)) throw ArgumentError(QStringLiteral("A page needs a positive size"));
   fz_context* ctx = impl_->ctx;
   pdf_document* out = impl_->out;
@@ -408,6 +591,7 @@ void EngineDocumentBuilder::addBlankPage(double width, double height) {
 }
 
 void EngineDocumentBuilder::addJpegPage(const QByteArray& jpeg, double width, double height) {
+  impl_->checkOpen();
   if (!(width > 0) || !(height > 0)) throw ArgumentError(QStringLiteral("A page needs a positive size"));
   if (!isJpeg(jpeg)) throw EngineFormatError(QStringLiteral("Not a JPEG picture"));
   fz_context* ctx = impl_->ctx;
@@ -455,10 +639,17 @@ void EngineDocumentBuilder::addJpegPage(const QByteArray& jpeg, double width, do
 int EngineDocumentBuilder::pageCount() const { return impl_->pageCount; }
 
 QByteArray EngineDocumentBuilder::save() {
+  impl_->checkOpen();
   impl_->resolveLinks();
   impl_->writeForm();
   impl_->writeOptionalContent();
-  QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP);
+  // The sources' files are about the size of the new one when most of their pages come
+  // along (a merge); room that is not written to is not held.
+  qsizetype sizeHint = 0;
+  for (const auto& source : impl_->sources) sizeHint += source->fileSize();
+  QByteArray bytes = writeDocument(impl_->ctx, impl_->out, PDF_ENCRYPT_KEEP, sizeHint);
+  // The new document is done with: its objects go before the file is read back.
+  impl_->release();
   // The written file is read back: a page that would not survive (an object the engine
   // cannot write so that it reads again) fails the save rather than leaving the user
   // with a document that quietly has fewer or more pages than were put in.

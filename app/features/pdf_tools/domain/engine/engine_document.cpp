@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <thread>
@@ -95,10 +96,15 @@ static void separateEmptyNames(fz_context* ctx, pdf_document* doc) {
 
 // The engine writes the document straight into our byte array: no second copy of the file
 // is held while it is handed over.
+// The array grows through reserve(), which moves a large block in place, rather than
+// through append(), which would copy it to a new block each time it grows, holding both.
 static void appendToBytes(fz_context* ctx, void* state, const void* data, size_t n) {
   bool grown = true;
   try {
-    static_cast<QByteArray*>(state)->append(static_cast<const char*>(data), qsizetype(n));
+    auto* bytes = static_cast<QByteArray*>(state);
+    const qsizetype needed = bytes->size() + qsizetype(n);
+    if (needed > bytes->capacity()) bytes->reserve(std::max(needed, bytes->capacity() + bytes->capacity() / 2 + (1 << 20)));
+    bytes->append(static_cast<const char*>(data), qsizetype(n));
   } catch (...) {
     grown = false;
   }
@@ -107,9 +113,11 @@ static void appendToBytes(fz_context* ctx, void* state, const void* data, size_t
 
 static int64_t bytesWritten(fz_context*, void* state) { return static_cast<QByteArray*>(state)->size(); }
 
-QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
+QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt, qsizetype sizeHint) {
   separateEmptyNames(ctx, doc);
   QByteArray bytes;
+  // Room the file is likely to take; pages not written to are not held.
+  if (sizeHint > 0) bytes.reserve(sizeHint + (1 << 16));
   fz_output* out = nullptr;
   pdf_write_options options = pdf_default_write_options;
   // Streams are written as they come: compressed ones stay compressed, and content that
@@ -128,6 +136,8 @@ QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt) {
   fz_always(ctx) { fz_drop_output(ctx, out); }
   fz_catch(ctx) { failed = true; }
   if (failed) throw EngineError(QStringLiteral("Could not encode the document: ") + engineErrorMessage(ctx));
+  // Room left over goes back (the block shrinks in place).
+  if (bytes.capacity() - bytes.size() > (1 << 20)) bytes.squeeze();
   return bytes;
 }
 
@@ -185,7 +195,17 @@ pdf_obj* lookupPageObject(fz_context* ctx, pdf_document* doc, int index) {
 pdf_page* loadPage(fz_context* ctx, pdf_document* doc, int index) {
   pdf_obj* found = nullptr;
   const bool lookupsKeep = lookUpAndGiveBack(ctx, doc, index, found);
-  pdf_page* page = pdf_load_page(ctx, doc, index);
+  const int before = lookupsKeep ? pdf_obj_refs(ctx, found) : 0;
+  const int repairs = doc->repair_attempted;
+  pdf_page* page = nullptr;
+  fz_var(page);
+  fz_try(ctx) { page = pdf_load_page(ctx, doc, index); }
+  fz_catch(ctx) {
+    // A load that fails half-way (a broken annotation list) has looked the page up too.
+    // Unless a repair replaced the objects meanwhile, that reference is given back.
+    if (lookupsKeep && doc->repair_attempted == repairs && pdf_obj_refs(ctx, found) > before) pdf_drop_obj(ctx, found);
+    fz_rethrow(ctx);
+  }
   // The load looked the page up the same way; its page holds a reference of its own.
   if (lookupsKeep && page && page->obj == found && pdf_obj_refs(ctx, found) > 2) pdf_drop_obj(ctx, found);
   return page;
@@ -443,11 +463,14 @@ QList<EnginePage> EngineDocument::pages() const {
   return list;
 }
 
-// Draws one page of `doc` with `ctx` (see EngineDocument::render).
+// Draws one page of `doc` with `ctx` (see EngineDocument::render). The opaque layout is
+// what the engine draws fastest: three bytes a pixel, nothing blended against an alpha
+// channel, the white fill a plain memset.
 static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr<RunStop>& stop, int index,
-                       int width, int height) {
+                       int width, int height, EngineDocument::PixelLayout layout) {
   if (width < 1 || height < 1) return {};
-  QImage image(width, height, QImage::Format_ARGB32);
+  const bool opaque = layout == EngineDocument::PixelLayout::rgb;
+  QImage image(width, height, opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
   if (image.isNull()) return {};
   PageRun run(stop);
   if (run.aborted()) return {};
@@ -467,8 +490,10 @@ static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr
     // Stretch the displayed page to exactly width × height pixels.
     fz_matrix ctm = fz_translate(-bounds.x0, -bounds.y0);
     ctm = fz_concat(ctm, fz_scale(pageW > 0 ? width / pageW : 1, pageH > 0 ? height / pageH : 1));
-    // BGRA with alpha: on little-endian machines the layout of QImage::Format_ARGB32.
-    pixmap = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
+    // RGB without alpha is QImage::Format_RGB888; BGR with alpha, on little-endian
+    // machines, the layout of QImage::Format_ARGB32.
+    pixmap = opaque ? fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, 0, stride, samples)
+                    : fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
     boundTilingPatterns(device);
@@ -486,17 +511,30 @@ static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr
 }
 
 QImage EngineDocument::render(int index, int width, int height) const {
-  impl_->checkIndex(index);
-  return drawPage(impl_->ctx, impl_->doc, impl_->stop, index, width, height);
+  return render(index, width, height, PixelLayout::bgra);
 }
 
+QImage EngineDocument::render(int index, int width, int height, PixelLayout layout) const {
+  impl_->checkIndex(index);
+  return drawPage(impl_->ctx, impl_->doc, impl_->stop, index, width, height, layout);
+}
 
 QList<QImage> EngineDocument::renderPages(const QList<PageSize>& pages) const {
+  std::vector<QImage> results(static_cast<size_t>(pages.size()));
+  renderPagesEach(pages, PixelLayout::bgra, [&](int position, QImage image) {
+    results[size_t(position)] = std::move(image);
+  });
+  return QList<QImage>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+}
+
+void EngineDocument::renderPagesEach(const QList<PageSize>& pages, PixelLayout layout, const PageSink& take,
+                                     int maxThreads) const {
   for (const PageSize& p : pages) impl_->checkIndex(p.index);
   const int n = int(pages.size());
-  std::vector<QImage> results(static_cast<size_t>(n));
+  if (n == 0) return;
+  const int threads = std::min(maxThreads > 0 ? maxThreads : QThread::idealThreadCount(), n);
   // Every core draws; a document that needed a password is drawn here alone.
-  const int wanted = impl_->neededPassword ? 0 : std::min(QThread::idealThreadCount() - 1, n - 1);
+  const int wanted = impl_->neededPassword ? 0 : threads - 1;
   while (int(impl_->renderHelpers.size()) < wanted) {
     auto helper = std::make_unique<RenderHelper>();
     // A modest store each: a helper per core, each caching its own fonts and pictures.
@@ -511,29 +549,33 @@ QList<QImage> EngineDocument::renderPages(const QList<PageSize>& pages) const {
     }
     impl_->renderHelpers.push_back(std::move(helper));
   }
-  const int helpers = std::min(wanted, int(impl_->renderHelpers.size()));
-  const int shares = helpers + 1;
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+  const int helpers = std::max(0, std::min(wanted, int(impl_->renderHelpers.size())));
+  // Each thread takes the next page not yet taken.
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(helpers + 1));
   auto drawShare = [&](fz_context* ctx, pdf_document* doc, int share) {
     try {
-      for (int i = share; i < n; i += shares) {
+      while (!failed.load(std::memory_order_relaxed)) {
+        const int i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= n) break;
         const PageSize& p = pages[i];
-        results[size_t(i)] = drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height);
+        take(i, drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height, layout));
       }
     } catch (...) {
       errors[size_t(share)] = std::current_exception();
+      failed.store(true);
     }
   };
-  std::vector<std::thread> threads;
-  for (int share = 1; share < shares; ++share) {
+  std::vector<std::thread> workers;
+  for (int share = 1; share <= helpers; ++share) {
     RenderHelper* helper = impl_->renderHelpers[size_t(share - 1)].get();
-    threads.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
+    workers.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
   }
   drawShare(impl_->ctx, impl_->doc, 0);
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
-  return QList<QImage>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
 }
 
 // The engine gives the letters of a ligature glyph ("fi", "ffl") one character each, the
@@ -655,54 +697,67 @@ void EngineDocument::interrupt() const { impl_->stop->stop(); }
 bool EngineDocument::isInterrupted() const { return impl_->stop->isStopped(); }
 
 QList<EnginePageText> EngineDocument::texts(const QList<int>& indices, CharBoxes boxes) const {
+  std::vector<EnginePageText> results(static_cast<size_t>(indices.size()));
+  textsEach(indices, boxes, [&](int position, EnginePageText text) { results[size_t(position)] = std::move(text); });
+  return QList<EnginePageText>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+}
+
+void EngineDocument::textsEach(const QList<int>& indices, CharBoxes boxes, const TextSink& take) const {
   const bool withBoxes = boxes == CharBoxes::keep;
   for (int index : indices) impl_->checkIndex(index);
   const int n = int(indices.size());
   // Helper threads pay off from a few dozen pages; a document that needed a password is
   // read here alone (the helpers would have to know the password).
   const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, 7, n / 24});
-  std::vector<EnginePageText> results(static_cast<size_t>(n));
   if (helpers <= 0) {
-    for (int i = 0; i < n; ++i) results[size_t(i)] = pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop, withBoxes);
-  } else {
-    const int shares = helpers + 1;
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
-    auto readShare = [&](fz_context* ctx, pdf_document* doc, int share) {
-      for (int i = share; i < n; i += shares) results[size_t(i)] = pageText(ctx, doc, indices[i], impl_->stop, withBoxes);
-    };
-    std::vector<std::thread> threads;
-    for (int share = 1; share < shares; ++share) {
-      threads.emplace_back([&, share] {
-        try {
-          // Each helper reads the same bytes through a document and context of its own.
-          // Reading text reuses little between pages: a small store keeps each helper lean.
-          fz_context* ctx = newHelperContext(4 << 20);
-          if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
-          struct DropContext {
-            fz_context* ctx;
-            ~DropContext() { dropHelperContext(ctx); }
-          } dropContext{ctx};
-          {
-            Impl own;
-            own.ctx = ctx;
-            openInto(own, impl_->bytes, {});
-            readShare(own.ctx, own.doc, share);
-          }  // the document is dropped before its context
-        } catch (...) {
-          errors[size_t(share)] = std::current_exception();
-        }
-      });
-    }
-    try {
-      readShare(impl_->ctx, impl_->doc, 0);
-    } catch (...) {
-      errors[0] = std::current_exception();
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (const std::exception_ptr& error : errors)
-      if (error) std::rethrow_exception(error);
+    for (int i = 0; i < n; ++i) take(i, pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop, withBoxes));
+    return;
   }
-  return QList<EnginePageText>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
+  // Each thread takes the next page not yet taken, so the pages come in nearly in order.
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  const int shares = helpers + 1;
+  std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+  auto readShare = [&](fz_context* ctx, pdf_document* doc) {
+    while (!failed.load(std::memory_order_relaxed)) {
+      const int i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= n) break;
+      take(i, pageText(ctx, doc, indices[i], impl_->stop, withBoxes));
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int share = 1; share < shares; ++share) {
+    threads.emplace_back([&, share] {
+      try {
+        // Each helper reads the same bytes through a document and context of its own.
+        // Reading text reuses little between pages: a small store keeps each helper lean.
+        fz_context* ctx = newHelperContext(2 << 20);
+        if (!ctx) throw EngineError(QStringLiteral("No engine context for a helper thread"));
+        struct DropContext {
+          fz_context* ctx;
+          ~DropContext() { dropHelperContext(ctx); }
+        } dropContext{ctx};
+        {
+          Impl own;
+          own.ctx = ctx;
+          openInto(own, impl_->bytes, {});
+          readShare(own.ctx, own.doc);
+        }  // the document is dropped before its context
+      } catch (...) {
+        errors[size_t(share)] = std::current_exception();
+        failed.store(true);
+      }
+    });
+  }
+  try {
+    readShare(impl_->ctx, impl_->doc);
+  } catch (...) {
+    errors[0] = std::current_exception();
+    failed.store(true);
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 // ---------------------------------------------------------------------------
@@ -810,8 +865,8 @@ bool EngineDocument::isEncrypted() const {
 }
 
 QByteArray EngineDocument::save(SaveSecurity security) const {
-  return writeDocument(impl_->ctx, impl_->doc,
-                       security == SaveSecurity::keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE);
+  return writeDocument(impl_->ctx, impl_->doc, security == SaveSecurity::keep ? PDF_ENCRYPT_KEEP : PDF_ENCRYPT_NONE,
+                       impl_->bytes.size());
 }
 
 }  // namespace zarn::engine

@@ -57,7 +57,8 @@ QByteArray bufferBytes(fz_context* ctx, fz_buffer* buffer);
 pdf_obj* lookupPageObject(fz_context* ctx, pdf_document* doc, int index);
 pdf_page* loadPage(fz_context* ctx, pdf_document* doc, int index);
 
-// A full, non-incremental copy of the document; `encrypt` is a PDF_ENCRYPT_ value.
-QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt);
+// A full, non-incremental copy of the document; `encrypt` is a PDF_ENCRYPT_ value and
+// `sizeHint` the bytes the file is likely to take (0: unknown).
+QByteArray writeDocument(fz_context* ctx, pdf_document* doc, int encrypt, qsizetype sizeHint = 0);
 
 }  // namespace zarn::engine

@@ -216,6 +216,24 @@ public:
   };
   QList<QImage> renderPages(const QList<PageSize>& pages) const;
 
+  // How drawn pixels are laid out. `bgra` is QImage::Format_ARGB32 as render() gives it;
+  // `rgb` is QImage::Format_RGB888 (red, green, blue, no alpha): the engine draws it
+  // without per-pixel alpha work, for callers that encode the page or need no alpha.
+  enum class PixelLayout { bgra, rgb };
+
+  // The same as render(), in the layout asked for.
+  QImage render(int index, int width, int height, PixelLayout layout) const;
+
+  // Draws the pages like renderPages() on every core and hands each picture to `take` as
+  // soon as it is drawn, on the thread that drew it (several at once: `take` must be
+  // thread-safe), with the page's position in `pages`; a null image for a page that could
+  // not be drawn. Pages go to whichever thread is free, so no pixels wait for a slower
+  // page; at most `maxThreads` pages are drawn at once (0: one per core). An exception
+  // thrown by `take` ends the call with that exception once the threads have stopped.
+  using PageSink = std::function<void(int position, QImage image)>;
+  void renderPagesEach(const QList<PageSize>& pages, PixelLayout layout, const PageSink& take,
+                       int maxThreads = 0) const;
+
   // Stops the drawing and text runs of this document's pages now in progress, on the
   // worker or elsewhere, and makes every later one fail at once. Safe on any thread:
   // called when the document's user goes away (the viewer closes, an operation is
@@ -233,6 +251,11 @@ public:
   // wants the words alone holds no box per character).
   enum class CharBoxes { keep, drop };
   QList<EnginePageText> texts(const QList<int>& indices, CharBoxes boxes = CharBoxes::keep) const;
+  // The same, each page's text handed to `take` as soon as it is read, on the thread that
+  // read it (several at once: `take` must be thread-safe), with its position in `indices`.
+  // Pages are taken nearly in order, so a caller that joins them in order holds few.
+  using TextSink = std::function<void(int position, EnginePageText text)>;
+  void textsEach(const QList<int>& indices, CharBoxes boxes, const TextSink& take) const;
 
   QList<OutlineEntry> outline() const;
 
@@ -275,8 +298,9 @@ public:
 
   int pageCount() const;
 
-  // Encodes the new document as a full PDF. Throws EngineError when the file would not
-  // read back with exactly the pages that were added.
+  // Encodes the new document as a full PDF, once: the builder takes no more pages after it.
+  // Throws EngineError when the file would not read back with exactly the pages that were
+  // added.
   QByteArray save();
 
   struct Impl;

@@ -1,5 +1,7 @@
 #include "features/pdf_tools/domain/render/image_encoding.h"
 
+#include "features/pdf_tools/domain/render/png_encoding.h"
+
 #include <QBuffer>
 #include <QImageWriter>
 
@@ -44,18 +46,9 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
 
 QByteArray encodeBgra(const EncodeArgs& args) {
   if (args.pixels.isNull()) return {};
-  if (args.format == PageImageFormat::png) {
-    // Rendered pages are opaque: written without an alpha channel, the file is smaller and
-    // quicker to make.
-    // The same pixels seen as RGB32, without a copy of them.
-    const QImage& pixels = args.pixels;
-    if (pixels.format() == QImage::Format_ARGB32) {
-      const QImage opaque(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(),
-                          QImage::Format_RGB32);
-      return encode(opaque, "png", -1);
-    }
-    return encode(pixels, "png", -1);
-  }
+  // Rendered pages are opaque: written without an alpha channel, the file is smaller and
+  // quicker to make.
+  if (args.format == PageImageFormat::png) return encodeOpaquePng(args.pixels);
   return encodeJpeg(args.pixels, args.jpgQuality);
 }
 

@@ -10,13 +10,13 @@ namespace zarn::pdf {
 
 // One rendered page to encode as a picture file.
 struct EncodeArgs {
-  QImage pixels;  // the rendered page (BGRA on little-endian machines, QImage::Format_ARGB32)
+  QImage pixels;  // the rendered page, opaque (QImage::Format_RGB888 or Format_ARGB32)
   PageImageFormat format = PageImageFormat::png;
   int jpgQuality = 90;
 };
 
-// PNG with the codec's defaults, or JPEG at the quality (kept within 1..100); empty when
-// the codec fails.
+// An RGB PNG without alpha (see png_encoding.h), or JPEG at the quality (kept within
+// 1..100); empty when the codec fails.
 QByteArray encodeBgra(const EncodeArgs& args);
 
 // JPEG of an image at a quality (kept within 1..100); empty when the codec fails.

@@ -1,6 +1,12 @@
 #include "features/pdf_tools/domain/render/page_jobs.h"
 
+#include "features/pdf_tools/domain/render/image_encoding.h"
+
+#include <QThread>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zarn::pdf {
 
@@ -19,6 +25,31 @@ QImage renderPageImage(const engine::EngineDocument& document, int index, QSize 
   if (image.isNull()) throw PdfToolException(PdfToolFailure::unreadable, sourceName);
   if (image.format() != QImage::Format_ARGB32) image = image.convertToFormat(QImage::Format_ARGB32);
   return image;
+}
+
+QList<QByteArray> renderEncodedPages(const engine::EngineDocument& document,
+                                     const QList<engine::EngineDocument::PageSize>& pages, PageImageFormat format,
+                                     int jpgQuality, const QString& sourceName, int maxThreads) {
+  std::vector<QByteArray> encoded(size_t(pages.size()));
+  // Opaque pixels: the encoders write no alpha, so none is drawn.
+  document.renderPagesEach(
+      pages, engine::EngineDocument::PixelLayout::rgb,
+      [&](int position, QImage image) {
+        if (image.isNull()) {
+          if (document.isInterrupted()) return;
+          throw PdfToolException(PdfToolFailure::unreadable, sourceName);
+        }
+        QByteArray bytes = encodeBgra(EncodeArgs{std::move(image), format, jpgQuality});
+        if (bytes.isEmpty()) throw StateError(QStringLiteral("Could not encode the page"));
+        encoded[size_t(position)] = std::move(bytes);
+      },
+      maxThreads);
+  return QList<QByteArray>(std::make_move_iterator(encoded.begin()), std::make_move_iterator(encoded.end()));
+}
+
+int pagesDrawnAtOnce(QSize pageSize) {
+  const qint64 pageBytes = std::max<qint64>(1, qint64(pageSize.width()) * pageSize.height() * 3);
+  return int(std::clamp<qint64>((qint64(256) << 20) / pageBytes, 1, std::max(1, QThread::idealThreadCount())));
 }
 
 RenderedPage toRenderedPage(const QImage& image, const engine::EnginePage& page) {

@@ -29,6 +29,21 @@ QFuture<OpenedSource> openOnEngine(const PdfSource& source);
 QImage renderPageImage(const engine::EngineDocument& document, int index, QSize size,
                        const QString& sourceName);
 
+// Inside a job: draws the pages (0-based indices at their sizes in pixels) on white on every
+// core and encodes each picture on the thread that drew it, as soon as it is drawn, so that
+// no more pixels are held than the pages being drawn: one page per thread, at most
+// `maxThreads` threads (0: one per core). Answers the encoded pictures in the order given.
+// A page that gives no picture throws PdfToolException(unreadable, source's name), except
+// after the document was interrupted, when the pages not drawn come back empty. A picture
+// the codec cannot make throws StateError.
+QList<QByteArray> renderEncodedPages(const engine::EngineDocument& document,
+                                     const QList<engine::EngineDocument::PageSize>& pages, PageImageFormat format,
+                                     int jpgQuality, const QString& sourceName, int maxThreads = 0);
+
+// How many pages of `pageSize` pixels may be drawn at once so that their pixels stay within
+// about 256 MB (at least one).
+int pagesDrawnAtOnce(QSize pageSize);
+
 // Inside a job: the rendered pixels as a RenderedPage (the bytes are copied).
 RenderedPage toRenderedPage(const QImage& image, const engine::EnginePage& page);
 

@@ -28,30 +28,28 @@ QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int
   });
 }
 
-// Renders a batch of listed pages on the engine worker at the listed-page size, the pages
-// of the batch spread over every core. After an interrupt (the run was cancelled) the pages
-// not drawn come back as null images.
-QFuture<QList<QImage>> renderBatch(const OpenedSource& opened, QList<int> pages, double scale,
-                                   const QString& sourceName) {
-  return engine::engineWorker().run([document = opened.document, pages, scale, sourceName]() {
-    if (document->isInterrupted()) return QList<QImage>();
+// Renders and encodes a batch of listed pages on the engine worker at the listed-page size:
+// every core draws a page and encodes it at once, so only encoded pictures are held. After
+// an interrupt (the run was cancelled) the pages not drawn come back empty.
+QFuture<QList<QByteArray>> renderBatch(const OpenedSource& opened, QList<int> pages, double scale,
+                                       PageImageFormat format, int jpgQuality, const QString& sourceName) {
+  return engine::engineWorker().run([document = opened.document, pages, scale, format, jpgQuality, sourceName]() {
+    if (document->isInterrupted()) return QList<QByteArray>();
     QList<engine::EngineDocument::PageSize> sizes;
+    int atOnce = 0;
     for (int page : pages) {
       const engine::EnginePage p = document->page(page - 1);
       const QSize size = listedPageSize(p.width, p.height, scale);
       sizes.append({page - 1, size.width(), size.height()});
+      const int fits = pagesDrawnAtOnce(size);
+      atOnce = atOnce == 0 ? fits : std::min(atOnce, fits);
     }
-    const QList<QImage> images = document->renderPages(sizes);
-    for (const QImage& image : images)
-      if (image.isNull() && !document->isInterrupted())
-        throw PdfToolException(PdfToolFailure::unreadable, sourceName);
-    return images;
+    return renderEncodedPages(*document, sizes, format, jpgQuality, sourceName, atOnce);
   });
 }
 
-// Listed pages are rendered in batches, one page per core, on the engine worker, while the
-// pictures made so far are encoded on background workers; the pictures waiting to be
-// encoded are bounded, and the pictures are delivered in list order.
+// Listed pages are rendered and encoded in batches of a few pages per core on the engine
+// worker; the pictures are delivered in list order.
 struct ListedState {
   OpenedSource opened;
   PdfSource source;
@@ -59,29 +57,20 @@ struct ListedState {
   PageImageFormat format = PageImageFormat::png;
   double scale = 1;
   RenderPagesOptions options;
-  QList<std::optional<QByteArray>> pictures;  // one slot per entry started
-  qsizetype delivered = 0;                     // the leading slots filled and reported
-  int encoding = 0;                            // pictures being encoded
+  QList<QByteArray> pictures;  // the pictures delivered so far, in list order
+  qsizetype started = 0;       // entries handed to a batch
   bool rendering = false;
-  QElapsedTimer renderClock;                   // since the page being drawn started
-  bool stopped = false;                        // cancelled: start no more pages
+  QElapsedTimer renderClock;   // since the batch being drawn started
+  bool stopped = false;        // cancelled: start no more pages
   std::function<void(QList<QByteArray>)> whenDone;
 };
 
-int pagesPerBatch() { return std::max(1, QThread::idealThreadCount()); }
+// Enough pages per batch that the threads seldom wait for one another at its end.
+int pagesPerBatch() { return 3 * std::max(1, QThread::idealThreadCount()); }
 
-// Pictures drawn and not yet encoded are held as pixels: at most twice the pages of a batch,
-// and no more than about 160 MB of them (at least one page), so that memory stays bounded
-// whatever the number of cores and the page size.
-int maxPicturesInFlight(QSize pageSize) {
-  const qint64 pageBytes = std::max<qint64>(1, qint64(pageSize.width()) * pageSize.height() * 4);
-  const qint64 byMemory = std::max<qint64>(1, (qint64(160) << 20) / pageBytes);
-  return int(std::min<qint64>(2 * pagesPerBatch(), byMemory));
-}
-
-// The cancel test is asked before every page; besides, while one page has been drawing for
+// The cancel test is asked before every page; besides, while a batch has been drawing for
 // more than a second, it is asked again every tenth of a second on the caller's thread, and
-// a cancel then interrupts that page instead of waiting for it.
+// a cancel then interrupts the batch instead of waiting for it.
 void watchCancel(std::weak_ptr<ListedState> weak) {
   QTimer::singleShot(100, [weak] {
     const auto s = weak.lock();
@@ -98,29 +87,18 @@ void watchCancel(std::weak_ptr<ListedState> weak) {
 template <typename Run>
 void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
   const qsizetype total = s->pages.size();
-  const bool allStarted = s->stopped || s->pictures.size() == total;
-  if (allStarted) {
-    if (!s->rendering && s->encoding == 0) {
-      QList<QByteArray> out;
-      for (qsizetype i = 0; i < s->delivered; ++i) out.append(*s->pictures[i]);
-      s->whenDone(out);
-    }
+  if (s->rendering) return;
+  if (s->stopped || s->started == total) {
+    s->whenDone(s->pictures);
     return;
   }
-  if (s->rendering) return;
-  const int next = s->pages.at(s->pictures.size());
-  checkPage(next, int(s->opened.pages.size()));
-  const engine::EnginePage& nextPage = s->opened.pages.at(next - 1);
-  const int room = std::min(pagesPerBatch(),
-                            maxPicturesInFlight(listedPageSize(nextPage.width, nextPage.height, s->scale)) - s->encoding);
-  if (room <= 0) return;
   QList<int> batch;
-  while (batch.size() < room && s->pictures.size() + batch.size() < total) {
+  while (batch.size() < pagesPerBatch() && s->started + batch.size() < total) {
     if (s->options.isCancelled && s->options.isCancelled()) {
       s->stopped = true;
       break;
     }
-    const int page = s->pages.at(s->pictures.size() + batch.size());
+    const int page = s->pages.at(s->started + batch.size());
     checkPage(page, int(s->opened.pages.size()));
     batch.append(page);
   }
@@ -128,34 +106,22 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
     pumpListed(run, s);  // stopped: finish with what is done
     return;
   }
-  const qsizetype first = s->pictures.size();
-  for (qsizetype i = 0; i < batch.size(); ++i) s->pictures.append(std::nullopt);
+  s->started += batch.size();
   s->rendering = true;
   s->renderClock.start();
-  run->await(renderBatch(s->opened, batch, s->scale, s->source.name), [=](QList<QImage> images) {
-    s->rendering = false;
-    qsizetype drawn = 0;
-    while (drawn < images.size() && drawn < batch.size() && !images[drawn].isNull()) ++drawn;
-    if (drawn < batch.size()) {
-      // Interrupted by a cancel: the entries not drawn are not delivered.
-      s->stopped = true;
-      s->pictures.resize(first + drawn);
-    }
-    for (qsizetype i = 0; i < drawn; ++i) {
-      const qsizetype index = first + i;
-      ++s->encoding;
-      run->await(encodeInBackground(images[i], s->format, s->options.jpgQuality), [=](QByteArray bytes) {
-        --s->encoding;
-        s->pictures[index] = bytes;
-        while (s->delivered < s->pictures.size() && s->pictures[s->delivered]) {
-          ++s->delivered;
-          if (s->options.onProgress) s->options.onProgress(int(s->delivered), int(total));
-        }
-        pumpListed(run, s);
-      });
-    }
-    pumpListed(run, s);
-  });
+  run->await(renderBatch(s->opened, batch, s->scale, s->format, s->options.jpgQuality, s->source.name),
+             [=](QList<QByteArray> encoded) {
+               s->rendering = false;
+               qsizetype drawn = 0;
+               while (drawn < encoded.size() && drawn < batch.size() && !encoded[drawn].isEmpty()) ++drawn;
+               // Interrupted by a cancel: the entries not drawn are not delivered.
+               if (drawn < batch.size()) s->stopped = true;
+               for (qsizetype i = 0; i < drawn; ++i) {
+                 s->pictures.append(encoded[i]);
+                 if (s->options.onProgress) s->options.onProgress(int(s->pictures.size()), int(total));
+               }
+               pumpListed(run, s);
+             });
 }
 
 }  // namespace
