@@ -244,11 +244,11 @@ void compressFinish(std::shared_ptr<AsyncRun<CompressResult>> run, std::shared_p
 // clearly lighter than the page, and lets go of it otherwise.
 void compressWeigh(ListedState& listed, CompressState& state, int delivered) {
   const int index = delivered - 1;
-  std::optional<QByteArray>& picture = listed.pictures[index];
+  QByteArray& picture = listed.pictures[index];
   const int page = listed.pages.at(index);
-  if (double(picture->size()) < kReplaceBelow * double(state.weights.value(page - 1))) {
+  if (double(picture.size()) < kReplaceBelow * double(state.weights.value(page - 1))) {
     const engine::EnginePage& p = listed.opened.pages.at(page - 1);
-    state.chosen.insert(page, ReplacementPage{*picture, p.width, p.height});
+    state.chosen.insert(page, ReplacementPage{picture, p.width, p.height});
   }
   picture = QByteArray();  // delivered: only the chosen pictures are kept
   state.reportUpTo(page);
