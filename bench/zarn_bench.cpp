@@ -12,6 +12,7 @@
 // ratio compares whole processes; our operation's own time inside its process is shown
 // beside it (in the app the process is already running).
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "features/pdf_tools/domain/page_images.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/pdf_tools/domain/protect/protect_operations.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
@@ -229,6 +230,23 @@ int runTask(const QStringList& args) {
     for (int i = 0; i < pngs.size(); ++i) writeBytes(out + QStringLiteral("/%1.png").arg(i + 1), pngs[i]);
     return pngs.size() == n ? 0 : 1;
   }
+  if (task == "images") {
+    // The PDF-to-images tool: every page at 144 dpi as PNG, named as the tool names them.
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const int n = wait(readPageCount(source));
+    const QList<int> pages = *exportPages(true, QString(), n);
+    const QStringList names = pageImageNames(QStringLiteral("in"), pages, PageImageFormat::png);
+    const QList<QByteArray> pngs = wait(renderPdfPages(source, pages, PageImageFormat::png, 2.0));
+    for (int i = 0; i < pngs.size(); ++i)
+      if (!writeBytes(out + QLatin1Char('/') + names[i], pngs[i])) return 1;
+    return pngs.size() == n ? 0 : 1;
+  }
+  if (task == "compress") {
+    // The compress tool at its default level (JPEG quality 70, 1.5 pixels per point).
+    const PdfSource source{"in", readBytes(args.value(2))};
+    const CompressResult result = wait(compressPdf(source, {}, {}, 70, 1.5));
+    return writeBytes(out + "/compressed.pdf", result.bytes) ? 0 : 1;
+  }
   if (task == "pixels") {
     // The engine's share of rendering: every page drawn at scale 2 to the opaque RGB pixels
     // that listed pages are encoded from, kept in memory only (the peer writes PNM to
@@ -390,6 +408,26 @@ void cleanDir(const QString& path) {
   QDir().mkpath(path);
 }
 
+// pdftoppm draws on one core; the peer of our parallel export runs one pdftoppm per core,
+// each over its own run of pages.
+QStringList pdftoppmOnEveryCore(const QString& input, int pages, const QString& out) {
+  const int cores = std::max(1, QThread::idealThreadCount());
+  const int share = (pages + cores - 1) / cores;
+  QString script;
+  for (int first = 1; first <= pages; first += share)
+    script += QStringLiteral("pdftoppm -r 144 -png -f %1 -l %2 '%3' '%4/p' & ")
+                  .arg(first)
+                  .arg(std::min(pages, first + share - 1))
+                  .arg(input, out);
+  script += QStringLiteral("wait");
+  return {"sh", "-c", script};
+}
+
+QStringList ghostscriptEbook(const QString& input, const QString& out) {
+  return {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite", "-dPDFSETTINGS=/ebook",
+          "-sOutputFile=" + out + "/gs.pdf", input};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -470,6 +508,12 @@ int main(int argc, char** argv) {
        {"mutool", "draw", "-q", "-r", "144", "-o", out + "/%d.png", images50}},
       {"render 50 photo pages, scale 2, PNG", {self, "--child", "render", out, images50}, "pdftoppm",
        {"pdftoppm", "-r", "144", "-png", images50, out + "/p"}},
+      {"PDF to images, 200 text pages, 144 dpi, PNG", {self, "--child", "images", out, text200},
+       "pdftoppm -r 144 -png, one process per core", pdftoppmOnEveryCore(text200, 200, out)},
+      {"compress 50 photo pages, balanced", {self, "--child", "compress", out, images50},
+       "gs pdfwrite /ebook", ghostscriptEbook(images50, out)},
+      {"compress 200 text pages, balanced", {self, "--child", "compress", out, text200},
+       "gs pdfwrite /ebook", ghostscriptEbook(text200, out)},
       {"merge 20 documents of 10 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + small,
        "qpdf --empty --pages", QStringList{"qpdf", "--empty", "--pages"} + small + QStringList{"--", out + "/merged.pdf"}},
       {"merge 4 documents of 1,110 pages", QStringList{self, "--child", "merge", out + "/merged.pdf"} + manuals,

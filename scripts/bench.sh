@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the benchmark program and runs it: our operations beside mutool, pdftoppm,
+# Builds the benchmark program and runs it: our operations beside mutool, pdftoppm, gs,
 # pdftotext and qpdf on inputs it makes itself. Extra arguments go to the program
 # (--runs N, --keep DIR).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${ZARN_BENCH_BUILD:-$ROOT/build-bench}"
-for tool in mutool pdftoppm pdftotext qpdf; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (mupdf-tools, poppler-utils, qpdf)" >&2; exit 1; }
+for tool in mutool pdftoppm pdftotext qpdf gs; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (mupdf-tools, poppler-utils, qpdf, ghostscript)" >&2; exit 1; }
 done
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZARN_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" --target zarn_bench zarn_bench_protect zarn_viewer_bench zarn_editor_bench zarn_preview_bench zarn_thumbnails_bench zarn_organize_bench zarn_image_bench zarn_image_preview_bench zarn_ocr_bench zarn_compare_bench -j"$(nproc)"

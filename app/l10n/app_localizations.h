@@ -408,6 +408,14 @@ public:
   virtual QString toolCancelled() const = 0;
 
   // --- Tools with their own screens ---
+  virtual QString imagesTitleA() const = 0;
+  virtual QString imagesTitleB() const = 0;
+  virtual QString imagesSubtitle() const = 0;
+  virtual QString imagesResolution() const = 0;
+  virtual QString imagesResolutionLabel(int i) const = 0;
+  virtual QString imagesAllPages() const = 0;
+  virtual QString imagesChoosePages() const = 0;
+  virtual QString imagesExport(int n) const = 0;
   virtual QString organizeTitleA() const = 0;
   virtual QString organizeSubtitle() const = 0;
   virtual QString organizeDragHint() const = 0;

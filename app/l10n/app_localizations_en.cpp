@@ -396,6 +396,14 @@ QString AppLocalizationsEn::toolCancel() const { return QStringLiteral("Cancel")
 QString AppLocalizationsEn::toolCancelled() const { return QStringLiteral("Operation cancelled."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEn::imagesTitleA() const { return QStringLiteral("PDF to "); }
+QString AppLocalizationsEn::imagesTitleB() const { return QStringLiteral("images"); }
+QString AppLocalizationsEn::imagesSubtitle() const { return QStringLiteral("Turn the pages of a PDF into PNG or JPG images."); }
+QString AppLocalizationsEn::imagesResolution() const { return QStringLiteral("Resolution"); }
+QString AppLocalizationsEn::imagesResolutionLabel(int i) const { return i == 0 ? QStringLiteral("Low · 72 dpi") : i == 1 ? QStringLiteral("Standard · 144 dpi") : QStringLiteral("High · 216 dpi"); }
+QString AppLocalizationsEn::imagesAllPages() const { return QStringLiteral("All pages"); }
+QString AppLocalizationsEn::imagesChoosePages() const { return QStringLiteral("Choose pages"); }
+QString AppLocalizationsEn::imagesExport(int n) const { return n == 1 ? QStringLiteral("Export 1 image") : QStringLiteral("Export %1 images").arg(n); }
 QString AppLocalizationsEn::organizeTitleA() const { return QStringLiteral("Organize "); }
 QString AppLocalizationsEn::organizeSubtitle() const { return QStringLiteral("Reorder by dragging, rotate or delete pages and save a new PDF."); }
 QString AppLocalizationsEn::organizeDragHint() const { return QStringLiteral("Drag a page over another one to change the order."); }

@@ -393,6 +393,14 @@ public:
   QString toolCancelled() const override;
 
   // --- Tools with their own screens ---
+  QString imagesTitleA() const override;
+  QString imagesTitleB() const override;
+  QString imagesSubtitle() const override;
+  QString imagesResolution() const override;
+  QString imagesResolutionLabel(int i) const override;
+  QString imagesAllPages() const override;
+  QString imagesChoosePages() const override;
+  QString imagesExport(int n) const override;
   QString organizeTitleA() const override;
   QString organizeSubtitle() const override;
   QString organizeDragHint() const override;

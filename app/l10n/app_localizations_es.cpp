@@ -396,6 +396,14 @@ QString AppLocalizationsEs::toolCancel() const { return QStringLiteral("Cancelar
 QString AppLocalizationsEs::toolCancelled() const { return QStringLiteral("Operación cancelada."); }
 
 // --- Tools with their own screens ---
+QString AppLocalizationsEs::imagesTitleA() const { return QStringLiteral("PDF a "); }
+QString AppLocalizationsEs::imagesTitleB() const { return QStringLiteral("imágenes"); }
+QString AppLocalizationsEs::imagesSubtitle() const { return QStringLiteral("Convierte las páginas de un PDF en imágenes PNG o JPG."); }
+QString AppLocalizationsEs::imagesResolution() const { return QStringLiteral("Resolución"); }
+QString AppLocalizationsEs::imagesResolutionLabel(int i) const { return i == 0 ? QStringLiteral("Baja · 72 ppp") : i == 1 ? QStringLiteral("Estándar · 144 ppp") : QStringLiteral("Alta · 216 ppp"); }
+QString AppLocalizationsEs::imagesAllPages() const { return QStringLiteral("Todas las páginas"); }
+QString AppLocalizationsEs::imagesChoosePages() const { return QStringLiteral("Elegir páginas"); }
+QString AppLocalizationsEs::imagesExport(int n) const { return n == 1 ? QStringLiteral("Exportar 1 imagen") : QStringLiteral("Exportar %1 imágenes").arg(n); }
 QString AppLocalizationsEs::organizeTitleA() const { return QStringLiteral("Organizar "); }
 QString AppLocalizationsEs::organizeSubtitle() const { return QStringLiteral("Reordena arrastrando, gira o elimina páginas y guarda un PDF nuevo."); }
 QString AppLocalizationsEs::organizeDragHint() const { return QStringLiteral("Arrastra una página sobre otra para cambiar el orden."); }

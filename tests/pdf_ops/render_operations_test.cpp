@@ -239,10 +239,10 @@ QByteArray visibleNoise(int count, quint32 seed) {
   return ops;
 }
 
-TEST(CompressPdf, ChosenPagesThatDoNotShrinkTheDocumentGiveTheInputBack) {
-  // Every page draws one shared form: alone, each blank page's PDF carries that form and is
-  // larger than its picture, so the blank pages are chosen; but the noisy last page still
-  // needs the form, so replacing the others only adds pictures.
+TEST(CompressPdf, ASharedFormCountsAgainstNoPage) {
+  // Every page draws one shared form: alone, each blank page's PDF would carry that form and
+  // be larger than its picture, but what pages share weighs on none of them, so the blank
+  // pages keep their content; the noisy last page encodes badly. Nothing is replaced.
   FixtureOptions options;
   options.sharedForm = invisibleBulk(4000, 3);
   options.compress = true;

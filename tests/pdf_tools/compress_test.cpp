@@ -7,6 +7,7 @@
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/tool_input.h"
 #include "features/pdf_tools/tool_views.h"
+#include "l10n/app_localizations.h"
 #include "support/test_support.h"
 #include "tool_test_util.h"
 
@@ -115,6 +116,31 @@ TEST_F(CompressTest, CancelEndsTheRunWithoutAResult) {
   EXPECT_FALSE(screen->result().has_value());
   EXPECT_TRUE(screen->resultTexts().isEmpty());
   EXPECT_EQ(h.snackText(), QStringLiteral("Operation cancelled."));
+}
+
+TEST_F(CompressTest, ProgressLineCountsExportedPagesOfTheDocument) {
+  for (const char* language : {"en", "es"}) {
+    setActiveLanguage(QString::fromLatin1(language));
+    CompressScreen* screen = openWith(QStringLiteral("five.pdf"), test::numberedPdf(5));
+    ASSERT_NE(screen, nullptr);
+    screen->actionPanel()->button()->click();
+    ASSERT_TRUE(screen->isBusy());
+    const QString first = QString::fromUtf8(language) == QStringLiteral("en") ? QStringLiteral("Exporting %1 of 5…")
+                                                                              : QStringLiteral("Exportando %1 de 5…");
+    EXPECT_EQ(screen->actionPanel()->detail(), first.arg(0));
+    QStringList seen;
+    ASSERT_TRUE(test::waitFor([&] {
+      if (const auto detail = screen->actionPanel()->detail(); detail && !seen.contains(*detail)) seen.append(*detail);
+      return !screen->isBusy();
+    }));
+    for (const QString& line : seen) {
+      bool counted = false;
+      for (int done = 0; done <= 5; ++done) counted = counted || line == first.arg(done);
+      EXPECT_TRUE(counted) << line.toStdString();
+    }
+    EXPECT_EQ(screen->actionPanel()->detail(), std::nullopt);
+  }
+  setActiveLanguage(QStringLiteral("en"));
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ QString CompressScreen::titleA() const { return l10n().compressTitleA(); }
 QString CompressScreen::titleB() const { return l10n().toolTitlePdf(); }
 QString CompressScreen::subtitle() const { return l10n().compressSubtitle(); }
 QString CompressScreen::actionLabel() const { return l10n().compressAction(); }
+QString CompressScreen::progressText(int done, int total) const { return l10n().protectExporting(done, total); }
 
 void CompressScreen::setLevel(CompressLevel level) {
   if (isBusy()) return;
@@ -174,13 +175,13 @@ QFuture<void> CompressScreen::run() {
   }
   return compressing.then(this, [this](QFuture<pdf::CompressResult> done) {
     try {
-      const pdf::CompressResult outcome = done.result();
+      // A cancelled run keeps nothing, whatever it left behind.
       if (cancelRequested_) {
         endRun(nullptr);
         showMessage(l10n().toolCancelled());
         return;
       }
-      result_ = outcome;
+      result_ = done.result();
       endRun(nullptr);
     } catch (...) {
       endRun(std::current_exception());

@@ -48,6 +48,7 @@ public:
   QColor toolColor() const override { return QColor::fromRgba(0xFF16845B); }
   QString actionLabel() const override;
   MaterialIcon actionIcon() const override { return icons::compress; }
+  QString progressText(int done, int total) const override;
 
 protected:
   QWidget* buildOptions() override;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/widgets/text_view.h"
+#include "features/pdf_tools/domain/page_images.h"
 #include "features/pdf_tools/domain/scrub_operations.h"
 #include "features/pdf_tools/tool_views.h"
 #include "l10n/app_localizations.h"
@@ -12,24 +13,7 @@
 namespace zarn {
 
 std::optional<QList<int>> pagesFrom(const QString& text, int pageCount) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  QList<pdf::PageRange> ranges;
-  try {
-    ranges = pdf::parsePageRanges(text, pageCount);
-  } catch (const FormatError&) {
-    return std::nullopt;
-  }
-  QList<int> pages;
-  QSet<int> seen;
-  for (const pdf::PageRange& range : ranges) {
-    for (int p = range.start; p <= range.end; ++p) {
-      if (seen.contains(p)) continue;
-      seen.insert(p);
-      pages.append(p);
-    }
-  }
-  if (pages.isEmpty()) return std::nullopt;
-  return pages;
+  return pdf::exportPages(false, text, pageCount);
 }
 
 std::optional<QString> pagesFieldError(const QString& text, int pageCount) {

@@ -140,7 +140,7 @@ void SinglePdfToolState::refresh() {
   }
 
   panel_->setStatus(loaded ? *fileName_ : t.toolNoPdfYet());
-  panel_->setDetail(busy_ && progressTotal_ > 0 ? std::optional<QString>(t.toolProcessing(progressDone_, progressTotal_))
+  panel_->setDetail(busy_ && progressTotal_ > 0 ? std::optional<QString>(progressText(progressDone_, progressTotal_))
                                                 : std::nullopt);
   panel_->setLabel(actionLabel());
   panel_->setIcon(actionIcon());
@@ -148,6 +148,8 @@ void SinglePdfToolState::refresh() {
   const bool runnable = loaded && canRun();
   panel_->setOnPressed(runnable ? std::function<void()>([this] { run(); }) : std::function<void()>{});
 }
+
+QString SinglePdfToolState::progressText(int done, int total) const { return l10n().toolProcessing(done, total); }
 
 void SinglePdfToolState::showMessage(const QString& text) { showToolMessage(this, text); }
 

@@ -106,6 +106,8 @@ public:
   // True when the options allow a run (asked only while loaded).
   virtual bool canRun() const { return true; }
   virtual QString outputSuffix() const { return QString(); }
+  // The detail line while busy, once a total is known.
+  virtual QString progressText(int done, int total) const;
 
   // The width of the action column in the wide layout.
   static constexpr int kActionColumnWidth = 360;

@@ -158,12 +158,24 @@ void OwnToolScreen::showMessage(const QString& text) { showToolMessage(this, tex
 QFuture<void> OwnToolScreen::runToSave(const std::function<QFuture<std::optional<NamedBytes>>()>& work,
                                        const QString& savedMessage,
                                        std::function<bool(std::exception_ptr)> onFailure) {
+  return runToSaveFiles(
+      [work]() {
+        return work().then([](const std::optional<NamedBytes>& file) {
+          return file ? QList<NamedBytes>{*file} : QList<NamedBytes>{};
+        });
+      },
+      [savedMessage](int) { return savedMessage; }, std::move(onFailure));
+}
+
+QFuture<void> OwnToolScreen::runToSaveFiles(const std::function<QFuture<QList<NamedBytes>>()>& work,
+                                            std::function<QString(int written)> savedMessage,
+                                            std::function<bool(std::exception_ptr)> onFailure) {
   auto fail = [this, onFailure = std::move(onFailure)](std::exception_ptr error) {
     if (!onFailure || !onFailure(error)) showMessage(toolFailureMessage(l10n(), error));
   };
   busy_ = true;
   refresh();
-  QFuture<std::optional<NamedBytes>> working;
+  QFuture<QList<NamedBytes>> working;
   try {
     working = work();
   } catch (...) {
@@ -174,10 +186,10 @@ QFuture<void> OwnToolScreen::runToSave(const std::function<QFuture<std::optional
   }
   return working
       .then(this,
-            [this, savedMessage](const std::optional<NamedBytes>& file) -> QFuture<void> {
-              if (!file) return QtFuture::makeReadyFuture();
-              return saveFiles({*file}).then(this, [this, savedMessage](const SaveOutcome& outcome) {
-                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, savedMessage));
+            [this, savedMessage](const QList<NamedBytes>& files) -> QFuture<void> {
+              if (files.isEmpty()) return QtFuture::makeReadyFuture();
+              return saveFiles(files).then(this, [this, savedMessage](const SaveOutcome& outcome) {
+                if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, savedMessage(outcome.count)));
               });
             })
       .unwrap()

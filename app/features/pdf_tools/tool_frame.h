@@ -117,6 +117,12 @@ protected:
   QFuture<void> runToSave(const std::function<QFuture<std::optional<NamedBytes>>()>& work,
                           const QString& savedMessage,
                           std::function<bool(std::exception_ptr)> onFailure = {});
+  // The same for a run that ends in any number of files: one goes through the save dialog,
+  // several into a chosen folder (none: nothing to save); the saved dialog's message is made
+  // from the count of files written.
+  QFuture<void> runToSaveFiles(const std::function<QFuture<QList<NamedBytes>>()>& work,
+                               std::function<QString(int written)> savedMessage,
+                               std::function<bool(std::exception_ptr)> onFailure = {});
   // The file card's accent (the brand colour until set).
   void setAccent(const QColor& accent) { accent_ = accent; }
   void refreshCard(const std::optional<QString>& detail);

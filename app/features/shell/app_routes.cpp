@@ -16,6 +16,7 @@
 #include "features/pdf_tools/merge_screen.h"
 #include "features/pdf_tools/office_web_screens.h"
 #include "features/pdf_tools/organize_screen.h"
+#include "features/pdf_tools/pdf_to_images_screen.h"
 #include "features/pdf_tools/protect_screens.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
@@ -57,7 +58,8 @@ std::vector<Entry> shellScreens() {
       {"/merge", stacked, [](const RouteState&) { return new MergeScreen(); }},
       {"/split", stacked, [](const RouteState&) { return new SplitScreen(); }},
       {"/organize", stacked, [](const RouteState&) { return new OrganizeScreen(); }},
-      {"/pdf-to-images", stacked, screen("PdfToImagesScreen")},
+      {"/pdf-to-images", stacked,
+       [](const RouteState& s) { return new PdfToImagesScreen(s.query.queryItemValue(QStringLiteral("to"))); }},
       {"/unlock", stacked, [](const RouteState&) { return new UnlockScreen(); }},
       {"/compress", stacked, [](const RouteState&) { return new CompressScreen(); }},
       {"/protect", stacked, [](const RouteState&) { return new ProtectScreen(); }},

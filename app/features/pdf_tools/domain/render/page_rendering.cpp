@@ -1,5 +1,6 @@
 #include "features/pdf_tools/domain/render/page_rendering.h"
 
+#include "features/pdf_tools/domain/engine/page_weights.h"
 #include "features/pdf_tools/domain/render/async_run.h"
 #include "features/pdf_tools/domain/render/image_encoding.h"
 #include "features/pdf_tools/domain/render/page_jobs.h"
@@ -191,67 +192,66 @@ QFuture<QByteArray> flattenPdf(const PdfSource& source, ProgressCallback onProgr
 
 namespace {
 
+// A page is replaced when its picture is clearly lighter than what the page weighs alone.
+constexpr double kReplaceBelow = 0.85;
+
 struct CompressState {
-  OpenedSource opened;
-  QMap<int, ReplacementPage> chosen;
-  int page = 0;  // pages handled
+  QList<qint64> weights;              // each page's own weight (see pageOwnWeights)
+  QMap<int, ReplacementPage> chosen;  // the pages to replace, by page number
+  int pageCount = 0;
+  int reported = 0;                   // pages handled and reported, from the first
+  ProgressCallback onProgress;
+
+  // Reports every page up to `page` not reported yet.
+  void reportUpTo(int page) {
+    for (; reported < page; ++reported)
+      if (onProgress) onProgress(reported + 1, pageCount);
+  }
 };
 
-struct PageCandidate {
-  qsizetype singlePageSize = 0;  // bytes of the page alone as a PDF
-  QImage image;
-};
+// The fewest bytes a baseline JPEG of that many pixels takes: every 8x8 block of each
+// component codes at least two symbols (its DC difference, then an end-of-block or AC
+// symbol) of at least one bit each, and the fewest blocks per pixel are those of 4:2:0
+// subsampling (six per 16x16 pixels); headers not counted.
+qint64 leastJpegBytes(QSize pixels) {
+  const qint64 mcus = qint64((pixels.width() + 15) / 16) * ((pixels.height() + 15) / 16);
+  return mcus * 6 * 2 / 8;
+}
 
-void compressFinish(std::shared_ptr<AsyncRun<CompressResult>> run,
-                    std::shared_ptr<CompressState> state, PdfSource source) {
-  const int n = int(state->opened.pages.size());
-  const int inputSize = int(source.bytes.size());
-  const CompressResult unchanged{source.bytes, inputSize, 0, n};
+// Rebuilds the document with the chosen pictures and keeps it only when it is smaller.
+void compressFinish(std::shared_ptr<AsyncRun<CompressResult>> run, std::shared_ptr<ListedState> listed,
+                    std::shared_ptr<CompressState> state) {
+  const QByteArray& input = listed->source.bytes;
+  const int n = int(listed->opened.pages.size());
+  const int inputSize = int(input.size());
+  const CompressResult unchanged{input, inputSize, 0, n};
   if (state->chosen.isEmpty()) {
     run->finish(unchanged);
     return;
   }
-  run->await(engine::engineWorker().run([state]() {
-               return rebuildWithPictures(*state->opened.document, state->chosen);
+  run->await(engine::engineWorker().run([document = listed->opened.document, chosen = state->chosen]() {
+               return rebuildWithPictures(*document, chosen);
              }),
              [=](QByteArray candidate) {
-               if (candidate.size() < source.bytes.size())
+               if (candidate.size() < inputSize)
                  run->finish(CompressResult{candidate, inputSize, int(state->chosen.size()), n});
                else
                  run->finish(unchanged);
              });
 }
 
-void compressNext(std::shared_ptr<AsyncRun<CompressResult>> run,
-                  std::shared_ptr<CompressState> state, PdfSource source, CancelTest isCancelled,
-                  ProgressCallback onProgress, int quality, double scale) {
-  const int n = int(state->opened.pages.size());
-  if (state->page >= n || (isCancelled && isCancelled())) {
-    compressFinish(run, state, source);
-    return;
+// Called as each page's picture is delivered, in page order: keeps the picture when it is
+// clearly lighter than the page, and lets go of it otherwise.
+void compressWeigh(ListedState& listed, CompressState& state, int delivered) {
+  const int index = delivered - 1;
+  QByteArray& picture = listed.pictures[index];
+  const int page = listed.pages.at(index);
+  if (double(picture.size()) < kReplaceBelow * double(state.weights.value(page - 1))) {
+    const engine::EnginePage& p = listed.opened.pages.at(page - 1);
+    state.chosen.insert(page, ReplacementPage{picture, p.width, p.height});
   }
-  const int page = state->page + 1;
-  auto job = engine::engineWorker().run([document = state->opened.document, page, scale,
-                                         name = source.name]() {
-    engine::EngineDocumentBuilder single;
-    single.addPage(*document, page - 1);
-    PageCandidate c;
-    c.singlePageSize = single.save().size();
-    const engine::EnginePage p = document->page(page - 1);
-    c.image = renderPageImage(*document, page - 1, listedPageSize(p.width, p.height, scale), name);
-    return c;
-  });
-  run->await(job, [=](PageCandidate c) {
-    run->await(encodeInBackground(c.image, PageImageFormat::jpg, quality), [=](QByteArray jpeg) {
-      if (double(jpeg.size()) < 0.85 * double(c.singlePageSize)) {
-        const engine::EnginePage& p = state->opened.pages.at(page - 1);
-        state->chosen.insert(page, ReplacementPage{jpeg, p.width, p.height});
-      }
-      state->page = page;
-      if (onProgress) onProgress(page, n);
-      compressNext(run, state, source, isCancelled, onProgress, quality, scale);
-    });
-  });
+  picture = QByteArray();  // delivered: only the chosen pictures are kept
+  state.reportUpTo(page);
 }
 
 }  // namespace
@@ -259,10 +259,45 @@ void compressNext(std::shared_ptr<AsyncRun<CompressResult>> run,
 QFuture<CompressResult> compressPdf(const PdfSource& source, CancelTest isCancelled,
                                     ProgressCallback onProgress, int quality, double scale) {
   auto run = AsyncRun<CompressResult>::start();
+  auto listed = std::make_shared<ListedState>();
   auto state = std::make_shared<CompressState>();
+  state->onProgress = std::move(onProgress);
+  listed->source = source;
+  listed->format = PageImageFormat::jpg;
+  listed->scale = scale;
+  listed->options.jpgQuality = quality;
+  listed->options.isCancelled = isCancelled;
+  // The listed pages' state holds the compress state through its callbacks; it does not
+  // hold itself: a weak reference keeps it collectable on every path.
+  const std::weak_ptr<ListedState> weakListed(listed);
+  listed->options.onProgress = [weakListed, state](int done, int) {
+    if (const auto l = weakListed.lock()) compressWeigh(*l, *state, done);
+  };
+  listed->whenDone = [run, weakListed, state, isCancelled](QList<QByteArray>) {
+    const auto l = weakListed.lock();
+    if (!l) return;
+    // The pages after the last one drawn were never candidates; a cancelled run stops
+    // where it was.
+    if (!l->stopped && !(isCancelled && isCancelled())) state->reportUpTo(state->pageCount);
+    compressFinish(run, l, state);
+  };
   run->await(openOnEngine(source), [=](OpenedSource opened) {
-    state->opened = opened;
-    compressNext(run, state, source, isCancelled, onProgress, quality, scale);
+    listed->opened = opened;
+    run->await(engine::engineWorker().run([document = opened.document]() {
+                 return engine::pageOwnWeights(*document);
+               }),
+               [=](QList<qint64> weights) {
+                 state->weights = weights;
+                 state->pageCount = int(listed->opened.pages.size());
+                 // Only the pages whose picture could come out clearly lighter are drawn.
+                 for (int page = 1; page <= state->pageCount; ++page) {
+                   const engine::EnginePage& p = listed->opened.pages.at(page - 1);
+                   const qint64 least = leastJpegBytes(listedPageSize(p.width, p.height, scale));
+                   if (double(least) < kReplaceBelow * double(weights.value(page - 1))) listed->pages.append(page);
+                 }
+                 if (isCancelled) watchCancel(listed);
+                 pumpListed(run, listed);
+               });
   });
   return run->future();
 }
