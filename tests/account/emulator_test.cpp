@@ -197,7 +197,8 @@ protected:
   LoopbackServer store;
 };
 
-TEST_F(AccountEmulatorTest, SignUpRestartResetAndDeleteAgainstTheService) {
+// One scenario in one program: each program starts an emulator of its own.
+TEST_F(AccountEmulatorTest, SignUpRefusalsRestartResetAndDeleteAgainstTheService) {
   const QString email = freshEmail("ana");
   const QString password = QStringLiteral("secret pw 1");
   AccountUser user;
@@ -223,6 +224,41 @@ TEST_F(AccountEmulatorTest, SignUpRestartResetAndDeleteAgainstTheService) {
     ASSERT_FALSE(refresh.isEmpty());
     for (const QString& k : prefs.keys())
       EXPECT_FALSE(prefs.getString(k).value_or("").contains(refresh)) << k.toStdString();
+  }
+
+  {
+    SCOPED_TRACE("refusals");
+    const AppLocalizations& t = l10n();
+    const struct {
+      const char* what;
+      bool signUp;
+      QString email;
+      const char* password;
+      const char* code;
+      QString sentence;
+    } cases[] = {
+        {"taken e-mail", true, email, "other pw 2", "exists", t.accountEmailTaken()},
+        {"wrong password", false, email, "wrong pw 3", "wrong", t.accountWrongCredentials()},
+        {"unknown e-mail", false, freshEmail("nobody"), "any pw 4", "wrong",
+         t.accountWrongCredentials()},
+        {"weak password", true, freshEmail("weak"), "12345", "weak", t.accountWeakPassword()},
+        {"malformed e-mail", true, QStringLiteral("not-an-address"), "right pw 5", "email",
+         t.accountInvalidEmail()},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      // Stores of its own: each case starts signed out.
+      platform::MemoryPreferencesStore otherPrefs;
+      platform::MemoryCredentialStore otherCredentials;
+      auto backend = make(otherPrefs, otherCredentials);
+      auto f = c.signUp ? backend->signUp(c.email, c.password, QString())
+                        : backend->signIn(c.email, c.password);
+      ASSERT_TRUE(finishes(f, kCallMs));
+      const std::string code = failureOf(f);
+      EXPECT_EQ(code, c.code);
+      EXPECT_EQ(accountFailureMessage(QString::fromStdString(code)), c.sentence);
+      EXPECT_EQ(backend->currentUser(), std::nullopt);
+    }
   }
 
   // A fresh backend on the same preferences and secret store: the user comes back, and
@@ -268,47 +304,6 @@ TEST_F(AccountEmulatorTest, SignUpRestartResetAndDeleteAgainstTheService) {
     auto again = fresh->signIn(email, password);
     ASSERT_TRUE(finishes(again, kCallMs));
     EXPECT_EQ(failureOf(again), "wrong");
-  }
-}
-
-TEST_F(AccountEmulatorTest, ServiceRefusalsGiveTheirSentences) {
-  const QString taken = freshEmail("taken");
-  {
-    // Made on stores of its own: the cases below start signed out.
-    platform::MemoryPreferencesStore ownerPrefs;
-    platform::MemoryCredentialStore ownerCredentials;
-    auto owner = make(ownerPrefs, ownerCredentials);
-    auto f = owner->signUp(taken, QStringLiteral("right pw 1"), QString());
-    ASSERT_TRUE(finishes(f, kCallMs));
-    ASSERT_EQ(failureOf(f), "");
-  }
-  const AppLocalizations& t = l10n();
-  const struct {
-    const char* what;
-    bool signUp;
-    QString email;
-    const char* password;
-    const char* code;
-    QString sentence;
-  } cases[] = {
-      {"taken e-mail", true, taken, "other pw 2", "exists", t.accountEmailTaken()},
-      {"wrong password", false, taken, "wrong pw 3", "wrong", t.accountWrongCredentials()},
-      {"unknown e-mail", false, freshEmail("nobody"), "any pw 4", "wrong",
-       t.accountWrongCredentials()},
-      {"weak password", true, freshEmail("weak"), "12345", "weak", t.accountWeakPassword()},
-      {"malformed e-mail", true, QStringLiteral("not-an-address"), "right pw 5", "email",
-       t.accountInvalidEmail()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto backend = make();
-    auto f = c.signUp ? backend->signUp(c.email, c.password, QString())
-                      : backend->signIn(c.email, c.password);
-    ASSERT_TRUE(finishes(f, kCallMs));
-    const std::string code = failureOf(f);
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(accountFailureMessage(QString::fromStdString(code)), c.sentence);
-    EXPECT_EQ(backend->currentUser(), std::nullopt);
   }
 }
 
