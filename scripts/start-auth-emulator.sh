@@ -30,6 +30,12 @@ else
 fi
 log="${ZARN_EMULATOR_LOG:-$work/auth-emulator.log}"
 
+answers() { curl -fsS -o /dev/null "http://127.0.0.1:$port/emulator/v1/projects/demo-zarn/config" 2>/dev/null; }
+if answers; then
+  echo "Something already answers on 127.0.0.1:$port." >&2
+  exit 1
+fi
+
 cd "$work"
 export NO_UPDATE_NOTIFIER=1 CI=1
 setsid "$firebase" emulators:start --only auth --project demo-zarn --config "$work/firebase.json" \
@@ -37,7 +43,8 @@ setsid "$firebase" emulators:start --only auth --project demo-zarn --config "$wo
 pid=$!
 
 deadline=$((SECONDS + wait_s))
-until curl -fsS -o /dev/null "http://127.0.0.1:$port/emulator/v1/projects/demo-zarn/config" 2>/dev/null; do
+# Ready when this emulator says so (not another one that took the port meanwhile) and answers.
+until kill -0 "$pid" 2>/dev/null && grep -q "All emulators ready" "$log" && answers; do
   if ! kill -0 "$pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
     kill -- -"$pid" 2>/dev/null || true
     echo "The emulator did not answer on 127.0.0.1:$port within ${wait_s} s; its log:" >&2

@@ -12,6 +12,7 @@
 #include "loopback_server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -108,10 +109,18 @@ private:
       why_ = QStringLiteral("no temporary folder");
       return;
     }
-    const int port = freePort();
+    // A port found free may be taken before the emulator binds it: try again while the
+    // failures are quick.
+    QElapsedTimer spent;
+    spent.start();
+    for (int attempt = 0; attempt < 3 && !port_ && spent.elapsed() < 30000; ++attempt)
+      launch(freePort());
+  }
+
+  void launch(int port) {
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZARN_EMULATOR_DIR"), dir_.path());
+    env.insert(QStringLiteral("ZARN_EMULATOR_DIR"), dir_.filePath(QString::number(port)));
     env.insert(QStringLiteral("ZARN_EMULATOR_WAIT"), QStringLiteral("60"));
     // Should this program die before stopping it, the emulator goes too.
     env.insert(QStringLiteral("ZARN_EMULATOR_OWNER"), QString::number(::getpid()));
