@@ -29,24 +29,13 @@ QByteArray reportPdf(int pages, bool edited) {
 
 TEST(CompareShots, States) {
   if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) GTEST_SKIP() << "set ZARN_SHOT_DIR to write pictures";
-  const QDir out(qEnvironmentVariable("ZARN_SHOT_DIR"));
-  QDir().mkpath(out.path());
+  QDir().mkpath(qEnvironmentVariable("ZARN_SHOT_DIR"));
   test::ToolHarness h;
-  struct Look {
-    bool dark;
-    const char* language;
-    int width;
-  };
-  for (const Look& l : {Look{false, "en", 1200}, Look{true, "es", 1200}, Look{false, "es", 720}, Look{true, "en", 720}}) {
-    installTheme(appTheme(l.dark));
-    setActiveLanguage(QString::fromLatin1(l.language));
-    uiChanges()->notify();
+  for (const test::ShotLook& l : test::shotLooks()) {
+    test::setLook(l.dark, l.language);
     h.resize(l.width, 900);
-    const QString tag = QStringLiteral("%1_%2_%3").arg(l.dark ? "dark" : "light", l.language).arg(l.width);
-    auto shoot = [&](const QString& name) {
-      test::waitFor([] { return false; }, 250);
-      h.window()->grab().save(out.filePath(name + QStringLiteral("_") + tag + QStringLiteral(".png")));
-    };
+    const QString tag = l.tag();
+    auto shoot = [&](const QString& name) { test::shoot(h, name + QStringLiteral("_") + tag); };
 
     auto* screen = h.openTool<CompareScreen>(QStringLiteral("/compare"));
     shoot(QStringLiteral("compare_empty"));
@@ -66,8 +55,7 @@ TEST(CompareShots, States) {
     test::waitFor([&] { return !screen->isBusy(); }, 60000);
     shoot(QStringLiteral("compare_same"));
   }
-  installTheme(appTheme(false));
-  setActiveLanguage(QStringLiteral("en"));
+  test::setLook(false, "en");
   uiChanges()->notify();
 }
 

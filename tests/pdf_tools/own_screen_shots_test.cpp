@@ -16,65 +16,49 @@
 namespace zarn {
 namespace {
 
-void look(bool dark, const char* language) {
-  installTheme(appTheme(dark));
-  setActiveLanguage(QString::fromLatin1(language));
-  uiChanges()->notify();
-}
-
-void shoot(test::ToolHarness& h, const QString& name) {
-  test::waitFor([] { return false; }, 250);
-  h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(name + QStringLiteral(".png")));
-}
-
 TEST(OwnScreenShots, States) {
   if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) GTEST_SKIP() << "set ZARN_SHOT_DIR to write pictures";
   QDir().mkpath(qEnvironmentVariable("ZARN_SHOT_DIR"));
   test::ToolHarness h;
-  struct Look {
-    bool dark;
-    const char* language;
-    int width;
-  };
-  for (const Look& l : {Look{false, "en", 1200}, Look{true, "es", 1200}, Look{false, "es", 720}, Look{true, "en", 720}}) {
-    look(l.dark, l.language);
+  for (const test::ShotLook& l : test::shotLooks()) {
+    test::setLook(l.dark, l.language);
     h.resize(l.width, 900);
-    const QString tag = QStringLiteral("%1_%2_%3").arg(l.dark ? "dark" : "light", l.language).arg(l.width);
+    const QString tag = l.tag();
 
     auto* merge = h.openTool<MergeScreen>(QStringLiteral("/merge"));
     while (!merge->items().isEmpty()) merge->remove(0);
-    shoot(h, QStringLiteral("merge_empty_") + tag);
+    test::shoot(h, QStringLiteral("merge_empty_") + tag);
     merge->add({platform::FakeFileDialogs::inMemory(QStringLiteral("quarterly report with a very long name.pdf"), test::numberedPdf(12)),
                 platform::FakeFileDialogs::inMemory(QStringLiteral("annex.pdf"), test::numberedPdf(1)),
                 platform::FakeFileDialogs::inMemory(QStringLiteral("photos.pdf"), test::numberedPdf(3))});
     test::waitFor([&] { return merge->items().size() == 3; });
-    shoot(h, QStringLiteral("merge_rows_") + tag);
+    test::shoot(h, QStringLiteral("merge_rows_") + tag);
 
     auto* compress = h.openTool<CompressScreen>(QStringLiteral("/compress"));
     compress->load(QStringLiteral("notes.pdf"), test::numberedPdf(3));
     h.waitLoaded(compress, QStringLiteral("notes.pdf"));
     compress->run();
     h.waitIdle(compress);
-    shoot(h, QStringLiteral("compress_result_") + tag);
+    test::shoot(h, QStringLiteral("compress_result_") + tag);
 
     auto* convert = h.openTool<ConvertPdfScreen>(QStringLiteral("/convert-pdf"));
     test::waitFor([&] { return convert->formatSheet() != nullptr; }, 2000);
-    shoot(h, QStringLiteral("convert_sheet_") + tag);
+    test::shoot(h, QStringLiteral("convert_sheet_") + tag);
     if (convert->formatSheet()) convert->formatSheet()->reject();
     convert->load(QStringLiteral("quarterly report.final.pdf"), test::numberedPdf(4));
     test::waitFor([&] { return convert->isLoaded(); });
     convert->setTarget(pdf::ConvertTarget::excel);
-    shoot(h, QStringLiteral("convert_loaded_") + tag);
+    test::shoot(h, QStringLiteral("convert_loaded_") + tag);
     convert->load(QStringLiteral("slides.pdf"), test::numberedPdf(40));
     test::waitFor([&] { return convert->pageCount() == 40; });
     convert->setTarget(pdf::ConvertTarget::pptx);
     h.dialogs.savePath.reset();
     convert->run();
     test::waitFor([&] { return convert->pagesDone() > 0; });
-    h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(QStringLiteral("convert_busy_") + tag + QStringLiteral(".png")));
+    h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(QStringLiteral("convert_busy_") + tag + QStringLiteral(".png")));  // at once: the run goes on
     test::waitFor([&] { return !convert->isBusy(); }, 60000);
   }
-  look(false, "en");
+  test::setLook(false, "en");
 }
 
 TEST(OwnScreenShots, Organize) {
@@ -88,23 +72,22 @@ TEST(OwnScreenShots, Organize) {
     pages.append(page);
   }
   const QByteArray pdf = test::toolPdf(pages);
-  for (const auto& [dark, language, width] : {std::tuple{false, "en", 1200}, std::tuple{true, "es", 1200},
-                                              std::tuple{false, "es", 720}, std::tuple{true, "en", 720}}) {
-    look(dark, language);
-    h.resize(width, 900);
-    const QString tag = QStringLiteral("%1_%2_%3").arg(dark ? "dark" : "light", language).arg(width);
+  for (const test::ShotLook& l : test::shotLooks()) {
+    test::setLook(l.dark, l.language);
+    h.resize(l.width, 900);
+    const QString tag = l.tag();
     auto* organize = h.openTool<OrganizeScreen>(QStringLiteral("/organize"));
-    shoot(h, QStringLiteral("organize_empty_") + tag);
+    test::shoot(h, QStringLiteral("organize_empty_") + tag);
     organize->load(QStringLiteral("handbook.pdf"), pdf);
     test::waitFor([&] { return organize->grid()->isVisible() && organize->grid()->picturesShown() > 3; });
     organize->rotate(1, 1);
     organize->rotate(2, 3);
     organize->move(0, 3);
-    shoot(h, QStringLiteral("organize_pages_") + tag);
+    test::shoot(h, QStringLiteral("organize_pages_") + tag);
     while (!organize->pageSlots().isEmpty()) organize->remove(0);
-    shoot(h, QStringLiteral("organize_none_left_") + tag);
+    test::shoot(h, QStringLiteral("organize_none_left_") + tag);
   }
-  look(false, "en");
+  test::setLook(false, "en");
 }
 
 }  // namespace

@@ -23,30 +23,14 @@
 namespace zarn {
 namespace {
 
-void look(bool dark, const char* language) {
-  installTheme(appTheme(dark));
-  setActiveLanguage(QString::fromLatin1(language));
-  uiChanges()->notify();
-}
-
-void shoot(test::ToolHarness& h, const QString& name) {
-  test::waitFor([] { return false; }, 250);
-  h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(name + QStringLiteral(".png")));
-}
-
 TEST(ToolShots, States) {
   if (qEnvironmentVariableIsEmpty("ZARN_SHOT_DIR")) GTEST_SKIP() << "set ZARN_SHOT_DIR to write pictures";
   QDir().mkpath(qEnvironmentVariable("ZARN_SHOT_DIR"));
   test::ToolHarness h;
-  struct Look {
-    bool dark;
-    const char* language;
-    int width;
-  };
-  for (const Look& l : {Look{false, "en", 1200}, Look{true, "es", 1200}, Look{false, "es", 720}, Look{true, "en", 720}}) {
-    look(l.dark, l.language);
+  for (const test::ShotLook& l : test::shotLooks()) {
+    test::setLook(l.dark, l.language);
     h.resize(l.width, 900);
-    const QString tag = QStringLiteral("%1_%2_%3").arg(l.dark ? "dark" : "light", l.language).arg(l.width);
+    const QString tag = l.tag();
 
     auto* rotate = h.openTool<RotatePdfScreen>(QStringLiteral("/rotate"));
     rotate->load(QStringLiteral("report.pdf"), test::numberedPdf(5));
@@ -54,7 +38,7 @@ TEST(ToolShots, States) {
     rotate->scopeChoice()->chipFor(int(RotateScope::custom))->click();
     rotate->pagesField()->edit()->setText(QStringLiteral("5-3"));
     rotate->header()->guide()->toggle();
-    shoot(h, QStringLiteral("rotate_error_") + tag);
+    test::shoot(h, QStringLiteral("rotate_error_") + tag);
     rotate->header()->guide()->toggle();
 
     auto* remove = h.openTool<DeletePagesScreen>(QStringLiteral("/delete-pages"));
@@ -64,7 +48,7 @@ TEST(ToolShots, States) {
     h.saveTo(QStringLiteral("shot.pdf"));
     remove->actionPanel()->button()->click();
     h.waitIdle(remove);
-    shoot(h, QStringLiteral("delete_saved_") + tag);
+    test::shoot(h, QStringLiteral("delete_saved_") + tag);
     h.clearOverlays();
 
     auto* redact = h.openTool<FindRedactScreen>(QStringLiteral("/find-redact"));
@@ -77,7 +61,7 @@ TEST(ToolShots, States) {
     h.clearOverlays();
     redact->load(QStringLiteral("bad.pdf"), QByteArray("not a pdf"));
     test::waitFor([&] { return !h.snackText().isEmpty(); });
-    shoot(h, QStringLiteral("redact_count_") + tag);
+    test::shoot(h, QStringLiteral("redact_count_") + tag);
     h.clearOverlays();
 
     auto* split = dynamic_cast<SplitScreen*>(h.open(QStringLiteral("/split")));
@@ -85,9 +69,9 @@ TEST(ToolShots, States) {
     test::waitFor([&] { return split->isLoaded(); });
     split->modeOptions()[1]->click();
     split->pagesField()->setText(QStringLiteral("1-3, 4-6, 0"));
-    shoot(h, QStringLiteral("split_error_") + tag);
+    test::shoot(h, QStringLiteral("split_error_") + tag);
   }
-  look(false, "en");
+  test::setLook(false, "en");
   h.resize(1200, 860);
 }
 

@@ -4,11 +4,16 @@
 #include "core/router/router.h"
 #include "core/state/scope.h"
 #include "core/storage/shared_prefs.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/ui_changes.h"
 #include "core/widgets/saved_dialog.h"
 #include "core/widgets/snack_bar.h"
 #include "features/pdf_tools/single_pdf_tool.h"
+#include "l10n/app_localizations.h"
 #include "support/pdf_fixture.h"
 #include "support/test_support.h"
+
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -256,6 +261,25 @@ QByteArray encryptedWithQpdf(const QByteArray& pdf, const QString& password) {
   runTool(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), password, password, QStringLiteral("128"),
                                    QStringLiteral("--use-aes=y"), QStringLiteral("--"), in, out});
   return readFile(out);
+}
+
+QString ShotLook::tag() const {
+  return QStringLiteral("%1_%2_%3").arg(dark ? "dark" : "light", language).arg(width);
+}
+
+QList<ShotLook> shotLooks() {
+  return {{false, "en", 1200}, {true, "es", 1200}, {false, "es", 720}, {true, "en", 720}};
+}
+
+void setLook(bool dark, const char* language) {
+  installTheme(appTheme(dark));
+  setActiveLanguage(QString::fromLatin1(language));
+  uiChanges()->notify();
+}
+
+void shoot(ToolHarness& h, const QString& name) {
+  waitFor([] { return false; }, 250);
+  h.window()->grab().save(QDir(qEnvironmentVariable("ZARN_SHOT_DIR")).filePath(name + QStringLiteral(".png")));
 }
 
 }  // namespace zarn::test

@@ -100,4 +100,19 @@ QByteArray qdfOf(const QByteArray& pdf);
 QImage rasterized(const QByteArray& pdf, int page, int dpi = 36);
 QByteArray encryptedWithQpdf(const QByteArray& pdf, const QString& password);
 
+// Pictures of screens, to look at them: written only when ZARN_SHOT_DIR names a folder.
+struct ShotLook {
+  bool dark;
+  const char* language;
+  int width;
+  // "light_en_1200", for file names.
+  QString tag() const;
+};
+// Both themes, both languages, wide and narrow, in four pictures.
+QList<ShotLook> shotLooks();
+// Installs the theme and language (light English puts the suite back).
+void setLook(bool dark, const char* language);
+// The harness window's grab, once its views have settled, as <ZARN_SHOT_DIR>/<name>.png.
+void shoot(ToolHarness& h, const QString& name);
+
 }  // namespace zarn::test
