@@ -5,6 +5,7 @@
 #include "core/storage/shared_prefs.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
+#include "core/widgets/surface_panel.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_view.h"
@@ -27,22 +28,10 @@ namespace {
 QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
 
 // The card behind the header and the steps.
-class GuideCard : public QWidget {
+class GuideCard : public SurfacePanel {
 public:
-  using QWidget::QWidget;
+  explicit GuideCard(QWidget* parent) : SurfacePanel(14, true, parent) {}
   QSize sizeHint() const override { return QSize(ToolGuide::kMaxWidth, QWidget::sizeHint().height()); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const ZarnColors& c = rc(this);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(path, c.surface);
-    p.setPen(QPen(c.border, 1));
-    p.drawPath(path);
-  }
 };
 
 // The header: a lightbulb, the title in bold and the arrow that turns while open.

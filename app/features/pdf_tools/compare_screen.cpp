@@ -190,7 +190,8 @@ void DifferencePicture::paintEvent(QPaintEvent*) {
   p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-DiffCard::DiffCard(const pdf::PageDifference& difference, QWidget* parent) : QWidget(parent), page_(difference.page) {
+DiffCard::DiffCard(const pdf::PageDifference& difference, QWidget* parent)
+    : SurfacePanel(14, true, parent), page_(difference.page) {
   const AppLocalizations& t = l10n();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 14, 16, 16);
@@ -214,17 +215,6 @@ DiffCard::DiffCard(const pdf::PageDifference& difference, QWidget* parent) : QWi
 
 QString DiffCard::titleText() const { return title_->text(); }
 QString DiffCard::shareText() const { return share_->text(); }
-
-void DiffCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const ZarnColors& c = rc(this);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-  p.fillPath(path, c.surface);
-  p.setPen(QPen(c.border, 1));
-  p.drawPath(path);
-}
 
 // --- The screen --------------------------------------------------------------------------
 

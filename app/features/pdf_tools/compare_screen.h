@@ -2,6 +2,7 @@
 // The compare tool at "/compare": an original and a new version, compared page by page as
 // pictures; the pages that changed are listed, each with its picture of the changes in red
 // over a faded copy of the original page. Nothing is saved.
+#include "core/widgets/surface_panel.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
 #include "features/pdf_tools/domain/render/render_records.h"
 
@@ -84,7 +85,7 @@ private:
 
 // The card of one changed page: "Page <n>", the share changed or "Only exists in one
 // file", and its picture when it has one.
-class DiffCard : public QWidget {
+class DiffCard : public SurfacePanel {
   Q_OBJECT
 public:
   explicit DiffCard(const pdf::PageDifference& difference, QWidget* parent = nullptr);
@@ -93,9 +94,6 @@ public:
   QString titleText() const;
   QString shareText() const;
   DifferencePicture* picture() const { return picture_; }
-
-protected:
-  void paintEvent(QPaintEvent*) override;
 
 private:
   int page_ = 0;

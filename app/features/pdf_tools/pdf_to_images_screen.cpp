@@ -21,23 +21,14 @@ namespace {
 QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
 
 // The options card: rounded, in the surface colour.
-class ImagesOptionsCard : public QWidget {
+class ImagesOptionsCard : public SurfacePanel {
 public:
-  ImagesOptionsCard() {
+  ImagesOptionsCard() : SurfacePanel(16) {
     column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(18);
   }
   QVBoxLayout* column;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(rc(this).surface);
-    p.drawRoundedRect(QRectF(rect()), 16, 16);
-  }
 };
 
 // One titled group of chips: the title, 8 pixels, the chips.

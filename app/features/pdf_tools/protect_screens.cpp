@@ -33,23 +33,14 @@ const QColor kAccent(0xC7, 0x7A, 0x0B);
 QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
 
 // The options card: the surface colour with a thin border.
-class OptionsCard : public QWidget {
+class OptionsCard : public SurfacePanel {
 public:
-  OptionsCard() {
+  OptionsCard() : SurfacePanel(16, true) {
     column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
   }
   QVBoxLayout* column;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(rc(this).border, 1));
-    p.setBrush(rc(this).surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-  }
 };
 
 // A line of a glyph in a colour and a wrapped note beside it.

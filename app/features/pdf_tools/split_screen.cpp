@@ -34,21 +34,6 @@ namespace {
 QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
 QColor secondaryText(const ZarnColors& c) { return c.textSecondary; }
 
-// The options card behind the split choices.
-class SplitOptionsCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(path, rc(this).surface);
-  }
-};
-
 }  // namespace
 
 SplitPlan planSplit(SplitMode mode, const QString& base, int pageCount, const QList<pdf::PageRange>& ranges) {
@@ -167,7 +152,7 @@ SplitScreen::SplitScreen(QWidget* parent) : QWidget(parent) {
   card_ = new PdfFileCard(card, page);
   mainColumn_->addWidget(card_);
 
-  optionsCard_ = new SplitOptionsCard(page);
+  optionsCard_ = new SurfacePanel(16, false, page);  // behind the split choices
   auto* options = new QVBoxLayout(optionsCard_);
   options->setContentsMargins(16, 14, 16, 16);
   options->setSpacing(10);

@@ -35,27 +35,6 @@ QColor primaryText(const ZarnColors& c) { return c.textPrimary; }
 QColor secondaryText(const ZarnColors& c) { return c.textSecondary; }
 QColor errorText(const ZarnColors& c) { return c.error; }
 
-void paintCard(QWidget* w, double radius, bool border) {
-  QPainter p(w);
-  p.setRenderHint(QPainter::Antialiasing);
-  const ZarnColors& c = rc(w);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-  p.fillPath(path, c.surface);
-  if (border) {
-    p.setPen(QPen(c.border, 1));
-    p.drawPath(path);
-  }
-}
-
-// A card in the surface colour without a border.
-class SurfaceCard : public QWidget {
-public:
-  using QWidget::QWidget;
-
-protected:
-  void paintEvent(QPaintEvent*) override { paintCard(this, 16, false); }
-};
 
 // Children laid out left to right, wrapping to new rows, with one gap between them and
 // between rows.
@@ -215,7 +194,7 @@ ToolActionPanel::ToolActionPanel(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(14);
-  card_ = new SurfaceCard(this);
+  card_ = new SurfacePanel(16, false, this);
   cardColumn_ = new QVBoxLayout(card_);
   cardColumn_->setContentsMargins(18, 16, 18, 16);
   cardColumn_->setSpacing(6);
@@ -446,7 +425,7 @@ void PdfFileCard::paintEvent(QPaintEvent*) {
 // --- OptionCard ---
 
 OptionCard::OptionCard(const QString& title, QWidget* child, QWidget* parent)
-    : QWidget(parent), child_(child) {
+    : SurfacePanel(16, true, parent), child_(child) {
   body_ = new QVBoxLayout(this);
   body_->setContentsMargins(16, 14, 16, 16);
   body_->setSpacing(10);
@@ -458,8 +437,6 @@ OptionCard::OptionCard(const QString& title, QWidget* child, QWidget* parent)
 
 void OptionCard::setTitle(const QString& title) { title_->setText(title); }
 QString OptionCard::title() const { return title_->text(); }
-
-void OptionCard::paintEvent(QPaintEvent*) { paintCard(this, 16, true); }
 
 // --- ChoiceWrap ---
 

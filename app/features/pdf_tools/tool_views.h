@@ -4,6 +4,7 @@
 // and a labelled slider. They show what they are given; a screen keeps the state and
 // passes the new values in after each change (the setters repaint only what changed).
 #include "core/widgets/material_icons.h"
+#include "core/widgets/surface_panel.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -168,7 +169,7 @@ private:
 };
 
 // A card of options: the title above the child view.
-class OptionCard : public QWidget {
+class OptionCard : public SurfacePanel {
   Q_OBJECT
 public:
   OptionCard(const QString& title, QWidget* child, QWidget* parent = nullptr);
@@ -177,9 +178,6 @@ public:
   QWidget* child() const { return child_; }
   // The body's column, for cards that hold more than one view.
   QVBoxLayout* body() const { return body_; }
-
-protected:
-  void paintEvent(QPaintEvent*) override;
 
 private:
   TextView* title_;
