@@ -4,8 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZARN_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-# Programs only some tests use as independent readers; a test whose reader is missing
-# skips with a notice, so a failed install here does not stop the run.
+# What only the account's emulator test uses; that test skips with a notice where it is
+# missing, so a failed install here does not stop the run.
 "$root/scripts/install-deps.sh" "$root/scripts/packages-check.txt" ||
   echo "Could not install the packages of scripts/packages-check.txt; the tests that need them will be skipped." >&2
 "$root/scripts/install-emulator.sh" ||
