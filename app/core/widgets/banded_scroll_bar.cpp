@@ -8,13 +8,19 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cmath>
+
 
 namespace zarn {
 
 namespace {
 
-// Device rows painted at once: fewer than the raster engine shares out.
+// Device pixels of the bar's length drawn at once, so that every fill stays under the
+// hundred or so spans that the raster engine shares out: rows of a vertical bar, and
+// fewer columns of a horizontal one, whose lines are a span per pixel along them (an
+// outline of two such lines and two short ones is drawn in one go).
 constexpr int kBandDeviceRows = 64;
+constexpr int kBandDeviceColumns = 24;
 
 }  // namespace
 
@@ -73,6 +79,14 @@ void BandedScrollBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BandedScrollBar::paintEvent(QPaintEvent* event) {
+  const qreal dpr = devicePixelRatioF();
+  const bool vertical = orientation() == Qt::Vertical;
+  const QRect area = event->rect();
+  const int bandDevice = vertical ? kBandDeviceRows : kBandDeviceColumns;
+  if ((vertical ? area.height() : area.width()) * dpr <= bandDevice) {
+    QScrollBar::paintEvent(event);
+    return;
+  }
   QStyleOptionSlider opt;
   initStyleOption(&opt);
   opt.subControls = QStyle::SC_All;
@@ -82,12 +96,26 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
   } else {
     opt.activeSubControls = hovered_;
   }
+  // Drawn a band at a time along the bar's length (rows of a vertical bar, columns of a
+  // horizontal one, where a long line is a span per pixel along it), each into a picture
+  // that bounds every fill the style makes (a style may set clips of its own), and
+  // copied in one pass.
+  const int length = std::max(1, static_cast<int>(bandDevice / dpr));
+  const QSize bandSize = vertical ? QSize(width(), length) : QSize(length, height());
+  QImage band(QSize(static_cast<int>(std::ceil(bandSize.width() * dpr)), static_cast<int>(std::ceil(bandSize.height() * dpr))),
+              QImage::Format_ARGB32_Premultiplied);
+  band.setDevicePixelRatio(dpr);
   QPainter p(this);
-  const QRect area = event->rect();
-  const int bandRows = std::max(1, static_cast<int>(kBandDeviceRows / devicePixelRatioF()));
-  for (int top = area.top(); top <= area.bottom(); top += bandRows) {
-    p.setClipRect(QRect(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top)));
-    style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+  const int first = vertical ? area.top() : area.left();
+  const int last = vertical ? area.bottom() : area.right();
+  for (int from = first; from <= last; from += length) {
+    const QPoint at = vertical ? QPoint(0, from) : QPoint(from, 0);
+    band.fill(Qt::transparent);
+    QPainter bp(&band);
+    bp.translate(-at);
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &bp, this);
+    bp.end();
+    p.drawImage(at, band);
   }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// A scroll bar that paints itself a band of rows at a time.
+// A scroll bar that paints itself a short band of its length at a time.
 //
 //   area->setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, area));
 //
-// Qt's raster engine hands every fill of more than about a hundred rows (the groove's
-// gradient, its lines) to the global thread pool and waits for it, so a tall scroll bar
+// Qt's raster engine hands every fill of more than about a hundred spans (the groove's
+// gradient, its lines) to the global thread pool and waits for it, so a long scroll bar
 // repainted on every scroll step makes the UI thread sleep until pool threads get a
-// core. Clipped to bands of fewer rows, each fill is done by the UI thread at once; the
-// pixels are the style's own. The bar keeps track of the part under the pointer and the
+// core. Drawn a short band at a time, each fill is done by the UI thread at once. The
+// pixels are the style's own; on a horizontal bar an antialiased corner pixel of the
+// handle may round a few levels differently. The bar keeps track of the part under the pointer and the
 // part pressed, which the style draws highlighted, as the plain scroll bar does.
 #include <QScrollBar>
 #include <QStyle>

@@ -1,6 +1,8 @@
 // Drawing the view's pages, their shadows and images.
 #include "features/viewer/pdf_view/page_paint.h"
 
+#include "core/widgets/paint_utils.h"
+
 #include <QColor>
 #include <QPainter>
 
@@ -11,8 +13,6 @@ namespace zarn {
 
 namespace {
 
-// Rows painted at once when a strip is made: fewer than the raster engine shares out.
-constexpr int kBandDeviceRows = 64;
 // Kept strip sets; pages of a document have few sizes, and zooming makes new ones.
 constexpr int kMaxShadowSizes = 16;
 
@@ -25,11 +25,7 @@ QImage shadowStrip(const QRect& page, const QRect& area, qreal dpr) {
   strip.fill(Qt::transparent);
   QPainter p(&strip);
   p.translate(-area.topLeft());
-  const int bandRows = std::max(1, static_cast<int>(kBandDeviceRows / dpr));
-  for (int top = area.top(); top <= area.bottom(); top += bandRows) {
-    p.setClipRect(QRect(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top)));
-    paintPageShadow(p, page);
-  }
+  paintInBands(p, area, dpr, [&] { paintPageShadow(p, page); });
   return strip;
 }
 
@@ -85,7 +81,7 @@ void drawPageImage(QPainter& painter, const QRect& page, const QImage& image) {
   if (!atShownSize) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(page), image);
+    paintInBands(painter, page, dpr, [&] { painter.drawImage(QRectF(page), image); });
     painter.restore();
     return;
   }

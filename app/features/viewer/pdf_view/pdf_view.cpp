@@ -621,7 +621,7 @@ struct PdfView::Impl {
 
 PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     : QAbstractScrollArea(parent), controller_(controller), d_(std::make_unique<Impl>(this)) {
-  // Scroll bars repainted on every scroll step, drawn without waiting for Qt's pool.
+  // Scroll bars are repainted on every scroll step: drawn without waiting for Qt's pool.
   setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
   setHorizontalScrollBar(new BandedScrollBar(Qt::Horizontal, this));
   setFrameShape(QFrame::NoFrame);
@@ -630,10 +630,16 @@ PdfView::PdfView(PdfViewController* controller, QWidget* parent)
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   if (controller_) controller_->attach(this);
   connect(uiChanges(), &UiChanges::changed, this, [this] { viewport()->update(); });
+  // Page images the cache lets go of are freed on the engine worker, which made them:
+  // unmapping a few megabytes can take milliseconds that a scroll step does not have.
+  d_->cache.setRelease([](QImage image) {
+    engine::engineWorker().post([image = std::move(image)]() mutable { image = QImage(); });
+  });
 }
 
 PdfView::~PdfView() {
   d_->gate->setWanted({});
+  d_->cache.clear();
   d_->interruptDocument();
   if (controller_) controller_->detach(this);
 }
