@@ -544,6 +544,10 @@ int main(int argc, char** argv) {
        "qpdf --show-npages", {"qpdf", "--show-npages", flat200k}},
   };
 
+  // What each of our runs starts from: the process with its libraries loaded and the engine
+  // started, doing nothing.
+  const Measure idle = best({self, "--child", "idle", out, out}, runs, {});
+  std::printf("Our process with no work: %.0f MB peak.\n\n", idle.peakMb);
   std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB | "
               "ours output MB | peer output MB |\n");
   std::printf("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
