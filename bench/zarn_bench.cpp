@@ -599,7 +599,8 @@ int main(int argc, char** argv) {
 
   // What each of our runs starts from: the process with its libraries loaded and the engine
   // started, doing nothing.
-  const Measure idle = best({self, "--child", "idle", out, out}, runs, {});
+  Measure idle;
+  for (int i = 0; i < runs; ++i) keepBest(idle, runOnce({self, "--child", "idle", out, out}, -1), i == 0);
   std::printf("Our process with no work: %.0f MB peak.\n\n", idle.peakMb);
   std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB | "
               "ours output MB | peer output MB |\n");
