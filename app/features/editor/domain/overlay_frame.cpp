@@ -37,14 +37,25 @@ void OverlayFrame::clear() {
   repainted_ = QRegion();
 }
 
-void OverlayFrame::paintBackground(QSize pixels, QSizeF size, double ratio, const QImage& page) {
-  if (background_.size() != pixels) background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  background_.setDevicePixelRatio(ratio);
+void OverlayFrame::paintWhole(QSizeF size, double ratio, const QImage& page, bool newBackground,
+                              const QList<PageOverlay>& overlays) {
+  const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+  for (QImage* image : {&background_, &frame_}) {
+    if (image->size() != pixels) *image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image->setDevicePixelRatio(ratio);
+  }
   const QRectF box(QPointF(0, 0), size);
-  QPainter p(&background_);
-  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-  p.fillRect(box, Qt::white);
-  if (!page.isNull()) p.drawImage(box, page);
+  if (newBackground) {
+    // On one painter: the page's scaled picture cut into bands comes out a little
+    // different along their edges.
+    background_.fill(Qt::white);  // the last part-covered row and column too
+    QPainter p(&background_);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.fillRect(box, Qt::white);
+    if (!page.isNull()) p.drawImage(box, page);
+  }
+  std::memcpy(frame_.bits(), background_.constBits(), size_t(background_.sizeInBytes()));
+  paintOverlays(frame_, size, overlays);
 }
 
 void OverlayFrame::restoreBackground(const QRegion& region) {
@@ -67,8 +78,8 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
   const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
   bool whole = size != size_ || frame_.size() != pixels || frame_.devicePixelRatio() != ratio ||
                hasPage_ != !page.isNull() || (hasPage_ && pageKey_ != page.cacheKey());
+  const bool newBackground = whole;
   if (whole) {
-    paintBackground(pixels, size, ratio, page);
     size_ = size;
     hasPage_ = !page.isNull();
     pageKey_ = hasPage_ ? page.cacheKey() : 0;
@@ -131,10 +142,7 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
   if (whole) {
     now.clear();
     for (const PageOverlay& o : overlays) now.append({o, overlayReach(o, size, ratio)});
-    if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    frame_.setDevicePixelRatio(ratio);
-    std::memcpy(frame_.bits(), background_.constBits(), size_t(background_.sizeInBytes()));
-    paintOverlays(frame_, size, overlays);
+    paintWhole(size, ratio, page, newBackground, overlays);
     repainted_ = QRegion(QRect(QPoint(0, 0), pixels));
   } else if (!changed.isEmpty()) {
     restoreBackground(changed);

@@ -31,7 +31,8 @@ private:
     PageOverlay overlay;
     QRect reach;  // device pixels it may touch
   };
-  void paintBackground(QSize pixels, QSizeF size, double ratio, const QImage& page);
+  void paintWhole(QSizeF size, double ratio, const QImage& page, bool newBackground,
+                  const QList<PageOverlay>& overlays);
   void restoreBackground(const QRegion& area);
 
   QImage background_;  // white and the page, at the frame's size
