@@ -33,7 +33,6 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QStringEncoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -276,17 +275,13 @@ int runTask(const QStringList& args) {
     return writeBytes(out, wait(mergePdfs(sources)).bytes) ? 0 : 1;
   }
   if (task == "text") {
+    // What the extract-text tool does: the text written to a file as the pages are read.
     const PdfSource source{"in", readBytes(args.value(2))};
-    const QString text = wait(readAllText(source));
-    // Written as UTF-8 a piece at a time, like the peer: no second copy of the whole text.
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    constexpr qsizetype piece = 1 << 16;
-    for (qsizetype at = 0; at < text.size(); at += piece) {
-      const QByteArray bytes = toUtf8(QStringView(text).mid(at, piece));
-      if (file.write(bytes) != bytes.size()) return 1;
-    }
+    return wait(writeAllText(source, out)) > 0 ? 0 : 1;
+  }
+  if (task == "idle") {
+    // The process with the engine started and no work: what every measured run starts from.
+    engine::initPdfEngine();
     return 0;
   }
   if (task == "measure") {
@@ -604,6 +599,11 @@ int main(int argc, char** argv) {
        "qpdf --show-npages", {"qpdf", "--show-npages", flat200k}},
   };
 
+  // What each of our runs starts from: the process with its libraries loaded and the engine
+  // started, doing nothing.
+  Measure idle;
+  for (int i = 0; i < runs; ++i) keepBest(idle, runOnce({self, "--child", "idle", out, out}, -1), i == 0);
+  std::printf("Our process with no work: %.0f MB peak.\n\n", idle.peakMb);
   std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB | "
               "ours output MB | peer output MB |\n");
   std::printf("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
