@@ -30,10 +30,6 @@ double boxLength(double fraction, double side) {
   return std::clamp(fraction * side, 1.0, std::max(side, 1.0));
 }
 
-}  // namespace
-
-namespace {
-
 // The protected file, written as the pages arrive: the catalogue and the page tree
 // first, then for each page its picture, its content and the page itself. The numbers
 // are fixed from the start, so a page's objects are written the moment its picture
@@ -49,7 +45,6 @@ public:
   }
 
   int pageCount() const { return int(sizes_.size()); }
-  int written() const { return written_; }
 
   // Any thread: the picture of page `index` (0-based) as its encrypted object.
   QByteArray pictureObject(int index, const QByteArray& jpeg) const {
