@@ -87,6 +87,10 @@ void PdfFileWriter::append(int number, const QByteArray& bytes) {
   qint64& offset = offsets_[size_t(number - 1)];
   if (offset >= 0) throw StateError(QStringLiteral("Object %1 is written already").arg(number));
   offset = out_.size();
+  // Grown here, in place: when appending outgrows the array, Qt copies it into a new
+  // one, holding the file twice for a moment.
+  if (out_.capacity() - out_.size() < bytes.size())
+    out_.reserve(std::max(out_.size() + bytes.size(), out_.capacity() + out_.capacity() / 2));
   out_ += bytes;
 }
 
