@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -434,6 +436,48 @@ TEST(EngineText, ManyPagesAtOnceMatchPageByPageInTheOrderAsked) {
   }
   EXPECT_THROW(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({0, 1, 120}); }), RangeError);
   EXPECT_TRUE(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({}); }).isEmpty());
+}
+
+TEST(EngineText, PagesReadPastASlowPageStayFewAndAFailingSinkEndsTheCall) {
+  const QByteArray pdf = zarn::test::makeNumberedPdf(120);
+  QList<int> all;
+  for (int i = 0; i < 120; ++i) all.append(i);
+  // The first page is held in the sink until 40 later pages were handed over or half a
+  // second has passed: the other thread may only read a few pages past it meanwhile.
+  const int handedFirst = onWorker([pdf, all] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    std::mutex lock;
+    std::condition_variable more;
+    int later = 0;
+    int laterAtFirst = -1;
+    doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, EnginePageText) {
+      std::unique_lock guard(lock);
+      if (position == 0) {
+        more.wait_for(guard, std::chrono::milliseconds(500), [&] { return later >= 40; });
+        laterAtFirst = later;
+      } else {
+        ++later;
+        more.notify_all();
+      }
+    });
+    return laterAtFirst;
+  });
+  EXPECT_GE(handedFirst, 0);
+  EXPECT_LE(handedFirst, 16);
+
+  // A sink that throws ends the call with its exception, also while a thread waits for
+  // its turn.
+  for (int failing : {0, 1, 60, 119}) {
+    SCOPED_TRACE(failing);
+    EXPECT_THROW(onWorker([pdf, all, failing] {
+                   const EngineDocument doc = EngineDocument::openBytes(pdf);
+                   doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, EnginePageText) {
+                     if (position == failing) throw FormatError(QStringLiteral("sink gone"));
+                   });
+                   return 0;
+                 }),
+                 FormatError);
+  }
 }
 
 TEST(EngineRender, TheOpaqueLayoutDrawsThePixelsOfTheAlphaOneWithoutAlpha) {

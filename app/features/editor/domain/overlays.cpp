@@ -252,21 +252,31 @@ double paintReach(const PageOverlay& o, QSizeF size) {
   return 16 + 6 * pen + glyphs;
 }
 
-// Paints the overlays; with rows set, those that cannot reach the logical rows
-// [rows->first, rows->second) are left out.
+}  // namespace
+
+QRect overlayReach(const PageOverlay& o, QSizeF size, double ratio) {
+  const QRectF bounds = overlayBounds(o, size);
+  const double reach = paintReach(o, size);
+  const QRectF device(QPointF((bounds.left() - reach) * ratio, (bounds.top() - reach) * ratio),
+                      QPointF((bounds.right() + reach) * ratio, (bounds.bottom() + reach) * ratio));
+  // Whole pixels, one more on each side for the rounding of the edges.
+  return QRect(QPoint(int(std::floor(device.left())) - 1, int(std::floor(device.top())) - 1),
+               QPoint(int(std::ceil(device.right())), int(std::ceil(device.bottom()))));
+}
+
+namespace {
+
+// Paints the overlays; with `area` set (in device pixels of the painter's device), those
+// that cannot reach it are left out.
 void paintOverlaysIn(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays,
-                     std::optional<std::pair<double, double>> rows) {
+                     const QRegion* area, double ratio) {
   const double W = size.width();
   const double H = size.height();
   canvas.save();
   canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                         QPainter::SmoothPixmapTransform);
   for (const PageOverlay& o : overlays) {
-    if (rows) {
-      const QRectF r = overlayBounds(o, size);
-      const double reach = paintReach(o, size);
-      if (r.bottom() + reach < rows->first || r.top() - reach > rows->second) continue;
-    }
+    if (area && !area->intersects(overlayReach(o, size, ratio))) continue;
     canvas.save();
     const QColor colour = argb(o.color);
     switch (o.kind) {
@@ -380,7 +390,7 @@ void paintOverlaysIn(QPainter& canvas, QSizeF size, const QList<PageOverlay>& ov
 }  // namespace
 
 void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays) {
-  paintOverlaysIn(canvas, size, overlays, std::nullopt);
+  paintOverlaysIn(canvas, size, overlays, nullptr, 1);
 }
 
 namespace {
@@ -425,9 +435,10 @@ void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlay
     // The clip is set in whole device rows, so no row belongs to two bands.
     QImage whole(bits, width, rows, stride, format);
     QPainter canvas(&whole);
-    canvas.setClipRect(QRect(0, top, width, bottom - top));
+    const QRegion rows(0, top, width, bottom - top);
+    canvas.setClipRect(rows.boundingRect());
     canvas.scale(ratio, ratio);
-    paintOverlaysIn(canvas, size, overlays, std::make_pair(top / ratio, bottom / ratio));
+    paintOverlaysIn(canvas, size, overlays, &rows, ratio);
   };
   // The other bands are waited for on every path: they write into the caller's image.
   struct WaitForAll {
@@ -438,6 +449,17 @@ void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlay
   } lower;
   for (int band = 1; band < bands; ++band) lower.bands.append(QtConcurrent::run(&bandPool(), paintBand, band));
   paintBand(0);
+}
+
+void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays, const QRegion& area) {
+  if (image.isNull() || area.isEmpty()) return;
+  const double ratio = image.devicePixelRatio();
+  // Clipped in device pixels before the scale, as a band is.
+  QImage device(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+  QPainter canvas(&device);
+  canvas.setClipRegion(area);
+  canvas.scale(ratio, ratio);
+  paintOverlaysIn(canvas, size, overlays, &area, ratio);
 }
 
 QFuture<QByteArray> compositePageToJpeg(const pdf::RenderedPage& page,

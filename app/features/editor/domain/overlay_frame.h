@@ -1,0 +1,46 @@
+#pragma once
+// The picture the editor's canvas shows: white, the rendered page stretched over it, and
+// the page's overlays on top, kept from one frame to the next. Each frame paints again
+// only the pixels that an added, removed or changed overlay can reach; a new size, pixel
+// ratio or page image paints it whole. Either way the pixels are those of painting
+// everything afresh.
+#include "features/editor/domain/overlays.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+namespace zarn::editor {
+
+class OverlayFrame {
+public:
+  // Brings the frame up to date: the page at `size` logical pixels, `ratio` device pixels
+  // to one (the image has size times ratio, rounded up), with `page` (null: none) drawn
+  // stretched over it.
+  const QImage& update(QSizeF size, double ratio, const QImage& page, const QList<PageOverlay>& overlays);
+  const QImage& image() const { return frame_; }
+  // The device pixels the last update painted again (the whole frame when it started over).
+  const QRegion& lastRepainted() const { return repainted_; }
+  // Starts the next frame over.
+  void clear();
+
+private:
+  struct Painted {
+    PageOverlay overlay;
+    QRect reach;  // device pixels it may touch
+  };
+  void paintBackground(QSize pixels, QSizeF size, double ratio, const QImage& page);
+  void restoreBackground(const QRegion& area);
+
+  QImage background_;  // white and the page, at the frame's size
+  qint64 pageKey_ = 0;
+  bool hasPage_ = false;
+  QImage frame_;
+  QSizeF size_;
+  QList<Painted> painted_;
+  QRegion repainted_;
+};
+
+}  // namespace zarn::editor
