@@ -164,6 +164,15 @@ int main(int argc, char** argv) {
       overlays[dragged].translate(QPointF(3 * step / size.width(), 2 * step / size.height()));
       frame.update(size, 1.0, page, overlays);
     });
+    // The same past the size up to which the page is kept apart (deep zooms): the page is
+    // painted again along the rows the dragged overlay reaches.
+    editor::OverlayFrame frameOnly(0);
+    frameOnly.update(size, 1.0, page, overlays);
+    const Figures dragFrameOnly = perFrame(runs, frames, [&](int f) {
+      const double step = f / 10 % 2 ? -1 : 1;
+      overlays[dragged].translate(QPointF(3 * step / size.width(), 2 * step / size.height()));
+      frameOnly.update(size, 1.0, page, overlays);
+    });
     // The overlays alone over the whole image, in bands on several threads, and with one
     // painter on one thread.
     QImage canvas(size.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -180,6 +189,8 @@ int main(int argc, char** argv) {
                 runs, frames);
     std::printf("  repaint, nothing changed:           %6.2f / %6.2f\n", steady.best, steady.median);
     std::printf("  one overlay dragged:                %6.2f / %6.2f\n", drag.best, drag.median);
+    std::printf("  one overlay dragged, page not kept: %6.2f / %6.2f  (as past %lld device pixels)\n",
+                dragFrameOnly.best, dragFrameOnly.median, static_cast<long long>(editor::OverlayFrame::kDefaultPagePixels));
     std::printf("  first frame after a zoom step:      %6.2f / %6.2f  (page and overlays)\n", cold.best, cold.median);
     std::printf("  every overlay, bands on threads:    %6.2f / %6.2f\n", banded.best, banded.median);
     std::printf("  every overlay, one painter, thread: %6.2f / %6.2f\n", onePainter.best, onePainter.median);

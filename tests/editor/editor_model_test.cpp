@@ -249,48 +249,60 @@ TEST(OverlayModel, AKeptFrameRepaintsEachEditAndGivesThePixelsOfAFreshOne) {
          l.prepend(line);
        }},
   };
-  for (const double ratio : {1.0, 1.25}) {
-    const QSizeF size(600, 777);
+  // The pixels of the frame that differ from the page and overlays painted afresh.
+  const auto differingFromFresh = [](const QImage& shown, QSizeF size, const QImage& under,
+                                     const QList<PageOverlay>& list) {
+    QImage fresh(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.setDevicePixelRatio(shown.devicePixelRatio());
+    fresh.fill(Qt::white);
+    {
+      QPainter p(&fresh);
+      p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+      p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+      p.drawImage(QRectF(QPointF(0, 0), size), under);
+      paintOverlays(p, size, list);
+    }
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+      for (int x = 0; x < fresh.width(); ++x) differing += fresh.pixel(x, y) != shown.pixel(x, y);
+    return differing;
+  };
+  // With the page kept apart (as at usual zooms) and without (as at deep ones).
+  for (const auto& [ratio, pagePixels] : {std::pair{1.0, OverlayFrame::kDefaultPagePixels}, {1.25, OverlayFrame::kDefaultPagePixels},
+                                          {1.0, qint64(0)}, {1.25, qint64(0)}}) {
+    SCOPED_TRACE("at " + std::to_string(ratio) + (pagePixels ? ", page kept" : ", frame only"));
+    QSizeF size(600, 777);
     QList<PageOverlay> list = everyKindDownThePage();
-    OverlayFrame frame;
+    OverlayFrame frame(pagePixels);
     frame.update(size, ratio, page, list);
-    const qint64 pixels = qint64(frame.image().width()) * frame.image().height();
+    EXPECT_EQ(differingFromFresh(frame.image(), size, page, list), 0);
     for (const auto& e : edits) {
-      SCOPED_TRACE(std::string(e.what) + " at " + std::to_string(ratio));
+      SCOPED_TRACE(e.what);
       const QImage before = frame.image().copy();
       e.edit(list);
       frame.update(size, ratio, page, list);
-      QImage fresh(frame.image().size(), QImage::Format_ARGB32_Premultiplied);
-      fresh.setDevicePixelRatio(ratio);
-      {
-        QPainter p(&fresh);
-        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-        p.drawImage(QRectF(QPointF(0, 0), size), page);
-        paintOverlays(p, size, list);
-      }
-      int differing = 0, changed = 0;
-      for (int y = 0; y < fresh.height(); ++y)
-        for (int x = 0; x < fresh.width(); ++x) {
-          differing += fresh.pixel(x, y) != frame.image().pixel(x, y);
-          changed += before.pixel(x, y) != frame.image().pixel(x, y);
-        }
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(differingFromFresh(frame.image(), size, page, list), 0);
+      int changed = 0;
+      for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != frame.image().pixel(x, y);
       EXPECT_GT(changed, 0);
-      qint64 repainted = 0;
-      for (const QRect& r : frame.lastRepainted()) repainted += qint64(r.width()) * r.height();
-      EXPECT_GT(repainted, 0);
-      EXPECT_LT(repainted, pixels / 10);
+      EXPECT_FALSE(frame.lastRepainted().isEmpty());
+      EXPECT_NE(frame.lastRepainted(), QRegion(frame.image().rect()));
     }
-    // Nothing changed: nothing painted; a new size or page: painted whole.
+    // Nothing changed: nothing painted; another page or a zoom step: painted whole.
     frame.update(size, ratio, page, list);
     EXPECT_TRUE(frame.lastRepainted().isEmpty());
     QImage otherPage = page.copy();
     otherPage.fill(Qt::white);
     frame.update(size, ratio, otherPage, list);
     EXPECT_EQ(frame.lastRepainted(), QRegion(frame.image().rect()));
-    frame.update(size * 1.1, ratio, otherPage, list);
+    EXPECT_EQ(differingFromFresh(frame.image(), size, otherPage, list), 0);
+    size *= 1.1;
+    frame.update(size, ratio, otherPage, list);
     EXPECT_EQ(frame.lastRepainted(), QRegion(frame.image().rect()));
+    EXPECT_EQ(differingFromFresh(frame.image(), size, otherPage, list), 0);
+    frame.update(size, ratio, QImage(), list);
+    EXPECT_EQ(differingFromFresh(frame.image(), size, QImage(), list), 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,49 +18,58 @@ bool drawnAlike(const PageOverlay& a, const PageOverlay& b) {
          a.fontFamily == b.fontFamily && a.boxWidth == b.boxWidth && a.lineHeight == b.lineHeight;
 }
 
-// Past this share of the frame, painting the whole frame on several threads is quicker
-// than painting the changed part on one.
-constexpr double kWholeFrameShare = 0.25;
+// Past this share of the frame, painting it whole on several threads is quicker than
+// painting the changed part on one.
+constexpr double kWholeFrameShare = 0.2;
 
-qint64 area(const QRegion& region) {
-  qint64 n = 0;
-  for (const QRect& r : region) n += qint64(r.width()) * r.height();
-  return n;
+// Paints the rows of `image` (whole-width rectangles in device pixels) white with the
+// page over them. Each painter covers the whole image and is clipped to whole rows, so
+// every row comes out as one painter over the whole image gives it (the page's picture is
+// sampled along each row from its left edge; cut across, its columns would not be).
+void paintPageRows(uchar* bits, QSize pixels, qsizetype stride, double ratio, QSizeF size,
+                   const QImage& page, const QRegion& rows) {
+  const QRectF box(QPointF(0, 0), size);
+  QImage image(bits, pixels.width(), pixels.height(), stride, QImage::Format_ARGB32_Premultiplied);
+  for (const QRect& r : rows) {
+    // White first, for the last part-covered row and column.
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::fill_n(reinterpret_cast<quint32*>(bits + y * stride), pixels.width(), 0xFFFFFFFFu);
+    QPainter p(&image);
+    p.setClipRect(r);
+    p.scale(ratio, ratio);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.fillRect(box, Qt::white);
+    if (!page.isNull()) p.drawImage(box, page);
+  }
+}
+
+void paintOverlayArea(uchar* bits, QSize pixels, qsizetype stride, double ratio, QSizeF size,
+                      const QList<PageOverlay>& overlays, const QRegion& area) {
+  QImage image(bits, pixels.width(), pixels.height(), stride, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  paintOverlays(image, size, overlays, area);
+}
+
+void copyArea(const QImage& from, QImage& to, const QRegion& area) {
+  const qsizetype stride = to.bytesPerLine();
+  const uchar* source = from.constBits();
+  uchar* target = to.bits();
+  for (const QRect& r : area) {
+    const qsizetype offset = qsizetype(r.left()) * 4;
+    const size_t bytes = size_t(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(target + y * stride + offset, source + y * stride + offset, bytes);
+  }
 }
 
 }  // namespace
 
 void OverlayFrame::clear() {
-  background_ = QImage();
+  page_ = QImage();
   frame_ = QImage();
-  painted_.clear();
   size_ = QSizeF();
+  painted_.clear();
   repainted_ = QRegion();
-}
-
-void OverlayFrame::paintBackground(QSize pixels, QSizeF size, double ratio, const QImage& page) {
-  if (background_.size() != pixels) background_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  background_.setDevicePixelRatio(ratio);
-  const QRectF box(QPointF(0, 0), size);
-  QPainter p(&background_);
-  p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-  p.fillRect(box, Qt::white);
-  if (!page.isNull()) p.drawImage(box, page);
-}
-
-void OverlayFrame::restoreBackground(const QRegion& region) {
-  const qsizetype stride = frame_.bytesPerLine();
-  const uchar* from = background_.constBits();
-  uchar* to = frame_.bits();
-  const QRect whole = frame_.rect();
-  for (const QRect& area : region) {
-    const QRect r = area & whole;
-    if (r.isEmpty()) continue;
-    const qsizetype offset = qsizetype(r.left()) * 4;
-    const size_t bytes = size_t(r.width()) * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(to + y * stride + offset, from + y * stride + offset, bytes);
-  }
 }
 
 const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page,
@@ -67,12 +77,9 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
   const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
   bool whole = size != size_ || frame_.size() != pixels || frame_.devicePixelRatio() != ratio ||
                hasPage_ != !page.isNull() || (hasPage_ && pageKey_ != page.cacheKey());
-  if (whole) {
-    paintBackground(pixels, size, ratio, page);
-    size_ = size;
-    hasPage_ = !page.isNull();
-    pageKey_ = hasPage_ ? page.cacheKey() : 0;
-  }
+  size_ = size;
+  hasPage_ = !page.isNull();
+  pageKey_ = hasPage_ ? page.cacheKey() : 0;
 
   // What changed since the last frame, overlay by overlay (matched by id).
   QList<Painted> now;
@@ -111,21 +118,36 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
     if (!whole) {
       for (qsizetype i = 0; i < painted_.size(); ++i)
         if (!kept[i]) changed += painted_[i].reach;
-      // A scaled picture cut across by the edge of the clip samples its edge column a
-      // little differently, so a picture the change reaches is painted again whole (which
-      // may reach another picture).
-      for (bool grew = true; grew;) {
-        grew = false;
-        for (const Painted& p : now)
-          if (p.overlay.kind == OverlayKind::image && changed.intersects(p.reach) &&
-              changed.intersected(p.reach) != QRegion(p.reach)) {
-            changed += p.reach;
-            grew = true;
-          }
-      }
-      changed &= QRegion(QRect(QPoint(0, 0), pixels));
-      whole = area(changed) > kWholeFrameShare * pixels.width() * pixels.height();
     }
+  }
+  const QRect all(QPoint(0, 0), pixels);
+  const bool keepPage = qint64(pixels.width()) * pixels.height() <= maxPagePixels_;
+  if (keepPage != !page_.isNull()) whole = true;
+  QRegion area;  // what is painted again
+  if (!whole && keepPage) {
+    // A scaled picture cut across by the edge of the clip samples its edge column a little
+    // differently, so a picture the change reaches is painted again whole (which may reach
+    // another picture).
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const Painted& p : now)
+        if (p.overlay.kind == OverlayKind::image && changed.intersects(p.reach) &&
+            changed.intersected(p.reach) != QRegion(p.reach)) {
+          changed += p.reach;
+          grew = true;
+        }
+    }
+    area = changed & all;
+    qint64 count = 0;
+    for (const QRect& r : area) count += qint64(r.width()) * r.height();
+    whole = count > kWholeFrameShare * pixels.width() * pixels.height();
+  } else if (!whole) {
+    // The page is painted again along the rows the changes reach, across the whole width.
+    for (const QRect& r : changed) area += QRect(0, r.top(), pixels.width(), r.height());
+    area &= all;
+    qint64 count = 0;
+    for (const QRect& r : area) count += r.height();
+    whole = count > kWholeFrameShare * pixels.height();
   }
 
   if (whole) {
@@ -133,13 +155,29 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
     for (const PageOverlay& o : overlays) now.append({o, overlayReach(o, size, ratio)});
     if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(ratio);
-    std::memcpy(frame_.bits(), background_.constBits(), size_t(background_.sizeInBytes()));
-    paintOverlays(frame_, size, overlays);
-    repainted_ = QRegion(QRect(QPoint(0, 0), pixels));
-  } else if (!changed.isEmpty()) {
-    restoreBackground(changed);
-    paintOverlays(frame_, size, overlays, changed);
-    repainted_ = changed;
+    if (!keepPage) page_ = QImage();
+    else if (page_.size() != pixels) page_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // The one detach of each, before any thread writes.
+    uchar* bits = frame_.bits();
+    uchar* under = keepPage ? page_.bits() : nullptr;
+    const qsizetype stride = frame_.bytesPerLine();
+    // In bands on several threads.
+    forEachBand(pixels.height(), bandCount(frame_), [&](int top, int bottom) {
+      const QRegion rows(0, top, pixels.width(), bottom - top);
+      if (under) {
+        paintPageRows(under, pixels, stride, ratio, size, page, rows);
+        std::memcpy(bits + top * stride, under + top * stride, size_t(bottom - top) * size_t(stride));
+      } else {
+        paintPageRows(bits, pixels, stride, ratio, size, page, rows);
+      }
+      paintOverlayArea(bits, pixels, stride, ratio, size, overlays, rows);
+    });
+    repainted_ = QRegion(all);
+  } else if (!area.isEmpty()) {
+    if (keepPage) copyArea(page_, frame_, area);
+    else paintPageRows(frame_.bits(), pixels, frame_.bytesPerLine(), ratio, size, page, area);
+    paintOverlayArea(frame_.bits(), pixels, frame_.bytesPerLine(), ratio, size, overlays, area);
+    repainted_ = area;
   } else {
     repainted_ = QRegion();
   }
