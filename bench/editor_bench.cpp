@@ -3,8 +3,10 @@
 //   zarn_editor_bench [--runs N]
 //
 // Inputs are made here. Three measurements, the best of N runs each:
-//   - painting 200 overlays of every kind onto a 900 x 1165 canvas, per frame (the
-//     canvas repaints the whole list on every change);
+//   - painting 200 overlays of every kind onto a 900 x 1165 canvas, per frame: the
+//     canvas's frame repainted with nothing changed, while one overlay is dragged, and
+//     after a zoom step (page and overlays painted whole), beside every overlay painted
+//     in bands on several threads and by one painter on one thread (best and median);
 //   - saving 10 edited pages of a 100-page document (each page rendered at 2.5 pixels per
 //     point, its overlays painted, JPEG 92, the new document built), beside
 //     `mutool draw -r 180` rendering the same 10 pages to PNG (180 dpi = 2.5 pixels per
@@ -12,6 +14,7 @@
 //   - the editor screen on a 1,000-page document: from its making until the first page
 //     is on the canvas.
 #include "features/editor/domain/editor_state.h"
+#include "features/editor/domain/overlay_frame.h"
 #include "features/editor/domain/overlays.h"
 #include "features/editor/editor_canvas.h"
 #include "features/editor/editor_screen.h"
@@ -88,6 +91,37 @@ double bestMs(int runs, Fn fn) {
   return best;
 }
 
+struct Figures {
+  double best = 0;
+  double median = 0;
+};
+
+// Milliseconds a frame over `runs` runs of `frames` frames each: the best and the median run.
+template <typename Fn>
+Figures perFrame(int runs, int frames, Fn frame) {
+  QList<double> each;
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer t;
+    t.start();
+    for (int f = 0; f < frames; ++f) frame(f);
+    each.append(double(t.nsecsElapsed()) / 1e6 / frames);
+  }
+  std::sort(each.begin(), each.end());
+  const qsizetype n = each.size();
+  return {each.first(), n % 2 ? each[n / 2] : (each[n / 2 - 1] + each[n / 2]) / 2};
+}
+
+// A rendered page as the canvas gets it: 2.5 pixels a point, lines of grey "text".
+QImage pageLikeImage() {
+  QImage page(1530, 1980, QImage::Format_ARGB32_Premultiplied);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  for (int line = 0; line < 60; ++line)
+    for (int word = 0; word < 12; ++word)
+      p.fillRect(150 + word * 105, 180 + line * 28, 60 + (line * 7 + word * 13) % 40, 14, QColor(40, 40, 40));
+  return page;
+}
+
 template <typename T>
 T wait(QFuture<T> f) {
   while (!f.isFinished()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -101,36 +135,69 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int runs = 3;
-  for (int i = 1; i + 1 < argc; ++i)
+  QByteArray part;  // empty: every measurement
+  for (int i = 1; i + 1 < argc; ++i) {
     if (QByteArray(argv[i]) == "--runs") runs = std::max(1, atoi(argv[i + 1]));
+    if (QByteArray(argv[i]) == "--part") part = argv[i + 1];
+  }
   engine::initPdfEngine();
 
   // 1. Painting.
-  {
-    const QList<PageOverlay> overlays = manyOverlays(200);
-    QImage canvas(900, 1165, QImage::Format_ARGB32_Premultiplied);
+  if (part.isEmpty() || part == "paint") {
+    QList<PageOverlay> overlays = manyOverlays(200);
+    const QSizeF size(900, 1165);
+    const QImage page = pageLikeImage();
     const int frames = 20;
-    // As the canvas paints its frame: onto its image, in bands.
-    const double ms = bestMs(runs, [&] {
-      for (int f = 0; f < frames; ++f) {
-        canvas.fill(Qt::white);
-        editor::paintOverlays(canvas, QSizeF(canvas.size()), overlays);
-      }
-    }) / frames;
-    // One painter over the whole image, for comparison.
-    const double onePainter = bestMs(runs, [&] {
-      for (int f = 0; f < frames; ++f) {
-        canvas.fill(Qt::white);
-        QPainter p(&canvas);
-        editor::paintOverlays(p, QSizeF(canvas.size()), overlays);
-      }
-    }) / frames;
-    std::printf("paint 200 overlays, 900 x 1165: %.2f ms a frame (budget 8 ms); one painter on one thread: %.2f ms\n",
-                ms, onePainter);
+    editor::OverlayFrame frame;
+    // The canvas after a zoom step: a new size, so the page and every overlay are painted
+    // again (stepping between two sizes, as zooming in and out).
+    const Figures cold = perFrame(runs, frames, [&](int f) {
+      frame.update(f % 2 ? size : size * 1.1, 1.0, page, overlays);
+    });
+    // A repaint with nothing changed (another window passing over, the caret of a field).
+    frame.update(size, 1.0, page, overlays);
+    const Figures steady = perFrame(runs, frames, [&](int) { frame.update(size, 1.0, page, overlays); });
+    // One overlay dragged a few pixels a frame, to and fro, over the others.
+    const qsizetype dragged = 11 + 12 * 8;  // a note near the middle of the list
+    const Figures drag = perFrame(runs, frames, [&](int f) {
+      const double step = f / 10 % 2 ? -1 : 1;
+      overlays[dragged].translate(QPointF(3 * step / size.width(), 2 * step / size.height()));
+      frame.update(size, 1.0, page, overlays);
+    });
+    // The same past the size up to which the page is kept apart (deep zooms): the page is
+    // painted again along the rows the dragged overlay reaches.
+    editor::OverlayFrame frameOnly(0);
+    frameOnly.update(size, 1.0, page, overlays);
+    const Figures dragFrameOnly = perFrame(runs, frames, [&](int f) {
+      const double step = f / 10 % 2 ? -1 : 1;
+      overlays[dragged].translate(QPointF(3 * step / size.width(), 2 * step / size.height()));
+      frameOnly.update(size, 1.0, page, overlays);
+    });
+    // The overlays alone over the whole image, in bands on several threads, and with one
+    // painter on one thread.
+    QImage canvas(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    const Figures banded = perFrame(runs, frames, [&](int) {
+      canvas.fill(Qt::white);
+      editor::paintOverlays(canvas, size, overlays);
+    });
+    const Figures onePainter = perFrame(runs, frames, [&](int) {
+      canvas.fill(Qt::white);
+      QPainter p(&canvas);
+      editor::paintOverlays(p, size, overlays);
+    });
+    std::printf("paint 200 overlays on a 900 x 1165 canvas, ms a frame (best / median of %d runs of %d frames; budget 8 ms):\n",
+                runs, frames);
+    std::printf("  repaint, nothing changed:           %6.2f / %6.2f\n", steady.best, steady.median);
+    std::printf("  one overlay dragged:                %6.2f / %6.2f\n", drag.best, drag.median);
+    std::printf("  one overlay dragged, page not kept: %6.2f / %6.2f  (as past %lld device pixels)\n",
+                dragFrameOnly.best, dragFrameOnly.median, static_cast<long long>(editor::OverlayFrame::kDefaultPagePixels));
+    std::printf("  first frame after a zoom step:      %6.2f / %6.2f  (page and overlays)\n", cold.best, cold.median);
+    std::printf("  every overlay, bands on threads:    %6.2f / %6.2f\n", banded.best, banded.median);
+    std::printf("  every overlay, one painter, thread: %6.2f / %6.2f\n", onePainter.best, onePainter.median);
   }
 
   // 2. Saving 10 edited pages of 100 beside mutool draw.
-  {
+  if (part.isEmpty() || part == "save") {
     const QByteArray doc = makeTextPdf(100);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hundred.pdf"));
@@ -163,7 +230,7 @@ int main(int argc, char** argv) {
   }
 
   // 3. The first page of a 1,000-page document on the editor's canvas.
-  {
+  if (part.isEmpty() || part == "open") {
     const QByteArray doc = makeTextPdf(1000);
     const double ms = bestMs(runs, [&] {
       EditorScreen screen(EditorArgs{ViewerArgs{QStringLiteral("thousand.pdf"), std::nullopt, doc}, EditorTool::select});

@@ -1,16 +1,17 @@
 // Times our document operations beside the peer command-line tools.
 //
-//   zarn_bench [--runs N] [--keep DIR] [--only WORD]
+//   zarn_bench [--runs N] [--keep DIR] [--only WORD] [--core N]
 //
 // Inputs are made here: a 200-page text document (also turned, thinned, reversed, doubled,
 // split and numbered, beside qpdf and mutool), a 50-page document of full-page
 // photographs, 20 small documents to merge, four of 1,110 pages, text documents of 1,000
 // and 1,600 pages, and flat page trees of 20,000 and 200,000 pages. Every measured run,
-// ours and the
-// peers', is its own process, timed by the wall clock from start to exit, with its
-// peak resident memory measured by /usr/bin/time; the best of N runs is reported. The
-// ratio compares whole processes; our operation's own time inside its process is shown
-// beside it (in the app the process is already running).
+// ours and the peers', is its own process, timed by the wall clock from start to exit,
+// with its peak resident memory measured by /usr/bin/time; ours and the peer take turns,
+// and the best of N runs of each is reported. The ratio compares whole processes; our
+// operation's own time inside its process is shown beside it (in the app the process is
+// already running). Rows marked "one core" run ours and the peer pinned to the same single
+// core (--core N picks it; the last core this bench may use otherwise).
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/pdf_tools/domain/page_images.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
@@ -32,16 +33,18 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QStringEncoder>
 #include <QThread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <cstdio>
 #include <vector>
@@ -249,19 +252,20 @@ int runTask(const QStringList& args) {
   }
   if (task == "pixels") {
     // The engine's share of rendering: every page drawn at scale 2 to the opaque RGB pixels
-    // that listed pages are encoded from, kept in memory only (the peer writes PNM to
-    // /dev/null).
+    // that listed pages, compress and compare encode or compare, on every core this process
+    // may use (one when pinned), and kept in memory only (the peer writes PNM to /dev/null).
     const PdfSource source{"in", readBytes(args.value(2))};
     const int drawn = wait(engine::engineWorker().run([source] {
       const engine::EngineDocument doc = openSource(source);
-      int count = 0;
+      QList<engine::EngineDocument::PageSize> sizes;
       for (int i = 0; i < doc.pageCount(); ++i) {
         const engine::EnginePage page = doc.page(i);
-        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2),
-                             engine::EngineDocument::PixelLayout::rgb)
-                      .isNull();
+        sizes.append({i, qRound(page.width * 2), qRound(page.height * 2)});
       }
-      return count;
+      std::atomic<int> count{0};
+      doc.renderPagesEach(sizes, engine::EngineDocument::PixelLayout::rgb,
+                          [&](int, QImage image) { count += !image.isNull(); });
+      return count.load();
     }));
     return drawn > 0 ? 0 : 1;
   }
@@ -271,17 +275,13 @@ int runTask(const QStringList& args) {
     return writeBytes(out, wait(mergePdfs(sources)).bytes) ? 0 : 1;
   }
   if (task == "text") {
+    // What the extract-text tool does: the text written to a file as the pages are read.
     const PdfSource source{"in", readBytes(args.value(2))};
-    const QString text = wait(readAllText(source));
-    // Written as UTF-8 a piece at a time, like the peer: no second copy of the whole text.
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    QStringEncoder toUtf8(QStringEncoder::Utf8);
-    constexpr qsizetype piece = 1 << 16;
-    for (qsizetype at = 0; at < text.size(); at += piece) {
-      const QByteArray bytes = toUtf8(QStringView(text).mid(at, piece));
-      if (file.write(bytes) != bytes.size()) return 1;
-    }
+    return wait(writeAllText(source, out)) > 0 ? 0 : 1;
+  }
+  if (task == "idle") {
+    // The process with the engine started and no work: what every measured run starts from.
+    engine::initPdfEngine();
     return 0;
   }
   if (task == "measure") {
@@ -348,9 +348,47 @@ struct Measure {
   bool ok = false;
 };
 
+// The core the rows of one core run on (-1: every core this bench may use).
+int g_core = -1;
+
+// The last core this process may run on.
+int lastAllowedCore() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+  for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu)
+    if (CPU_ISSET(cpu, &set)) return cpu;
+  return 0;
+}
+
+// While it lives, processes this thread starts run on `core` alone (they inherit the
+// thread's affinity; so do their children); -1 leaves them free.
+class PinnedChildren {
+public:
+  explicit PinnedChildren(int core) {
+    if (core < 0) return;
+    pinned_ = pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_) == 0;
+    if (!pinned_) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    pinned_ = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+  }
+  ~PinnedChildren() {
+    if (pinned_) pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+  }
+  PinnedChildren(const PinnedChildren&) = delete;
+  PinnedChildren& operator=(const PinnedChildren&) = delete;
+
+private:
+  cpu_set_t saved_{};
+  bool pinned_ = false;
+};
+
 // The peak memory comes from /usr/bin/time (a small parent), which writes the child's
-// maximum resident size in KiB to a file.
-Measure runOnce(const QStringList& measured) {
+// maximum resident size in KiB to a file. With a core given, the measured process runs
+// on it alone.
+Measure runOnce(const QStringList& measured, int core) {
   QTemporaryDir scratch;
   const QString peakFile = scratch.filePath("peak");
   const QString timeFile = scratch.filePath("time");
@@ -369,7 +407,12 @@ Measure runOnce(const QStringList& measured) {
   timer.start();
   pid_t pid = 0;
   Measure m;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+  int spawned = 0;
+  {
+    const PinnedChildren pin(core);
+    spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  }
+  if (spawned != 0) {
     posix_spawn_file_actions_destroy(&actions);
     return m;
   }
@@ -383,17 +426,17 @@ Measure runOnce(const QStringList& measured) {
   return m;
 }
 
-Measure best(const QStringList& command, int runs, const std::function<void()>& before) {
-  Measure result;
-  for (int i = 0; i < runs; ++i) {
-    if (before) before();
-    const Measure m = runOnce(command);
-    if (!m.ok) return m;
-    const double peak = std::max(result.peakMb, m.peakMb);
-    if (!result.ok || m.seconds < result.seconds) result = m;
-    result.peakMb = peak;
+// Keeps the fastest of the runs (with the highest peak of them all); a failed run fails the
+// whole.
+void keepBest(Measure& best, const Measure& m, bool first) {
+  if (!m.ok) {
+    best = m;
+    return;
   }
-  return result;
+  if (!first && !best.ok) return;
+  const double peak = std::max(best.peakMb, m.peakMb);
+  if (first || m.seconds < best.seconds) best = m;
+  best.peakMb = peak;
 }
 
 // The bytes of the files a run left in `path` (its outputs).
@@ -446,7 +489,9 @@ int main(int argc, char** argv) {
     if (args[i] == "--runs") runs = std::max(1, args.value(++i).toInt());
     if (args[i] == "--keep") keep = args.value(++i);
     if (args[i] == "--only") only = args.value(++i);
+    if (args[i] == "--core") g_core = args.value(++i).toInt();
   }
+  if (g_core < 0) g_core = lastAllowedCore();
   QTemporaryDir temp;
   const QString dir = keep.isEmpty() ? temp.path() : keep;
   QDir().mkpath(dir);
@@ -489,19 +534,24 @@ int main(int argc, char** argv) {
     QStringList ours;
     QString peerName;
     QStringList peer;
+    bool oneCore = false;  // ours and the peer pinned to g_core
   };
   const QList<Row> rows = {
       {"render 200 text pages, scale 2, PNG", {self, "--child", "render", out, text200}, "mutool draw",
        {"mutool", "draw", "-q", "-r", "144", "-o", out + "/%d.png", text200}},
-      {"draw 200 text pages, scale 2, pixels only", {self, "--child", "pixels", out, text200},
-       "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", text200}},
-      {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
-       "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", images50}},
+      {"draw 200 text pages, scale 2, pixels only, one core", {self, "--child", "pixels", out, text200},
+       "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", text200},
+       true},
+      {"draw 50 photo pages, scale 2, pixels only, one core", {self, "--child", "pixels", out, images50},
+       "mutool draw -F pnm to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "pnm", "-o", "/dev/null", images50},
+       true},
       // mutool draws PNM in grey (one byte a pixel, P5); PPM is drawn in RGB like ours.
-      {"draw 200 text pages, scale 2, pixels only", {self, "--child", "pixels", out, text200},
-       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", text200}},
-      {"draw 50 photo pages, scale 2, pixels only", {self, "--child", "pixels", out, images50},
-       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", images50}},
+      {"draw 200 text pages, scale 2, pixels only, one core", {self, "--child", "pixels", out, text200},
+       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", text200},
+       true},
+      {"draw 50 photo pages, scale 2, pixels only, one core", {self, "--child", "pixels", out, images50},
+       "mutool draw -F ppm (RGB) to /dev/null", {"mutool", "draw", "-q", "-r", "144", "-F", "ppm", "-o", "/dev/null", images50},
+       true},
       {"render 200 text pages, scale 2, PNG", {self, "--child", "render", out, text200}, "pdftoppm",
        {"pdftoppm", "-r", "144", "-png", text200, out + "/p"}},
       {"render 50 photo pages, scale 2, PNG", {self, "--child", "render", out, images50}, "mutool draw",
@@ -549,16 +599,29 @@ int main(int argc, char** argv) {
        "qpdf --show-npages", {"qpdf", "--show-npages", flat200k}},
   };
 
+  // What each of our runs starts from: the process with its libraries loaded and the engine
+  // started, doing nothing.
+  Measure idle;
+  for (int i = 0; i < runs; ++i) keepBest(idle, runOnce({self, "--child", "idle", out, out}, -1), i == 0);
+  std::printf("Our process with no work: %.0f MB peak.\n\n", idle.peakMb);
   std::printf("| task | ours (s) | ours, operation only (s) | peer | peer (s) | ours/peer | ours peak MB | peer peak MB | "
               "ours output MB | peer output MB |\n");
   std::printf("|---|---:|---:|---|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& row : rows) {
     if (!only.isEmpty() && !row.task.contains(only)) continue;
-    auto fresh = [&] { cleanDir(out); };
-    const Measure ours = best(row.ours, runs, fresh);
-    const double oursOut = dirMegabytes(out);
-    const Measure peer = best(row.peer, runs, fresh);
-    const double peerOut = dirMegabytes(out);
+    const auto fresh = [&] { cleanDir(out); };
+    const int core = row.oneCore ? g_core : -1;
+    // Ours and the peer take turns, so a change in the machine's load touches both alike.
+    Measure ours, peer;
+    double oursOut = 0, peerOut = 0;
+    for (int i = 0; i < runs && (i == 0 || (ours.ok && peer.ok)); ++i) {
+      fresh();
+      keepBest(ours, runOnce(row.ours, core), i == 0);
+      oursOut = dirMegabytes(out);
+      fresh();
+      keepBest(peer, runOnce(row.peer, core), i == 0);
+      peerOut = dirMegabytes(out);
+    }
     if (!ours.ok || !peer.ok) {
       std::printf("| %s | %s | - | %s | %s | - | - | - |\n", qPrintable(row.task), ours.ok ? "ok" : "FAILED",
                   qPrintable(row.peerName), peer.ok ? "ok" : "FAILED");

@@ -1,6 +1,7 @@
 // The overlay model and the editor's state without views: bounds, painting, history,
 // gestures, edits of existing text and the pure rules around them.
 #include "features/editor/domain/editor_state.h"
+#include "features/editor/domain/overlay_frame.h"
 #include "features/editor/domain/overlays.h"
 #include "features/editor/domain/picture_decoding.h"
 #include "features/editor/domain/signature_drawing.h"
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+
+#include <functional>
 
 namespace zarn::editor {
 namespace {
@@ -189,6 +192,117 @@ TEST(OverlayModel, PaintingAnImageInBandsGivesThePixelsOfOnePainter) {
       for (int x = 0; x < one.width(); ++x) differing += one.pixel(x, y) != banded.pixel(x, y);
     EXPECT_EQ(differing, 0);
     EXPECT_GT(nonWhite(banded), r.pixels.width() * r.pixels.height() / 10);
+  }
+}
+
+// The canvas's kept frame after each edit of a table, beside the page and the overlays
+// painted afresh by one painter. Each edit is also checked to have been painted again in
+// part only (so the kept pixels are what is compared) and to show.
+TEST(OverlayModel, AKeptFrameRepaintsEachEditAndGivesThePixelsOfAFreshOne) {
+  QImage page(700, 900, QImage::Format_ARGB32_Premultiplied);
+  page.fill(QColor(250, 248, 240));
+  {
+    QPainter p(&page);
+    for (int y = 40; y < 880; y += 23) p.fillRect(60, y, 560 - (y * 7) % 200, 9, QColor(60, 60, 70));
+  }
+  const auto find = [](QList<PageOverlay>& list, OverlayKind kind, int nth) -> PageOverlay& {
+    for (PageOverlay& o : list)
+      if (o.kind == kind && nth-- == 0) return o;
+    ADD_FAILURE() << "no such overlay";
+    return list.first();
+  };
+  const struct {
+    const char* what;
+    std::function<void(QList<PageOverlay>&)> edit;
+  } edits[] = {
+      {"a note dragged a few pixels", [&](auto& l) { find(l, OverlayKind::note, 20).translate({0.006, 0.004}); }},
+      {"a stamp moved by a third of a pixel", [&](auto& l) { find(l, OverlayKind::stamp, 30).translate({0.0006, 0}); }},
+      {"a text given new words", [&](auto& l) { find(l, OverlayKind::text, 12).text = QStringLiteral("Hello Zarn"); }},
+      {"a text made larger", [&](auto& l) { find(l, OverlayKind::text, 13).fontSize *= 1.6; }},
+      {"a text made bold", [&](auto& l) { find(l, OverlayKind::text, 14).bold = true; }},
+      {"a rectangle recoloured", [&](auto& l) { find(l, OverlayKind::rect, 40).color = 0xFF10A040u; }},
+      {"an ellipse filled or emptied", [&](auto& l) {
+         PageOverlay& o = find(l, OverlayKind::ellipse, 7);
+         o.filled = !o.filled;
+       }},
+      {"an ink stroke thickened", [&](auto& l) { find(l, OverlayKind::ink, 9).strokeWidth = 0.012; }},
+      {"an arrow's head moved", [&](auto& l) { find(l, OverlayKind::arrow, 3).points.last() += QPointF(0.03, 0.02); }},
+      {"a highlight widened", [&](auto& l) { find(l, OverlayKind::highlight, 22).rect.right += 0.05; }},
+      {"a picture replaced", [&](auto& l) {
+         QImage other(40, 30, QImage::Format_ARGB32);
+         other.fill(QColor(200, 40, 40));
+         find(l, OverlayKind::image, 5).image = other;
+       }},
+      {"a redaction removed", [&](auto& l) {
+         const qint64 id = find(l, OverlayKind::redact, 18).id;
+         l.removeIf([id](const PageOverlay& o) { return o.id == id; });
+       }},
+      {"an ink stroke added on top", [&](auto& l) {
+         PageOverlay ink = points(OverlayKind::ink, {{0.3, 0.5}, {0.35, 0.53}, {0.4, 0.49}});
+         ink.strokeWidth = 0.008;
+         ink.color = 0xA00000FFu;
+         l.append(ink);
+       }},
+      {"a line added under the others", [&](auto& l) {
+         PageOverlay line = points(OverlayKind::line, {{0.05, 0.2}, {0.3, 0.22}});
+         line.color = 0xFFFF8000u;
+         l.prepend(line);
+       }},
+  };
+  // The pixels of the frame that differ from the page and overlays painted afresh.
+  const auto differingFromFresh = [](const QImage& shown, QSizeF size, const QImage& under,
+                                     const QList<PageOverlay>& list) {
+    QImage fresh(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.setDevicePixelRatio(shown.devicePixelRatio());
+    fresh.fill(Qt::white);
+    {
+      QPainter p(&fresh);
+      p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+      p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+      p.drawImage(QRectF(QPointF(0, 0), size), under);
+      paintOverlays(p, size, list);
+    }
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+      for (int x = 0; x < fresh.width(); ++x) differing += fresh.pixel(x, y) != shown.pixel(x, y);
+    return differing;
+  };
+  // With the page kept apart (as at usual zooms) and without (as at deep ones).
+  for (const auto& [ratio, pagePixels] : {std::pair{1.0, OverlayFrame::kDefaultPagePixels}, {1.25, OverlayFrame::kDefaultPagePixels},
+                                          {1.0, qint64(0)}, {1.25, qint64(0)}}) {
+    SCOPED_TRACE("at " + std::to_string(ratio) + (pagePixels ? ", page kept" : ", frame only"));
+    QSizeF size(600, 777);
+    QList<PageOverlay> list = everyKindDownThePage();
+    OverlayFrame frame(pagePixels);
+    frame.update(size, ratio, page, list);
+    EXPECT_EQ(differingFromFresh(frame.image(), size, page, list), 0);
+    for (const auto& e : edits) {
+      SCOPED_TRACE(e.what);
+      const QImage before = frame.image().copy();
+      e.edit(list);
+      frame.update(size, ratio, page, list);
+      EXPECT_EQ(differingFromFresh(frame.image(), size, page, list), 0);
+      int changed = 0;
+      for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != frame.image().pixel(x, y);
+      EXPECT_GT(changed, 0);
+      EXPECT_FALSE(frame.lastRepainted().isEmpty());
+      EXPECT_NE(frame.lastRepainted(), QRegion(frame.image().rect()));
+    }
+    // Nothing changed: nothing painted; another page or a zoom step: painted whole.
+    frame.update(size, ratio, page, list);
+    EXPECT_TRUE(frame.lastRepainted().isEmpty());
+    QImage otherPage = page.copy();
+    otherPage.fill(Qt::white);
+    frame.update(size, ratio, otherPage, list);
+    EXPECT_EQ(frame.lastRepainted(), QRegion(frame.image().rect()));
+    EXPECT_EQ(differingFromFresh(frame.image(), size, otherPage, list), 0);
+    size *= 1.1;
+    frame.update(size, ratio, otherPage, list);
+    EXPECT_EQ(frame.lastRepainted(), QRegion(frame.image().rect()));
+    EXPECT_EQ(differingFromFresh(frame.image(), size, otherPage, list), 0);
+    frame.update(size, ratio, QImage(), list);
+    EXPECT_EQ(differingFromFresh(frame.image(), size, QImage(), list), 0);
   }
 }
 

@@ -305,22 +305,31 @@ TEST_F(EditorScreenTest, TheCanvasShowsThePageAndItsOverlaysAsOnePainterDrawsThe
   screen->state().selectedId.reset();
   EditorCanvas* canvas = screen->canvas();
   ASSERT_FALSE(canvas->pageImage().isNull());
-  const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-
-  const QSizeF size(canvas->size());
-  QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
-  expected.setDevicePixelRatio(shown.devicePixelRatio());
-  {
-    QPainter p(&expected);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    p.drawImage(QRectF(QPointF(0, 0), size), canvas->pageImage());
-    editor::paintOverlays(p, size, screen->state().itemsOf(screen->state().page));
-  }
-  int differing = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != expected.pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  const auto differing = [&] {
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSizeF size(canvas->size());
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.setDevicePixelRatio(shown.devicePixelRatio());
+    {
+      QPainter p(&expected);
+      p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+      p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+      p.drawImage(QRectF(QPointF(0, 0), size), canvas->pageImage());
+      editor::paintOverlays(p, size, screen->state().itemsOf(screen->state().page));
+    }
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) != expected.pixel(x, y);
+    return n;
+  };
+  EXPECT_EQ(differing(), 0);
+  // The canvas keeps its frame between paints: edits since the last one show.
+  QList<editor::PageOverlay>& items = screen->state().items();
+  items[3].translate({0.02, 0.01});
+  items[8].color = 0xFF00A0A0u;
+  items[10].text = QStringLiteral("Changed");
+  items.removeAt(5);
+  EXPECT_EQ(differing(), 0);
 }
 
 TEST_F(EditorScreenTest, BadDocumentsShowWhyInPlaceOfTheCanvas) {

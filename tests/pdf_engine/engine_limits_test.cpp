@@ -131,6 +131,38 @@ TEST(EngineLimits, APatternOfCountlessCellsEndsItsPageWithinTheBudget) {
   EXPECT_EQ(onWorker([] { return 7; }), 7);
 }
 
+TEST(EngineLimits, AShortRunIsStoppedAtItsOwnBudgetWhileALongerOneIsInProgress) {
+  // The watch sleeps until the earliest deadline it knows; a run that starts later with a
+  // nearer deadline must still be stopped on time, and the longer one keeps going.
+  std::atomic<bool> longStarted{false};
+  std::atomic<bool> finish{false};
+  std::atomic<bool> longTimedOut{true};
+  std::thread longSide;
+  {
+    const RunBudget budget(std::chrono::minutes(10));
+    longSide = std::thread([&] {
+      PageRun run(nullptr);
+      longStarted = true;
+      while (!finish) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      longTimedOut = run.timedOut() || run.aborted();
+    });
+    while (!longStarted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  bool stopped = false;
+  {
+    const RunBudget budget(std::chrono::milliseconds(100));
+    PageRun run(nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (!(stopped = run.timedOut() && run.aborted()) && waited.elapsed() < 20000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  finish = true;
+  longSide.join();
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(longTimedOut);
+}
+
 TEST(EngineLimits, InterruptingADocumentStopsTheRunInProgressAndTheOnesAfter) {
   initPdfEngine();
   const QByteArray pdf = zarn::test::makeFormFanOutPdf();

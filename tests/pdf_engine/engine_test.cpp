@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <utility>
 
@@ -436,6 +438,48 @@ TEST(EngineText, ManyPagesAtOnceMatchPageByPageInTheOrderAsked) {
   EXPECT_TRUE(onWorker([pdf] { return EngineDocument::openBytes(pdf).texts({}); }).isEmpty());
 }
 
+TEST(EngineText, PagesReadPastASlowPageStayFewAndAFailingSinkEndsTheCall) {
+  const QByteArray pdf = zarn::test::makeNumberedPdf(120);
+  QList<int> all;
+  for (int i = 0; i < 120; ++i) all.append(i);
+  // The first page is held in the sink until 40 later pages were handed over or half a
+  // second has passed: the other thread may only read a few pages past it meanwhile.
+  const int handedFirst = onWorker([pdf, all] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    std::mutex lock;
+    std::condition_variable more;
+    int later = 0;
+    int laterAtFirst = -1;
+    doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, EnginePageText) {
+      std::unique_lock guard(lock);
+      if (position == 0) {
+        more.wait_for(guard, std::chrono::milliseconds(500), [&] { return later >= 40; });
+        laterAtFirst = later;
+      } else {
+        ++later;
+        more.notify_all();
+      }
+    });
+    return laterAtFirst;
+  });
+  EXPECT_GE(handedFirst, 0);
+  EXPECT_LE(handedFirst, 16);
+
+  // A sink that throws ends the call with its exception, also while a thread waits for
+  // its turn.
+  for (int failing : {0, 1, 60, 119}) {
+    SCOPED_TRACE(failing);
+    EXPECT_THROW(onWorker([pdf, all, failing] {
+                   const EngineDocument doc = EngineDocument::openBytes(pdf);
+                   doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, EnginePageText) {
+                     if (position == failing) throw FormatError(QStringLiteral("sink gone"));
+                   });
+                   return 0;
+                 }),
+                 FormatError);
+  }
+}
+
 TEST(EngineRender, TheOpaqueLayoutDrawsThePixelsOfTheAlphaOneWithoutAlpha) {
   FixturePage first = textPage({"Opaque pixels", "Second line"});
   first.redBox = true;
@@ -467,6 +511,37 @@ TEST(EngineRender, TheOpaqueLayoutDrawsThePixelsOfTheAlphaOneWithoutAlpha) {
   }
   EXPECT_EQ(rgb[0].pixelColor(75, 321), QColor(255, 0, 0));  // the red box
   EXPECT_EQ(rgb[0].pixelColor(5, 5), QColor(255, 255, 255));
+}
+
+// Pages of a job are drawn in helper contexts of their own; they must come out exactly as
+// the worker's context draws each page alone, pictures, transparency and vector art too.
+TEST(EngineRender, PagesOfTextArtAndPicturesDrawnTogetherMatchEachDrawnAlone) {
+  const QByteArray pdf = zarn::test::makeArtPdf(5);
+  using Layout = EngineDocument::PixelLayout;
+  for (const Layout layout : {Layout::rgb, Layout::bgra}) {
+    for (int maxThreads : {1, 3}) {
+      const auto [together, alone] = onWorker([pdf, layout, maxThreads] {
+        const EngineDocument doc = EngineDocument::openBytes(pdf);
+        // Every page at scale 2, and two again at other sizes.
+        QList<EngineDocument::PageSize> sizes;
+        for (int i = 0; i < doc.pageCount(); ++i) sizes.append({i, 600, 800});
+        sizes << EngineDocument::PageSize{3, 330, 440} << EngineDocument::PageSize{0, 451, 601};
+        QList<QImage> drawn(sizes.size());
+        doc.renderPagesEach(
+            sizes, layout, [&](int position, QImage image) { drawn[position] = std::move(image); }, maxThreads);
+        QList<QImage> single;
+        for (const auto& s : sizes) single.append(doc.render(s.index, s.width, s.height, layout));
+        return std::pair{drawn, single};
+      });
+      for (qsizetype i = 0; i < alone.size(); ++i) {
+        ASSERT_FALSE(alone[i].isNull()) << i;
+        EXPECT_EQ(together[i], alone[i]) << "layout " << int(layout) << ", " << maxThreads << " threads, entry " << i;
+      }
+      // Not blank: the triangle and the right half of the page's own picture, at scale 2.
+      EXPECT_EQ(alone[0].pixelColor(140, 800 - 500), QColor(25, 127, 229));
+      EXPECT_EQ(alone[2].pixelColor(2 * 250, 800 - 2 * 100), QColor(0, 0, 255));
+    }
+  }
 }
 
 TEST(EngineRender, PagesDrawnOnEveryCoreReachTheSinkOnceEachAtTheirPlace) {

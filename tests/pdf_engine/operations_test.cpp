@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <mutex>
 
 #include "support/test_support.h"
 
@@ -189,6 +193,114 @@ TEST_F(Operations, ReadsCountsSizesAndText) {
   EXPECT_EQ(await(readAllText(src(blank), [&](int d, int t) { progress.append({d, t}); })), QString());
   EXPECT_EQ(progress, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
   EXPECT_EQ(await(readAllText(src(blank))), QString());  // no callback at all
+}
+
+// A long document whose first page takes far longer to read than the others, so later
+// pages are read before it; with pages without text, letters beyond ASCII and a character
+// outside the BMP.
+QByteArray unevenPdf() {
+  QList<FixturePage> pages;
+  QStringList slow;
+  for (int i = 1; i <= 1500; ++i) slow << QStringLiteral("Line %1 of the slow first page").arg(i);
+  pages << page(slow, 612, 24200);
+  for (int p = 2; p <= 120; ++p)
+    pages << (p % 17 == 0 ? page({}) : page({QStringLiteral("Page %1: ñandú, café").arg(p)}));
+  FixturePage last = page({QStringLiteral("Last")});
+  last.smiley = true;
+  pages << last;
+  return zarn::test::makePdf(pages);
+}
+
+QStringList filesIn(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+TEST_F(Operations, WrittenTextIsTheReadTextInUtf8PageByPageInOrder) {
+  const QByteArray pdf = unevenPdf();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("all.txt");
+  QList<std::pair<int, int>> progress;
+  const qint64 written = await(writeAllText(src(pdf), path, [&](int d, int t) { progress.append({d, t}); }));
+  const QString text = await(readAllText(src(pdf)));
+  const QByteArray bytes = zarn::test::readFile(path);
+  EXPECT_EQ(written, bytes.size());
+  EXPECT_EQ(bytes, text.toUtf8());
+  EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+  ASSERT_EQ(progress.size(), 121);
+  for (int i = 0; i < 121; ++i) EXPECT_EQ(progress[i], std::make_pair(i + 1, 121));
+  // Every page in its place, one empty line between pages, none for pages without text.
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Line 1 of the slow first page\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Line 1500 of the slow first page\n\nPage 2: ñandú, café\n\nPage 3:")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Page 16: ñandú, café\n\nPage 18: ñandú, café")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Page 120: ñandú, café\n\nLast")));
+  EXPECT_TRUE(text.endsWith(QString::fromUcs4(U"\U0001F600")));
+  qsizetype at = 0;
+  for (int p = 2; p <= 120; ++p) {
+    if (p % 17 == 0) continue;
+    const qsizetype found = text.indexOf(QStringLiteral("Page %1:").arg(p), at);
+    ASSERT_GT(found, at) << p;
+    at = found;
+  }
+  EXPECT_EQ(filesIn(dir.path()), QStringList{"all.txt"});
+
+  // The texts page by page, as read, in page order, from the same reading.
+  progress.clear();
+  const QStringList each = await(readPageTexts(src(pdf), [&](int d, int t) { progress.append({d, t}); }));
+  ASSERT_EQ(each.size(), 121);
+  QStringList joined;
+  for (const QString& pageText : each)
+    if (!pageText.trimmed().isEmpty()) joined << pageText.trimmed();
+  EXPECT_EQ(joined.join(QStringLiteral("\n\n")), text);
+  EXPECT_EQ(each[16], QString());
+  ASSERT_EQ(progress.size(), 121);
+  for (int i = 0; i < 121; ++i) EXPECT_EQ(progress[i], std::make_pair(i + 1, 121));
+
+  // No text at all: an empty file and 0.
+  const QByteArray blank = zarn::test::makePdf({page({}), page({})});
+  EXPECT_EQ(await(writeAllText(src(blank), path)), 0);
+  EXPECT_EQ(zarn::test::readFile(path), QByteArray());
+  // An unreadable document fails as the other operations do and writes nothing.
+  expectToolFailure(writeAllText(src("not a pdf", "bad.pdf"), dir.filePath("bad.txt")), PdfToolFailure::unreadable,
+                    "bad.pdf");
+  EXPECT_EQ(filesIn(dir.path()), QStringList{"all.txt"});
+}
+
+TEST_F(Operations, ACancelledOrFailedTextWriteLeavesNoFileBehind) {
+  const QByteArray pdf = makeNumberedPdf(200);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("kept.txt");
+  ASSERT_TRUE(zarn::test::writeFile(dir, "kept.txt", "what was there").size() > 0);
+
+  // Cancelled before its job starts: the worker is held until the cancel has been made.
+  std::mutex hold;
+  hold.lock();
+  engine::engineWorker().post([&hold] { std::lock_guard wait(hold); });
+  QFuture<qint64> writing = writeAllText(src(pdf), path);
+  writing.cancel();
+  hold.unlock();
+  zarn::test::spinUntil([&] { return writing.isFinished(); });
+  EXPECT_TRUE(writing.isCanceled());
+  EXPECT_EQ(writing.resultCount(), 0);
+  EXPECT_EQ(zarn::test::readFile(path), QByteArray("what was there"));
+
+  // Cancelled part way, from the first page's progress.
+  QFuture<qint64> partWay;
+  bool cancelled = false;
+  partWay = writeAllText(src(pdf), path, [&](int, int) {
+    if (!cancelled) partWay.cancel();
+    cancelled = true;
+  });
+  zarn::test::spinUntil([&] { return partWay.isFinished(); });
+  if (partWay.resultCount() == 0) {
+    EXPECT_TRUE(partWay.isCanceled());
+    EXPECT_EQ(zarn::test::readFile(path), QByteArray("what was there"));
+  }  // else every page was written before the progress reached this thread
+
+  // A file that cannot be written fails the call.
+  QFuture<qint64> failing = writeAllText(src(pdf), dir.filePath("missing/folder/text.txt"));
+  EXPECT_THROW(await(failing), ZarnError);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+  if (partWay.resultCount() == 0) EXPECT_EQ(filesIn(dir.path()), QStringList{"kept.txt"});
 }
 
 TEST_F(Operations, MergeKeepsEveryPageInOrderAndNamesTheFirstFailure) {

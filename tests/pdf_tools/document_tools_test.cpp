@@ -7,8 +7,11 @@
 #include "support/test_support.h"
 #include "tool_test_util.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 
 namespace zarn {
 namespace {
@@ -103,10 +106,25 @@ TEST(ExtractText, TheTextOfEveryPageGoesToATextFile) {
                                         test::ToolPage{{QStringLiteral("Third page")}}});
   auto* screen = openWith<ExtractTextScreen>(h, QStringLiteral("/extract-text"), QStringLiteral("report.final.pdf"), pdf);
   ASSERT_NE(screen, nullptr);
+  // The text is written to a scratch file on its way to the saved one; none stays behind.
+  QTemporaryDir scratch;
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+  const auto scratchFiles = [&] { return QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden); };
   const QByteArray out = runAndRead(h, screen, QStringLiteral("report.txt"));
   EXPECT_EQ(h.dialogs.lastSuggestedName, QStringLiteral("report.final.txt"));
   EXPECT_EQ(out, QByteArray("First page\n\nThird page"));
   EXPECT_EQ(h.savedMessage().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Done. File saved."));
+  EXPECT_TRUE(test::waitFor([&] { return scratchFiles().isEmpty(); })) << scratchFiles().join(u' ').toStdString();
+  h.clearOverlays();
+
+  // A save that fails names the file, never "File saved.".
+  h.dialogs.savePath = h.dir.filePath(QStringLiteral("missing/folder/report.final.txt"));
+  screen->actionPanel()->button()->click();
+  ASSERT_TRUE(h.waitIdle(screen));
+  EXPECT_TRUE(h.savedMessage().isEmpty());
+  EXPECT_EQ(h.snackText(), QStringLiteral("\"report.final.txt\" could not be saved. Check the folder and try again."));
+  EXPECT_TRUE(test::waitFor([&] { return scratchFiles().isEmpty(); }));
   h.clearOverlays();
 
   // A scan without a text layer: the message and no save dialog.
@@ -117,6 +135,11 @@ TEST(ExtractText, TheTextOfEveryPageGoesToATextFile) {
   ASSERT_TRUE(h.waitIdle(screen));
   EXPECT_EQ(h.snackText(), QStringLiteral("This PDF has no selectable text. Try the OCR tool."));
   EXPECT_EQ(h.dialogs.saveCalls, saves);
+  EXPECT_TRUE(test::waitFor([&] { return scratchFiles().isEmpty(); }));
+  if (tmpdir.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", tmpdir);
 }
 
 TEST(Flatten, EveryPageBecomesOnePicture) {

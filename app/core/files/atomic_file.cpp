@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace zarn::files {
 namespace {
 
@@ -63,69 +65,112 @@ void syncFolder(const QByteArray& folder) {
 
 }  // namespace
 
-namespace {
-
-std::optional<QString> putInPlace(const QString& path, const QByteArray& bytes,
-                                  std::optional<unsigned> mode, bool* taken) {
+StagedFile::StagedFile(const QString& path, std::optional<unsigned> mode) {
   const QFileInfo info(path);
-  const QString folder = info.absolutePath();
+  folder_ = QFile::encodeName(info.absolutePath());
   const QString name = info.fileName();
-  if (name.isEmpty()) return reason(EISDIR);
-  const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+  if (name.isEmpty()) {
+    failure_ = reason(EISDIR);
+    return;
+  }
+  target_ = QFile::encodeName(info.absoluteFilePath());
 
   // The permissions to give: asked for, else those of the regular file being replaced.
   unsigned createMode = mode.value_or(0666);
   bool fixMode = mode.has_value();
   struct stat existing {};
-  if (!mode && ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (!mode && ::lstat(target_.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     createMode = existing.st_mode & 07777;
     fixMode = true;
   }
-
   int error = 0;
-  QByteArray tmp;
-  const int fd = openTemporary(folder, name, createMode & 0777, &tmp, &error);
-  if (fd < 0) return reason(error);
-  auto abandon = [&](int why) -> std::optional<QString> {
-    ::close(fd);
-    ::unlink(tmp.constData());
-    return reason(why);
-  };
+  fd_ = openTemporary(info.absolutePath(), name, createMode & 0777, &tmp_, &error);
+  if (fd_ < 0) {
+    failure_ = reason(error);
+    return;
+  }
   // The umask narrowed the mode given at creation; set exactly what was asked for.
-  if (fixMode && ::fchmod(fd, mode_t(createMode)) != 0) return abandon(errno);
-  if (!writeAll(fd, bytes.constData(), bytes.size(), &error)) return abandon(error);
+  if (fixMode && ::fchmod(fd_, mode_t(createMode)) != 0) abandon(errno);
+}
+
+StagedFile::~StagedFile() {
+  if (fd_ >= 0) abandon(0);
+}
+
+void StagedFile::abandon(int why) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlink(tmp_.constData());
+    fd_ = -1;
+  }
+  if (why != 0 && !failure_) failure_ = reason(why);
+}
+
+bool StagedFile::write(const char* data, qint64 size) {
+  if (fd_ < 0) return false;
+  int error = 0;
+  if (!writeAll(fd_, data, size, &error)) {
+    abandon(error);
+    return false;
+  }
+  written_ += size;
+  return true;
+}
+
+std::optional<QString> StagedFile::commit(bool* taken) {
+  if (fd_ < 0) return failure_.value_or(reason(EBADF));
   // Every byte must be on the disk before the old content goes.
-  if (::fsync(fd) != 0) return abandon(errno);
+  if (::fsync(fd_) != 0) {
+    abandon(errno);
+    return failure_;
+  }
   struct stat written {};
-  if (::fstat(fd, &written) != 0) return abandon(errno);
-  if (written.st_size != bytes.size()) return abandon(EIO);
+  if (::fstat(fd_, &written) != 0) {
+    abandon(errno);
+    return failure_;
+  }
+  if (written.st_size != written_) {
+    abandon(EIO);
+    return failure_;
+  }
+  const int fd = fd_;
+  fd_ = -1;
   if (::close(fd) != 0) {
     const int why = errno;
-    ::unlink(tmp.constData());
-    return reason(why);
+    ::unlink(tmp_.constData());
+    return failure_ = reason(why);
   }
   int moved = 0;
   if (!taken) {
-    moved = ::rename(tmp.constData(), target.constData());
+    moved = ::rename(tmp_.constData(), target_.constData());
   } else {
-    moved = ::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
+    moved = ::renameat2(AT_FDCWD, tmp_.constData(), AT_FDCWD, target_.constData(), RENAME_NOREPLACE);
     if (moved != 0 && errno == EINVAL) {
       // A file system without the exclusive rename: a hard link is just as exclusive.
-      moved = ::link(tmp.constData(), target.constData());
-      if (moved == 0) ::unlink(tmp.constData());
+      moved = ::link(tmp_.constData(), target_.constData());
+      if (moved == 0) ::unlink(tmp_.constData());
     }
   }
   if (moved != 0) {
     const int why = errno;
-    ::unlink(tmp.constData());
+    ::unlink(tmp_.constData());
     if (taken && why == EEXIST) {
       *taken = true;
       return std::nullopt;
     }
-    return reason(why);
+    return failure_ = reason(why);
   }
-  syncFolder(QFile::encodeName(folder));
+  syncFolder(folder_);
   return std::nullopt;
+}
+
+namespace {
+
+std::optional<QString> putInPlace(const QString& path, const QByteArray& bytes,
+                                  std::optional<unsigned> mode, bool* taken) {
+  StagedFile file(path, mode);
+  file.write(bytes.constData(), bytes.size());
+  return file.commit(taken);
 }
 
 }  // namespace
@@ -138,6 +183,25 @@ std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes,
 std::optional<QString> createFile(const QString& path, const QByteArray& bytes, bool* taken) {
   *taken = false;
   return putInPlace(path, bytes, std::nullopt, taken);
+}
+
+std::optional<QString> replaceFileFrom(const QString& path, const QString& source) {
+  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return reason(errno);
+  StagedFile file(path);
+  std::vector<char> buffer(std::size_t(1) << 16);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int why = errno;
+      ::close(in);
+      return reason(why);
+    }
+    if (n == 0 || !file.write(buffer.data(), n)) break;
+  }
+  ::close(in);
+  return file.commit();
 }
 
 bool ensurePrivateFolder(const QString& path) {

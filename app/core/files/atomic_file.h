@@ -28,6 +28,39 @@ std::optional<QString> replaceFile(const QString& path, const QByteArray& bytes,
 // *taken set.
 std::optional<QString> createFile(const QString& path, const QByteArray& bytes, bool* taken);
 
+// Replaces the file at path with a copy of the file at source, the way replaceFile writes
+// bytes (the mode is that of the file being replaced, else the usual one).
+std::optional<QString> replaceFileFrom(const QString& path, const QString& source);
+
+// A new content for the file at path written a piece at a time, the way replaceFile
+// writes: into a fresh temporary file beside it, put in place by commit() once every
+// piece was written and synced. Until then, and whenever a write or the commit fails,
+// the file at path stays as it was; an uncommitted file is removed when the StagedFile
+// goes. `mode` as in replaceFile.
+class StagedFile {
+public:
+  explicit StagedFile(const QString& path, std::optional<unsigned> mode = std::nullopt);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // False once anything failed (from then on nothing is written); failure() tells why.
+  bool write(const char* data, qint64 size);
+  const std::optional<QString>& failure() const { return failure_; }
+  // Puts the file in place: nothing on success, else the reason. With `taken`, only into
+  // a free name, as createFile does.
+  std::optional<QString> commit(bool* taken = nullptr);
+
+private:
+  void abandon(int error);
+  QByteArray folder_;
+  QByteArray target_;
+  QByteArray tmp_;
+  int fd_ = -1;
+  qint64 written_ = 0;
+  std::optional<QString> failure_;
+};
+
 // Makes path (one level below an existing folder) a folder only this user can enter:
 // created with mode 0700, or an existing real folder of this user's, narrowed to 0700. False
 // when something else stands there: a link, a file, or a folder of another user.

@@ -17,6 +17,8 @@
 #include <QFuture>
 #include <QPromise>
 
+#include <functional>
+
 namespace zarn {
 namespace {
 
@@ -57,7 +59,30 @@ SaveOutcome writeAllInto(const QString& folder, const QList<NamedBytes>& files) 
   return SaveOutcome{written, folderName};
 }
 
+// Asks where to save one file, proposing its name, and writes it there. The writing runs
+// on a pool thread; its outcome is handed back to the UI thread, where the screens
+// continue it.
+QFuture<SaveOutcome> saveOneFile(const QString& name, std::function<void(const QString& location)> write) {
+  return onUi(uiContext(), platform::fileDialogs()
+                               .askSavePath(singleComponentName(name))
+                               .then(QtFuture::Launch::Async,
+                                     [write = std::move(write)](std::optional<QString> location) {
+                                       if (!location || location->isEmpty()) return kNothingSaved;
+                                       write(*location);
+                                       return SaveOutcome{1, folderOfLocation(location)};
+                                     }));
+}
+
 }  // namespace
+
+QFuture<SaveOutcome> saveWrittenFile(const QString& name, const QString& writtenPath) {
+  return saveOneFile(name, [writtenPath](const QString& location) {
+    if (const std::optional<QString> why = files::replaceFileFrom(location, writtenPath)) {
+      const QString saved = QFileInfo(location).fileName();
+      throw SaveFailure(QStringLiteral("Could not write %1: %2").arg(saved, *why), kNothingSaved, saved);
+    }
+  });
+}
 
 QString singleComponentName(const QString& name) {
   QString cleaned = name;
@@ -110,17 +135,9 @@ QFuture<SaveOutcome> saveFiles(const QList<NamedBytes>& files, const QString& zi
   (void)zipName;
   if (files.isEmpty()) return QtFuture::makeReadyFuture(kNothingSaved);
 
-  // The writing runs on a pool thread; its outcome is handed back to the UI thread, where
-  // the screens continue it.
   if (files.size() == 1) {
     const NamedBytes file = files.first();
-    return onUi(uiContext(), platform::fileDialogs()
-                                 .askSavePath(singleComponentName(file.name))
-                                 .then(QtFuture::Launch::Async, [file](std::optional<QString> location) {
-                                   if (!location || location->isEmpty()) return kNothingSaved;
-                                   writeFileAtomically(*location, file.bytes);
-                                   return SaveOutcome{1, folderOfLocation(location)};
-                                 }));
+    return saveOneFile(file.name, [file](const QString& location) { writeFileAtomically(location, file.bytes); });
   }
 
   // A folder chooser that cannot open counts as cancelled.

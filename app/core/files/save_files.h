@@ -39,6 +39,12 @@ public:
 QFuture<SaveOutcome> saveFiles(const QList<NamedBytes>& files,
                                const QString& zipName = QStringLiteral("zarn.zip"));
 
+// Saves a file already written on disk (at writtenPath, which stays where it is) like
+// one file of saveFiles: the save dialog proposes `name`, and the chosen location gets a
+// copy, written the way writeFileAtomically writes. Cancelling gives kNothingSaved; a
+// failed copy fails the future with SaveFailure.
+QFuture<SaveOutcome> saveWrittenFile(const QString& name, const QString& writtenPath);
+
 // A file name that is not taken yet in the folder: the name itself, else the name with
 // " (1)", " (2)", ... before its last extension. A name is taken by any entry, whatever it
 // is: a file, a folder, or a symbolic link (one whose target is missing too).

@@ -37,18 +37,10 @@ void EditorCanvas::paintEvent(QPaintEvent*) {
   const QSizeF size = QSizeF(this->size());
   const QRectF box(QPointF(0, 0), size);
 
-  const double ratio = devicePixelRatioF();
-  const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-  if (frame_.size() != pixels) frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  frame_.setDevicePixelRatio(ratio);
-  {
-    QPainter page(&frame_);
-    page.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    page.fillRect(box, Qt::white);
-    if (!pageImage_.isNull() && pageImagePage_ == state_.page) page.drawImage(box, pageImage_);
-  }
-  editor::paintOverlays(frame_, size, state_.itemsOf(state_.page));
-  p.drawImage(QPointF(0, 0), frame_);
+  const QImage none;
+  const QImage& page = pageImagePage_ == state_.page ? pageImage_ : none;
+  frame_.update(size, devicePixelRatioF(), page, state_.itemsOf(state_.page));
+  p.drawImage(QPointF(0, 0), frame_.image());
 
   if (state_.tool == EditorTool::editText) {
     QColor fill = c.info;

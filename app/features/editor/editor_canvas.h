@@ -3,6 +3,7 @@
 // outlines of editable text, and the selection with its handles. Taps and drags on it go
 // to the screen's handlers in pixels of the page box.
 #include "features/editor/domain/editor_state.h"
+#include "features/editor/domain/overlay_frame.h"
 
 #include <QImage>
 #include <QPointF>
@@ -45,9 +46,9 @@ private:
   const editor::EditorState& state_;
   Handlers handlers_;
   QImage pageImage_;
-  // The page and its overlays, painted off the screen (the overlays in bands on several
-  // threads) and then put on the widget as they are.
-  QImage frame_;
+  // The page and its overlays, painted off the screen, only where they changed since the
+  // last frame, and then put on the widget as they are.
+  editor::OverlayFrame frame_;
   int pageImagePage_ = 0;
   bool pressed_ = false;
   bool dragging_ = false;

@@ -5,11 +5,15 @@
 #include "features/pdf_tools/tool_views.h"
 #include "l10n/app_localizations.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zarn {
 
@@ -107,6 +111,7 @@ QWidget* ExtractTextScreen::buildOptions() {
   return new OptionCard(l10n().toolHowItWorks(), toolNote(l10n().extractNote()));
 }
 
+// The text in memory, for the frame's process; the tool's own run streams it instead.
 QFuture<std::optional<QByteArray>> ExtractTextScreen::process(const pdf::PdfSource& source) {
   QPointer<ExtractTextScreen> self(this);
   return pdf::readAllText(source, progressCallback()).then(this, [self](const QString& text) {
@@ -118,28 +123,59 @@ QFuture<std::optional<QByteArray>> ExtractTextScreen::process(const pdf::PdfSour
   });
 }
 
+namespace {
+
+// A file of ours in the temporary folder, removed when the last holder lets it go.
+class ScratchFile {
+public:
+  explicit ScratchFile(const QString& extension) {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/zarn-XXXXXX.") + extension);
+    file.setAutoRemove(false);
+    if (!file.open()) throw ZarnError(QStringLiteral("No scratch file: ") + file.errorString());
+    path_ = file.fileName();
+  }
+  ~ScratchFile() { QFile::remove(path_); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  const QString& path() const { return path_; }
+
+private:
+  QString path_;
+};
+
+}  // namespace
+
 QFuture<void> ExtractTextScreen::run() {
   if (!isLoaded() || isBusy()) return QtFuture::makeReadyFuture();
   // The file is named when the run starts, from the document it reads.
   const QString outputName = toolOutputName(*fileName(), QString(), QStringLiteral("txt"));
   const pdf::PdfSource input = source();
   beginRun(false);  // the previous count shows until the first report
-  QFuture<std::optional<QByteArray>> reading;
+  // The text goes page by page into a scratch file as it is read, so the text of a long
+  // document is never held whole, and is copied from there to where the user saves it.
+  // The scratch file goes with the last step that holds it, however the run ends.
+  std::shared_ptr<ScratchFile> scratch;
+  QFuture<qint64> writing;
   try {
-    reading = process(input);
+    scratch = std::make_shared<ScratchFile>(QStringLiteral("txt"));
+    writing = pdf::writeAllText(input, scratch->path(), progressCallback());
   } catch (...) {
     endRun(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return reading
+  return writing
       .then(this,
-            [this, outputName](QFuture<std::optional<QByteArray>> done) -> QFuture<void> {
-              const std::optional<QByteArray> text = done.result();
-              if (!text) return QtFuture::makeReadyFuture();
-              return saveAndReport(outputName, *text, l10n().toolFileSaved());
+            [this, outputName, scratch](QFuture<qint64> done) -> QFuture<void> {
+              done.waitForFinished();  // rethrows a failure
+              if (done.resultCount() == 0) return QtFuture::makeReadyFuture();
+              if (done.result() == 0) {
+                showMessage(l10n().extractNoText());
+                return QtFuture::makeReadyFuture();
+              }
+              return saveWrittenAndReport(outputName, scratch->path(), l10n().toolFileSaved());
             })
       .unwrap()
-      .then(this, [this](QFuture<void> done) {
+      .then(this, [this, scratch](QFuture<void> done) {
         try {
           done.waitForFinished();
           endRun(nullptr);

@@ -209,7 +209,16 @@ QFuture<std::optional<QByteArray>> SinglePdfToolState::someBytes(QFuture<QByteAr
 
 QFuture<void> SinglePdfToolState::saveAndReport(const QString& name, const QByteArray& bytes,
                                                 const QString& message) {
-  return saveFiles({NamedBytes{name, bytes}}).then(this, [this, message](const SaveOutcome& outcome) {
+  return reportSave(saveFiles({NamedBytes{name, bytes}}), message);
+}
+
+QFuture<void> SinglePdfToolState::saveWrittenAndReport(const QString& name, const QString& writtenPath,
+                                                       const QString& message) {
+  return reportSave(saveWrittenFile(name, writtenPath), message);
+}
+
+QFuture<void> SinglePdfToolState::reportSave(QFuture<SaveOutcome> saving, const QString& message) {
+  return saving.then(this, [this, message](const SaveOutcome& outcome) {
     if (outcome.count > 0) showSaved(this, describeSave(l10n(), outcome, message));
   });
 }

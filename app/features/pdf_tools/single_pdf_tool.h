@@ -17,6 +17,7 @@
 // Options are built once per language while a document is loaded (buildOptions) and
 // brought in line with the tool's fields after every change (syncOptions); a tool keeps
 // its values in its own members and calls refresh() after changing them.
+#include "core/files/named_bytes.h"
 #include "core/widgets/material_icons.h"
 #include "features/editor/domain/compositor.h"
 #include "features/pdf_tools/domain/pdf_operations.h"
@@ -140,6 +141,8 @@ protected:
   void endRun(const std::exception_ptr& failure);
   // Saves one file and shows the saved dialog with the message; completes when done.
   QFuture<void> saveAndReport(const QString& name, const QByteArray& bytes, const QString& message);
+  // The same for a file already written on disk, which stays where it is (saveWrittenFile).
+  QFuture<void> saveWrittenAndReport(const QString& name, const QString& writtenPath, const QString& message);
 
   static QFuture<std::optional<QByteArray>> someBytes(QFuture<QByteArray> bytes);
 
@@ -147,6 +150,7 @@ protected:
   void resizeEvent(QResizeEvent*) override;
 
 private:
+  QFuture<void> reportSave(QFuture<SaveOutcome> saving, const QString& message);
   void retext();
   void relayout();
 

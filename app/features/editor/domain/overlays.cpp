@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <cmath>
@@ -252,21 +253,31 @@ double paintReach(const PageOverlay& o, QSizeF size) {
   return 16 + 6 * pen + glyphs;
 }
 
-// Paints the overlays; with rows set, those that cannot reach the logical rows
-// [rows->first, rows->second) are left out.
+}  // namespace
+
+QRect overlayReach(const PageOverlay& o, QSizeF size, double ratio) {
+  const QRectF bounds = overlayBounds(o, size);
+  const double reach = paintReach(o, size);
+  const QRectF device(QPointF((bounds.left() - reach) * ratio, (bounds.top() - reach) * ratio),
+                      QPointF((bounds.right() + reach) * ratio, (bounds.bottom() + reach) * ratio));
+  // Whole pixels, one more on each side for the rounding of the edges.
+  return QRect(QPoint(int(std::floor(device.left())) - 1, int(std::floor(device.top())) - 1),
+               QPoint(int(std::ceil(device.right())), int(std::ceil(device.bottom()))));
+}
+
+namespace {
+
+// Paints the overlays; with `area` set (in device pixels of the painter's device), those
+// that cannot reach it are left out.
 void paintOverlaysIn(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays,
-                     std::optional<std::pair<double, double>> rows) {
+                     const QRegion* area, double ratio) {
   const double W = size.width();
   const double H = size.height();
   canvas.save();
   canvas.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                         QPainter::SmoothPixmapTransform);
   for (const PageOverlay& o : overlays) {
-    if (rows) {
-      const QRectF r = overlayBounds(o, size);
-      const double reach = paintReach(o, size);
-      if (r.bottom() + reach < rows->first || r.top() - reach > rows->second) continue;
-    }
+    if (area && !area->intersects(overlayReach(o, size, ratio))) continue;
     canvas.save();
     const QColor colour = argb(o.color);
     switch (o.kind) {
@@ -380,7 +391,7 @@ void paintOverlaysIn(QPainter& canvas, QSizeF size, const QList<PageOverlay>& ov
 }  // namespace
 
 void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& overlays) {
-  paintOverlaysIn(canvas, size, overlays, std::nullopt);
+  paintOverlaysIn(canvas, size, overlays, nullptr, 1);
 }
 
 namespace {
@@ -399,15 +410,32 @@ QThreadPool& bandPool() {
 
 }  // namespace
 
-void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays) {
-  if (image.isNull() || overlays.isEmpty()) return;
+int bandCount(const QImage& image) {
   const QImage::Format format = image.format();
   const bool bandable = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                         format == QImage::Format_ARGB32_Premultiplied;
-  // Fewer than 64 rows a band, or a handful of overlays, is not worth another thread.
-  const int rows = image.height();
-  const int bands = bandable ? std::min(bandPool().maxThreadCount() + 1, rows / 64) : 1;
-  if (bands <= 1 || overlays.size() < 8) {
+  // Fewer than 64 rows a band is not worth another thread.
+  return bandable ? std::max(1, std::min(bandPool().maxThreadCount() + 1, image.height() / 64)) : 1;
+}
+
+void forEachBand(int rows, int bands, const std::function<void(int top, int bottom)>& band) {
+  auto run = [&](int i) { band(int(qint64(rows) * i / bands), int(qint64(rows) * (i + 1) / bands)); };
+  // The other bands are waited for on every path: they write into the caller's images.
+  struct WaitForAll {
+    QList<QFuture<void>> bands;
+    ~WaitForAll() {
+      for (QFuture<void>& f : bands) f.waitForFinished();
+    }
+  } lower;
+  for (int i = 1; i < bands; ++i) lower.bands.append(QtConcurrent::run(&bandPool(), run, i));
+  run(0);
+}
+
+void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays) {
+  if (image.isNull() || overlays.isEmpty()) return;
+  // A handful of overlays is not worth another thread.
+  const int bands = overlays.size() < 8 ? 1 : bandCount(image);
+  if (bands <= 1) {
     QPainter canvas(&image);
     paintOverlays(canvas, size, overlays);
     return;
@@ -415,29 +443,29 @@ void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlay
   uchar* bits = image.bits();  // the one detach, before any thread writes
   const qsizetype stride = image.bytesPerLine();
   const int width = image.width();
+  const QImage::Format format = image.format();
   const double ratio = image.devicePixelRatio();
-  auto paintBand = [=, &overlays](int band) {
-    const int top = int(qint64(rows) * band / bands);
-    const int bottom = int(qint64(rows) * (band + 1) / bands);
+  forEachBand(image.height(), bands, [&](int top, int bottom) {
     // Each band's painter covers the whole image, clipped to the band's rows: the shapes
     // are rasterized at the same device positions as by one painter, so every pixel comes
     // out the same (moving the origin instead makes Qt round some edges differently).
     // The clip is set in whole device rows, so no row belongs to two bands.
-    QImage whole(bits, width, rows, stride, format);
-    QPainter canvas(&whole);
-    canvas.setClipRect(QRect(0, top, width, bottom - top));
-    canvas.scale(ratio, ratio);
-    paintOverlaysIn(canvas, size, overlays, std::make_pair(top / ratio, bottom / ratio));
-  };
-  // The other bands are waited for on every path: they write into the caller's image.
-  struct WaitForAll {
-    QList<QFuture<void>> bands;
-    ~WaitForAll() {
-      for (QFuture<void>& f : bands) f.waitForFinished();
-    }
-  } lower;
-  for (int band = 1; band < bands; ++band) lower.bands.append(QtConcurrent::run(&bandPool(), paintBand, band));
-  paintBand(0);
+    QImage whole(bits, width, image.height(), stride, format);
+    whole.setDevicePixelRatio(ratio);
+    paintOverlays(whole, size, overlays, QRegion(0, top, width, bottom - top));
+  });
+}
+
+void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays, const QRegion& area) {
+  if (image.isNull() || area.isEmpty()) return;
+  const double ratio = image.devicePixelRatio();
+  // Clipped in device pixels before the scale.
+  QImage device(image.bits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+  QPainter canvas(&device);
+  if (area.rectCount() == 1) canvas.setClipRect(area.boundingRect());
+  else canvas.setClipRegion(area);
+  canvas.scale(ratio, ratio);
+  paintOverlaysIn(canvas, size, overlays, &area, ratio);
 }
 
 QFuture<QByteArray> compositePageToJpeg(const pdf::RenderedPage& page,

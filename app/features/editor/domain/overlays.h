@@ -11,10 +11,12 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -107,6 +109,22 @@ void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& over
 // Each band replays the same drawing onto its own rows, so the pixels are those that one
 // painter over the whole image gives.
 void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays);
+
+// The same inside `area` only (device pixels of the image): overlays that cannot reach it
+// are left out and nothing outside it is touched; the pixels inside are those that one
+// painter over the whole image gives.
+void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays, const QRegion& area);
+
+// How many horizontal bands painting the image is worth: one a painting thread while
+// each band keeps at least 64 rows; one for formats other than 32-bit.
+int bandCount(const QImage& image);
+// Calls band(top, bottom) for `bands` bands of `rows` device rows at once, the first on
+// the calling thread and the others on the painting threads; returns when all are done.
+void forEachBand(int rows, int bands, const std::function<void(int top, int bottom)>& band);
+
+// The device pixels of an image of `size` logical pixels at `ratio` that painting the
+// overlay may touch: its bounds grown by its pen, caps, heads, shadow and glyphs.
+QRect overlayReach(const PageOverlay& overlay, QSizeF size, double ratio);
 
 // The page with the overlays painted over it, as JPEG bytes of the quality.
 QFuture<QByteArray> compositePageToJpeg(const pdf::RenderedPage& page,

@@ -8,9 +8,13 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPromise>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -210,36 +214,93 @@ QFuture<QString> readPageText(const PdfSource& source, int page) {
   });
 }
 
+namespace {
+
+// Reads the text of every page and hands the joined text (Algorithms of readAllText) to
+// `put` a piece at a time, in order: a page's trimmed text, with "\n\n" before it unless
+// nothing was put yet; empty pages put nothing. Pages are read on the engine's text
+// threads and each joins as soon as the pages before it have; only the few pages read
+// ahead of their turn are held. `put` and the progress run on the reading threads, one
+// at a time. An exception from `put` ends the reading with it.
+void joinAllText(const PdfSource& source, const ProgressCallback& progress,
+                 const std::function<void(const QString& piece)>& put) {
+  const EngineDocument doc = openSource(source);
+  const int n = doc.pageCount();
+  QList<int> all;
+  all.reserve(n);
+  for (int i = 0; i < n; ++i) all.append(i);
+  std::mutex lock;
+  std::map<int, QString> ahead;
+  int joined = 0;
+  bool started = false;
+  static const QString separator = QStringLiteral("\n\n");
+  doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, engine::EnginePageText page) {
+    QString text = std::move(page.text).trimmed();
+    std::lock_guard guard(lock);
+    ahead.emplace(position, std::move(text));
+    while (!ahead.empty() && ahead.begin()->first == joined) {
+      const QString& next = ahead.begin()->second;
+      if (!next.isEmpty()) {
+        if (started) put(separator);
+        put(next);
+        started = true;
+      }
+      ahead.erase(ahead.begin());
+      ++joined;
+      if (progress) progress(joined, n);
+    }
+  });
+}
+
+// Stops the reading of a cancelled writeAllText.
+struct TextWriteCancelled {};
+
+}  // namespace
+
 QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgress) {
   ProgressCallback progress = relayToCallerThread(std::move(onProgress));
   return onEngine([source, progress] {
-    const EngineDocument doc = openSource(source);
-    const int n = doc.pageCount();
-    QList<int> all;
-    for (int i = 0; i < n; ++i) all.append(i);
-    // Each page is joined to the result as soon as the pages before it are: only the few
-    // pages read ahead of their turn are held besides the result.
     QString result;
-    std::mutex lock;
-    std::map<int, QString> ahead;
-    int joined = 0;
-    doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, engine::EnginePageText page) {
-      QString text = std::move(page.text).trimmed();
-      std::lock_guard guard(lock);
-      ahead.emplace(position, std::move(text));
-      while (!ahead.empty() && ahead.begin()->first == joined) {
-        const QString& next = ahead.begin()->second;
-        if (!next.isEmpty()) {
-          if (!result.isEmpty()) result += QStringLiteral("\n\n");
-          result += next;
-        }
-        ahead.erase(ahead.begin());
-        ++joined;
-        if (progress) progress(joined, n);
-      }
-    });
+    joinAllText(source, progress, [&](const QString& piece) { result += piece; });
     return result;
   });
+}
+
+QFuture<qint64> writeAllText(const PdfSource& source, const QString& path, ProgressCallback onProgress) {
+  ProgressCallback progress = relayToCallerThread(std::move(onProgress));
+  auto promise = std::make_shared<QPromise<qint64>>();
+  QFuture<qint64> future = promise->future();
+  promise->start();
+  engine::engineWorker().post([promise, source, path, progress] {
+    try {
+      // Written beside the path and put in place by commit(); dropped uncommitted, it goes.
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly)) throw ZarnError(QStringLiteral("Could not write the text: ") + file.errorString());
+      qint64 written = 0;
+      QStringEncoder toUtf8(QStringEncoder::Utf8);
+      // Cancelling is looked at after every page.
+      const ProgressCallback pageDone = [&](int done, int total) {
+        if (promise->isCanceled()) throw TextWriteCancelled{};
+        if (progress) progress(done, total);
+      };
+      joinAllText(source, pageDone, [&](const QString& piece) {
+        const QByteArray bytes = toUtf8(piece);
+        if (file.write(bytes) != bytes.size())
+          throw ZarnError(QStringLiteral("Could not write the text: ") + file.errorString());
+        written += bytes.size();
+      });
+      // A cancel that came after the last piece still leaves the file unwritten.
+      if (promise->isCanceled()) throw TextWriteCancelled{};
+      if (!file.commit()) throw ZarnError(QStringLiteral("Could not write the text: ") + file.errorString());
+      promise->addResult(written);
+    } catch (const TextWriteCancelled&) {
+      // The staged file is gone with `file`; the future stays cancelled, with no result.
+    } catch (...) {
+      promise->setException(std::current_exception());
+    }
+    promise->finish();
+  });
+  return future;
 }
 
 QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onProgress) {
@@ -247,21 +308,25 @@ QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onP
   return onEngine([source, progress] {
     const EngineDocument doc = openSource(source);
     const int n = doc.pageCount();
-    // Small batches keep the progress moving while the engine may still read a batch's
-    // pages side by side.
-    const int batch = n >= 96 ? 48 : 1;
-    QStringList result;
-    result.reserve(n);
-    for (int first = 0; first < n; first += batch) {
-      QList<int> pages;
-      for (int i = first; i < std::min(n, first + batch); ++i) pages.append(i);
-      const QList<engine::EnginePageText> texts = doc.texts(pages, EngineDocument::CharBoxes::drop);
-      for (const engine::EnginePageText& text : texts) {
-        result.append(text.text);
-        if (progress) progress(int(result.size()), n);
+    QList<int> all;
+    all.reserve(n);
+    for (int i = 0; i < n; ++i) all.append(i);
+    // One reading of every page (the text threads open their documents once); the progress
+    // counts the pages read in order.
+    std::vector<QString> texts(static_cast<size_t>(n));
+    std::vector<char> read(static_cast<size_t>(n), 0);
+    std::mutex lock;
+    int inOrder = 0;
+    doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, engine::EnginePageText page) {
+      std::lock_guard guard(lock);
+      texts[size_t(position)] = std::move(page.text);
+      read[size_t(position)] = 1;
+      while (inOrder < n && read[size_t(inOrder)]) {
+        ++inOrder;
+        if (progress) progress(inOrder, n);
       }
-    }
-    return result;
+    });
+    return QStringList(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   });
 }
 

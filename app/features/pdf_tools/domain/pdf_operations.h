@@ -99,6 +99,14 @@ QFuture<int> readPageCount(const PdfSource& source);
 QFuture<QList<PageSize>> readPageSizes(const PdfSource& source);
 QFuture<QString> readPageText(const PdfSource& source, int page);
 QFuture<QString> readAllText(const PdfSource& source, ProgressCallback onProgress = {});
+// The same text, byte for byte as readAllText's result encoded in UTF-8 (no byte-order
+// mark), written to the file at `path` page by page as the pages are read: the whole text
+// is never held, only the few pages read ahead of their turn. The file is staged beside
+// `path` and put in place only once every page is written; completes with the number of
+// bytes written (0 when no page has text: the file is then empty). A failed write fails
+// the call (ZarnError) and cancelling the future stops the reading; either way the file at
+// `path` is left as it was. Progress as readAllText.
+QFuture<qint64> writeAllText(const PdfSource& source, const QString& path, ProgressCallback onProgress = {});
 // The text of every page as read (untrimmed; "" for a page without text), in page order,
 // from one opening of the document; progress (pages done, page count) as pages are read.
 QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onProgress = {});

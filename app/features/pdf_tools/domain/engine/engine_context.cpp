@@ -160,6 +160,12 @@ public:
       runs_.push_back(run);
       // A switch turned before the run registered is seen here.
       if (run->stop_ && run->stop_->isStopped()) abortCookie(run->cookie_);
+      // The watch is woken only when it sleeps past this run's deadline. Runs of one
+      // budget end in the order they start, so pages drawn one after another wake it about
+      // once per budget rather than twice a page (on one core every wake is a switch of
+      // threads).
+      if (run->deadline_ >= wakesAt_) return;
+      wakesAt_ = run->deadline_;
     }
     wake_.notify_one();
   }
@@ -180,6 +186,7 @@ private:
     std::unique_lock lock(mutex_);
     for (;;) {
       if (runs_.empty()) {
+        wakesAt_ = std::chrono::steady_clock::time_point::max();
         wake_.wait(lock);
         continue;
       }
@@ -192,6 +199,7 @@ private:
           earliest = std::min(earliest, run->deadline_);
         }
       }
+      wakesAt_ = earliest;
       if (earliest == std::chrono::steady_clock::time_point::max())
         wake_.wait(lock);
       else
@@ -202,6 +210,8 @@ private:
   std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<PageRun*> runs_;
+  // When the watch looks at the runs next (max: only when woken).
+  std::chrono::steady_clock::time_point wakesAt_ = std::chrono::steady_clock::time_point::max();
   bool started_ = false;
 };
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -533,8 +535,12 @@ void EngineDocument::renderPagesEach(const QList<PageSize>& pages, PixelLayout l
   const int n = int(pages.size());
   if (n == 0) return;
   const int threads = std::min(maxThreads > 0 ? maxThreads : QThread::idealThreadCount(), n);
-  // Every core draws; a document that needed a password is drawn here alone.
-  const int wanted = impl_->neededPassword ? 0 : threads - 1;
+  // Every core draws, each thread in a helper context whose store is modest, the calling
+  // one too: a job's pages are drawn once, and the worker's large store would keep every
+  // page's decoded pictures (hundreds of megabytes of photographs, each page's in fresh
+  // memory) while pushing out what the viewer cached there. A single page, and a document
+  // that needed a password, are drawn here alone in the worker's context.
+  const int wanted = impl_->neededPassword || n < 2 ? 0 : threads;
   while (int(impl_->renderHelpers.size()) < wanted) {
     auto helper = std::make_unique<RenderHelper>();
     // A modest store each: a helper per core, each caching its own fonts and pictures.
@@ -549,30 +555,37 @@ void EngineDocument::renderPagesEach(const QList<PageSize>& pages, PixelLayout l
     }
     impl_->renderHelpers.push_back(std::move(helper));
   }
+  // The contexts that draw, one a thread, the first on this thread. With fewer helpers
+  // than threads (no memory for more) the worker's context draws beside them.
+  struct Share {
+    fz_context* ctx;
+    pdf_document* doc;
+  };
+  std::vector<Share> shares;
   const int helpers = std::max(0, std::min(wanted, int(impl_->renderHelpers.size())));
+  if (helpers < threads) shares.push_back({impl_->ctx, impl_->doc});
+  for (int h = 0; h < helpers && int(shares.size()) < threads; ++h)
+    shares.push_back({impl_->renderHelpers[size_t(h)]->ctx, impl_->renderHelpers[size_t(h)]->doc.doc});
   // Each thread takes the next page not yet taken.
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(helpers + 1));
-  auto drawShare = [&](fz_context* ctx, pdf_document* doc, int share) {
+  std::vector<std::exception_ptr> errors(shares.size());
+  auto drawShare = [&](size_t share) {
     try {
       while (!failed.load(std::memory_order_relaxed)) {
         const int i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= n) break;
         const PageSize& p = pages[i];
-        take(i, drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height, layout));
+        take(i, drawPage(shares[share].ctx, shares[share].doc, impl_->stop, p.index, p.width, p.height, layout));
       }
     } catch (...) {
-      errors[size_t(share)] = std::current_exception();
+      errors[share] = std::current_exception();
       failed.store(true);
     }
   };
   std::vector<std::thread> workers;
-  for (int share = 1; share <= helpers; ++share) {
-    RenderHelper* helper = impl_->renderHelpers[size_t(share - 1)].get();
-    workers.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
-  }
-  drawShare(impl_->ctx, impl_->doc, 0);
+  for (size_t share = 1; share < shares.size(); ++share) workers.emplace_back([&, share] { drawShare(share); });
+  drawShare(0);
   for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
@@ -702,27 +715,60 @@ QList<EnginePageText> EngineDocument::texts(const QList<int>& indices, CharBoxes
   return QList<EnginePageText>(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()));
 }
 
+// Threads that read the text of one call's pages, the caller's own included.
+static constexpr int kTextThreads = 2;
+
 void EngineDocument::textsEach(const QList<int>& indices, CharBoxes boxes, const TextSink& take) const {
   const bool withBoxes = boxes == CharBoxes::keep;
   for (int index : indices) impl_->checkIndex(index);
   const int n = int(indices.size());
-  // Helper threads pay off from a few dozen pages; a document that needed a password is
-  // read here alone (the helpers would have to know the password).
-  const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, 7, n / 24});
+  // A second thread pays off from a few dozen pages and reads faster than the peer tools.
+  // Each more thread costs an engine document of its own (its object table and every page
+  // object, about a kilobyte a page, and a page's text being read) for a smaller gain, so
+  // text is read on two threads at most. A document that needed a password is read here
+  // alone (the helper would have to know the password).
+  const int helpers = impl_->neededPassword ? 0 : std::min({QThread::idealThreadCount() - 1, kTextThreads - 1, n / 24});
   if (helpers <= 0) {
     for (int i = 0; i < n; ++i) take(i, pageText(impl_->ctx, impl_->doc, indices[i], impl_->stop, withBoxes));
     return;
   }
-  // Each thread takes the next page not yet taken, so the pages come in nearly in order.
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
   const int shares = helpers + 1;
+  // Each thread takes the next page not yet taken, so the pages come in nearly in order;
+  // a page is taken only while it is fewer than `window` pages past the first one whose
+  // text has not been handed over yet, so that a slow page never leaves an unbounded run
+  // of later pages waiting with a caller that joins them in order.
+  const int window = 4 * shares;
+  std::mutex lock;
+  std::condition_variable turn;
+  int next = 0;
+  int firstUnfinished = 0;
+  std::vector<char> finished(static_cast<size_t>(n), 0);
+  bool failed = false;
   std::vector<std::exception_ptr> errors(static_cast<size_t>(shares));
+  auto fail = [&](int share) {
+    {
+      std::lock_guard guard(lock);
+      errors[size_t(share)] = std::current_exception();
+      failed = true;
+    }
+    turn.notify_all();
+  };
   auto readShare = [&](fz_context* ctx, pdf_document* doc) {
-    while (!failed.load(std::memory_order_relaxed)) {
-      const int i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= n) break;
+    for (;;) {
+      int i = 0;
+      {
+        std::unique_lock guard(lock);
+        turn.wait(guard, [&] { return failed || next >= n || next < firstUnfinished + window; });
+        if (failed || next >= n) return;
+        i = next++;
+      }
       take(i, pageText(ctx, doc, indices[i], impl_->stop, withBoxes));
+      {
+        std::lock_guard guard(lock);
+        finished[size_t(i)] = 1;
+        while (firstUnfinished < n && finished[size_t(firstUnfinished)]) ++firstUnfinished;
+      }
+      turn.notify_all();
     }
   };
   std::vector<std::thread> threads;
@@ -744,16 +790,14 @@ void EngineDocument::textsEach(const QList<int>& indices, CharBoxes boxes, const
           readShare(own.ctx, own.doc);
         }  // the document is dropped before its context
       } catch (...) {
-        errors[size_t(share)] = std::current_exception();
-        failed.store(true);
+        fail(share);
       }
     });
   }
   try {
     readShare(impl_->ctx, impl_->doc);
   } catch (...) {
-    errors[0] = std::current_exception();
-    failed.store(true);
+    fail(0);
   }
   for (std::thread& thread : threads) thread.join();
   for (const std::exception_ptr& error : errors)

@@ -253,7 +253,9 @@ public:
   QList<EnginePageText> texts(const QList<int>& indices, CharBoxes boxes = CharBoxes::keep) const;
   // The same, each page's text handed to `take` as soon as it is read, on the thread that
   // read it (several at once: `take` must be thread-safe), with its position in `indices`.
-  // Pages are taken nearly in order, so a caller that joins them in order holds few.
+  // Pages are taken nearly in order, and no page is taken more than a few pages past the
+  // first one not yet handed over, so a caller that joins them in order holds few. An
+  // exception thrown by `take` ends the call with that exception once the threads stop.
   using TextSink = std::function<void(int position, EnginePageText text)>;
   void textsEach(const QList<int>& indices, CharBoxes boxes, const TextSink& take) const;
 
