@@ -243,6 +243,18 @@ TEST_F(Operations, WrittenTextIsTheReadTextInUtf8PageByPageInOrder) {
   }
   EXPECT_EQ(filesIn(dir.path()), QStringList{"all.txt"});
 
+  // The texts page by page, as read, in page order, from the same reading.
+  progress.clear();
+  const QStringList each = await(readPageTexts(src(pdf), [&](int d, int t) { progress.append({d, t}); }));
+  ASSERT_EQ(each.size(), 121);
+  QStringList joined;
+  for (const QString& pageText : each)
+    if (!pageText.trimmed().isEmpty()) joined << pageText.trimmed();
+  EXPECT_EQ(joined.join(QStringLiteral("\n\n")), text);
+  EXPECT_EQ(each[16], QString());
+  ASSERT_EQ(progress.size(), 121);
+  for (int i = 0; i < 121; ++i) EXPECT_EQ(progress[i], std::make_pair(i + 1, 121));
+
   // No text at all: an empty file and 0.
   const QByteArray blank = zarn::test::makePdf({page({}), page({})});
   EXPECT_EQ(await(writeAllText(src(blank), path)), 0);

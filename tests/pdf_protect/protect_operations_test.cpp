@@ -1,15 +1,21 @@
 // Protecting documents and building searchable PDFs, end to end.
 #include "core/errors.h"
+#include "core/pdf_writer/pdf_canvas.h"
+#include "core/pdf_writer/pdf_file_writer.h"
 #include "features/pdf_tools/domain/protect/protect_operations.h"
+#include "features/pdf_tools/domain/render/page_rendering.h"
 #include "pdf_writer/pdf_check.h"
 #include "protect_support.h"
 
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace zarn::pdf;
 using namespace zarn::test;
+namespace writer = zarn::writer;
 
 namespace {
 
@@ -27,6 +33,63 @@ PdfToolFailure failureOf(QFuture<T> future) {
   }
   ADD_FAILURE() << "no PdfToolException";
   return PdfToolFailure::unreadable;
+}
+
+// Pages of a width of their own (200 + 7 per page), so their order shows in the sizes;
+// the first few carry thousands of lines, so they finish after the pages drawn beside
+// them.
+QByteArray unevenPdf(int pages) {
+  writer::PdfWriterDocument doc;
+  for (int i = 0; i < pages; ++i) {
+    const int p = doc.addPage(200.0 + 7 * i, 300);
+    writer::PdfCanvas canvas(doc, p);
+    canvas.drawText(QStringLiteral("Page %1").arg(i + 1), writer::StandardFont::Helvetica, 24, {20, 40}, Qt::black);
+    for (int k = 0; i < 4 && k < 20000; ++k)
+      canvas.drawText(QStringLiteral("busy"), writer::StandardFont::Helvetica, 3, {double(k % 190), 60.0 + (k % 230)},
+                      Qt::darkGray);
+  }
+  return doc.saveBytes();
+}
+
+// A document whose last page cannot be loaded: its resources are looked up through a
+// parent that is the page itself.
+QByteArray lastPageBroken(int pages) {
+  using namespace writer;
+  PdfFileWriter file(nullptr, newDocumentId());
+  file.reserveObjects(3 + 2 * pages);
+  PdfDict font;
+  font.set("Type", name("Font"));
+  font.set("Subtype", name("Type1"));
+  font.set("BaseFont", name("Helvetica"));
+  file.writeObject(3, font);
+  PdfArray kids;
+  for (int i = 0; i < pages; ++i) {
+    const int page = 4 + 2 * i;
+    const bool broken = i == pages - 1;
+    file.writeStream(page + 1, PdfDict{}, "BT /F1 24 Tf 20 100 Td (Page " + QByteArray::number(i + 1) + ") Tj ET");
+    PdfDict fonts;
+    fonts.set("F1", ref(3));
+    PdfDict resources;
+    resources.set("Font", fonts);
+    PdfDict d;
+    d.set("Type", name("Page"));
+    d.set("Parent", ref(broken ? page : 2));
+    d.set("MediaBox", PdfArray{0, 0, 200, 200});
+    if (!broken) d.set("Resources", resources);
+    d.set("Contents", ref(page + 1));
+    file.writeObject(page, d);
+    kids.append(ref(page));
+  }
+  PdfDict tree;
+  tree.set("Type", name("Pages"));
+  tree.set("Kids", kids);
+  tree.set("Count", pages);
+  file.writeObject(2, tree);
+  PdfDict catalog;
+  catalog.set("Type", name("Catalog"));
+  catalog.set("Pages", ref(2));
+  file.writeObject(1, catalog);
+  return file.finish(1);
 }
 
 }  // namespace
@@ -57,6 +120,61 @@ TEST(ProtectPdf, ProtectsEveryPageAsAPictureOfItsSize) {
     for (int x = 0; x < 150; ++x)
       if (page.pixelColor(x, y).lightness() < 100) ++dark;
   EXPECT_GT(dark, 50) << "the page picture shows the text \"Page 1\"";
+}
+
+TEST(ProtectPdf, PagesFinishingOutOfOrderAreWrittenInPageOrderWithTheirPictures) {
+  ZARN_REQUIRE_PDF_TOOLS();
+  if (!hasTool("pdfimages") || !hasTool("mutool")) GTEST_SKIP() << "pdfimages or mutool missing";
+  const int n = 60;
+  const PdfSource source{"uneven.pdf", unevenPdf(n)};
+  QList<int> done;
+  const QByteArray out = awaitResult(protectPdf(source, "k3y", [&](int d, int) { done.append(d); }, 0.5));
+  QList<int> counted;
+  for (int i = 1; i <= n; ++i) counted << i;
+  EXPECT_EQ(done, counted);
+  PdfFile file(out);
+  const ToolRun check = file.check({"--password=k3y"});
+  EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
+  const QStringList sizes = file.pageSizes({"-upw", "k3y"});
+  QStringList expected;
+  for (int i = 0; i < n; ++i) expected << QStringLiteral("%1 x 300").arg(200 + 7 * i);
+  EXPECT_EQ(sizes, expected);
+  const ToolRun mutool = runTool("mutool", {"info", "-p", "k3y", file.path()});
+  EXPECT_EQ(mutool.exitCode, 0) << mutool.err.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(mutool.out).contains(QStringLiteral("Pages: %1").arg(n))) << mutool.out.toStdString();
+
+  // Each page shows, byte for byte, the JPEG that rendering the page at quality 85 makes.
+  RenderPagesOptions quality85;
+  quality85.jpgQuality = 85;
+  const QList<QByteArray> jpegs = awaitResult(renderPdfPages(source, counted, PageImageFormat::jpg, 0.5, quality85));
+  QTemporaryDir dir;
+  ASSERT_EQ(runTool("pdfimages", {"-j", "-upw", "k3y", file.path(), dir.filePath("img")}).exitCode, 0);
+  const QStringList extracted = QDir(dir.path()).entryList({"img-*.jpg"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(extracted.size(), n);
+  for (int i = 0; i < n; ++i) {
+    QFile f(dir.filePath(extracted[i]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), jpegs[i]) << "page " << i + 1;
+  }
+}
+
+TEST(ProtectPdf, CancellingTheFutureStopsTheDrawing) {
+  const int n = 300;
+  QList<QSizeF> sizes;
+  for (int i = 0; i < n; ++i) sizes << QSizeF(300, 300);
+  const PdfSource source{"long.pdf", textPdf(sizes)};
+  int lastDone = 0;
+  QFuture<QByteArray> future;
+  future = protectPdf(source, "pw", [&](int done, int) {
+    lastDone = done;
+    future.cancel();
+  }, 1.0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60000));
+  EXPECT_TRUE(future.isCanceled());
+  EXPECT_GT(lastDone, 0);
+  EXPECT_LT(lastDone, n) << "every page was drawn after the cancel";
+  // The same source protects in full afterwards.
+  EXPECT_FALSE(awaitResult(protectPdf({"short.pdf", textPdf({{100, 100}})}, "pw", {}, 0.5)).isEmpty());
 }
 
 TEST(ProtectPdf, TwoProtectionsOfOneInputDiffer) {
@@ -91,6 +209,10 @@ TEST(ProtectPdf, RefusesAnEmptyPasswordAndUnreadableInput) {
   // White space is a password.
   EXPECT_FALSE(awaitResult(protectPdf({"a.pdf", textPdf({{100, 100}})}, " ", {}, 0.5)).isEmpty());
   EXPECT_EQ(failureOf(protectPdf({"junk.pdf", "not a pdf"}, "pw", {}, 1.0)), PdfToolFailure::unreadable);
+  // One page of many that cannot be loaded fails the whole document.
+  const PdfSource broken{"broken.pdf", lastPageBroken(50)};
+  ASSERT_EQ(awaitResult(readPageCount(broken)), 50);
+  EXPECT_ANY_THROW(awaitResult(protectPdf(broken, "pw", {}, 0.5)));
 }
 
 TEST(BuildSearchablePdf, RecognisedLinesBecomeInvisibleTextOverThePicture) {

@@ -7,6 +7,7 @@
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/primary_button.h"
 #include "features/guide/tool_guide.h"
+#include "features/pdf_tools/document_tools.h"
 #include "features/pdf_tools/page_list_tools.h"
 #include "features/pdf_tools/split_screen.h"
 #include "features/pdf_tools/stamp_tools.h"
@@ -62,6 +63,22 @@ TEST(ToolShots, States) {
     redact->load(QStringLiteral("bad.pdf"), QByteArray("not a pdf"));
     test::waitFor([&] { return !h.snackText().isEmpty(); });
     test::shoot(h, QStringLiteral("redact_count_") + tag);
+    h.clearOverlays();
+
+    auto* extract = h.openTool<ExtractTextScreen>(QStringLiteral("/extract-text"));
+    extract->load(QStringLiteral("report.pdf"), test::numberedPdf(3));
+    h.waitLoaded(extract, QStringLiteral("report.pdf"));
+    h.saveTo(QStringLiteral("report.txt"));
+    extract->actionPanel()->button()->click();
+    h.waitIdle(extract);
+    test::shoot(h, QStringLiteral("extract_saved_") + tag);
+    h.clearOverlays();
+    extract->load(QStringLiteral("scan.pdf"), test::toolPdf({test::ToolPage{}}));
+    h.waitLoaded(extract, QStringLiteral("scan.pdf"));
+    extract->actionPanel()->button()->click();
+    h.waitIdle(extract);
+    test::waitFor([&] { return !h.snackText().isEmpty(); });
+    test::shoot(h, QStringLiteral("extract_no_text_") + tag);
     h.clearOverlays();
 
     auto* split = dynamic_cast<SplitScreen*>(h.open(QStringLiteral("/split")));

@@ -39,8 +39,8 @@ public:
     return QImage(base + ".png");
   }
   // Page sizes in points as pdfinfo reports them ("W x H").
-  QStringList pageSizes() const {
-    const QString out = QString::fromUtf8(runTool("pdfinfo", {"-f", "1", "-l", "9999", path_}).out);
+  QStringList pageSizes(const QStringList& extra = {}) const {
+    const QString out = QString::fromUtf8(runTool("pdfinfo", extra + QStringList{"-f", "1", "-l", "9999", path_}).out);
     QStringList sizes;
     const QRegularExpression re(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
     for (auto it = re.globalMatch(out); it.hasNext();) {

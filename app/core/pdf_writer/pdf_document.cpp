@@ -4,16 +4,12 @@
 #include "core/pdf_writer/pdf_images.h"
 
 #include <QBuffer>
-#include <QDateTime>
 #include <QPromise>
 #include <QThreadPool>
 
-#include <openssl/rand.h>
-#include <openssl/sha.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace zarn::writer {
 
@@ -21,29 +17,6 @@ namespace {
 
 constexpr int kCatalog = 1;
 constexpr int kPageTree = 2;
-
-QByteArray deflate(const QByteArray& data) {
-  uLongf size = compressBound(uLong(data.size()));
-  QByteArray out(qsizetype(size), Qt::Uninitialized);
-  const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                           reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), 6);
-  if (rc != Z_OK) throw StateError(QStringLiteral("Stream compression failed"));
-  out.resize(qsizetype(size));
-  return out;
-}
-
-QByteArray secureRandom(int count) {
-  QByteArray out(count, Qt::Uninitialized);
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), count) != 1)
-    throw StateError(QStringLiteral("No secure random bytes available"));
-  return out;
-}
-
-QByteArray xrefEntry(qint64 offset, bool inUse) {
-  QByteArray line = QByteArray::number(offset).rightJustified(10, '0');
-  line += inUse ? " 00000 n\r\n" : " 65535 f\r\n";
-  return line;
-}
 
 void checkSize(double w, double h) {
   if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0)
@@ -177,20 +150,7 @@ QByteArray PdfWriterDocument::useOpacity(int index, double alpha) {
 
 PdfImage PdfWriterDocument::addImage(const QByteArray& encoded) {
   if (const auto jpeg = readJpegInfo(encoded); jpeg && jpeg->bitsPerComponent == 8) {
-    PdfDict d;
-    d.set("Type", name("XObject"));
-    d.set("Subtype", name("Image"));
-    d.set("Width", jpeg->width);
-    d.set("Height", jpeg->height);
-    d.set("ColorSpace", name(jpeg->components == 1   ? "DeviceGray"
-                             : jpeg->components == 3 ? "DeviceRGB"
-                                                     : "DeviceCMYK"));
-    d.set("BitsPerComponent", 8);
-    // Adobe's CMYK JPEGs store inverted samples.
-    if (jpeg->components == 4 && jpeg->adobe)
-      d.set("Decode", PdfArray{1, 0, 1, 0, 1, 0, 1, 0});
-    d.set("Filter", name("DCTDecode"));
-    images_.push_back({addStream(std::move(d), encoded, StreamFilter::AsIs)});
+    images_.push_back({addStream(jpegImageDictionary(*jpeg), encoded, StreamFilter::AsIs)});
     return {int(images_.size()) - 1, jpeg->width, jpeg->height};
   }
   QImage image;
@@ -224,14 +184,7 @@ PdfImage PdfWriterDocument::addImage(const QImage& image) {
 }
 
 QByteArray PdfWriterDocument::documentId() const {
-  std::call_once(idOnce_, [this] {
-    QByteArray seed = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8();
-    seed += secureRandom(32);
-    QByteArray digest(SHA256_DIGEST_LENGTH, Qt::Uninitialized);
-    SHA256(reinterpret_cast<const unsigned char*>(seed.constData()), size_t(seed.size()),
-           reinterpret_cast<unsigned char*>(digest.data()));
-    id_ = digest;
-  });
+  std::call_once(idOnce_, [this] { id_ = newDocumentId(); });
   return id_;
 }
 
@@ -335,68 +288,27 @@ QFuture<QByteArray> PdfWriterDocument::save() const {
 namespace {
 
 QByteArray writeFile(PdfWriterDocument::Snapshot& s) {
-  const bool encrypted = s.encryption != nullptr;
-  QByteArray out;
+  PdfFileWriter file(s.encryption, s.id);
   // Room for the whole file at once: growing the array as it fills would copy it each
   // time, holding two of it. Deflated streams take no more than about their data.
   qsizetype room = 1 << 16;
   for (const auto& o : s.objects) room += o.data.size() + o.data.size() / 64 + 256;
-  out.reserve(room);
-  out += "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-  std::vector<qint64> offsets;
+  file.reserve(room);
   const int count = int(s.objects.size());
-  offsets.reserve(size_t(count) + 1);
-
+  file.reserveObjects(count);
   for (int i = 0; i < count; ++i) {
     auto& o = s.objects[size_t(i)];
     const int number = i + 1;
-    offsets.push_back(out.size());
-    out += QByteArray::number(number) + " 0 obj\n";
     if (!o.set) {
-      out += "null";
+      file.writeObject(number, PdfValue());
     } else if (!o.isStream) {
-      out += serialize(o.value, encrypted);
+      file.writeObject(number, o.value);
     } else {
       PdfDict dict = o.value.is<PdfDict>() ? o.value.as<PdfDict>() : PdfDict{};
-      QByteArray data = std::move(o.data);
-      o.data = QByteArray();
-      if (o.filter == StreamFilter::Deflate) {
-        data = deflate(data);
-        dict.set("Filter", name("FlateDecode"));
-      }
-      if (encrypted) data = s.encryption->encrypt(data, number);
-      dict.set("Length", qint64(data.size()));
-      out += serialize(dict, encrypted);
-      out += "\nstream\n";
-      out += data;
-      out += "\nendstream";
+      file.writeStream(number, std::move(dict), std::exchange(o.data, QByteArray()), o.filter);
     }
-    out += "\nendobj\n";
   }
-
-  int encryptNumber = 0;
-  if (encrypted) {
-    encryptNumber = count + 1;
-    offsets.push_back(out.size());
-    out += QByteArray::number(encryptNumber) + " 0 obj\n";
-    out += serialize(s.encryption->encryptionDictionary());
-    out += "\nendobj\n";
-  }
-
-  const qint64 xref = out.size();
-  const int size = int(offsets.size()) + 1;
-  out += "xref\n0 " + QByteArray::number(size) + "\n";
-  out += xrefEntry(0, false);
-  for (qint64 off : offsets) out += xrefEntry(off, true);
-
-  PdfDict trailer;
-  trailer.set("Size", size);
-  trailer.set("Root", ref(kCatalog));
-  if (encrypted) trailer.set("Encrypt", ref(encryptNumber));
-  trailer.set("ID", PdfArray{hexString(s.id), hexString(s.id)});
-  out += "trailer\n" + serialize(trailer) + "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  if (out.capacity() - out.size() > (1 << 20)) out.squeeze();  // the room not used goes back
-  return out;
+  return file.finish(kCatalog);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   PdfCanvas canvas(doc, page);
 //   canvas.drawText(...);
 //   QByteArray pdf = doc.saveBytes();      // or doc.save() on a worker of its own
+#include "core/pdf_writer/pdf_file_writer.h"
 #include "core/pdf_writer/pdf_fonts.h"
 #include "core/pdf_writer/pdf_objects.h"
 
@@ -22,25 +23,6 @@
 #include <vector>
 
 namespace zarn::writer {
-
-// The encryption hook. The document writes encryptionDictionary() as an indirect
-// object named by the trailer's /Encrypt, and passes the data of every stream, after
-// its compression, through encrypt() with the stream's object number. Strings are
-// never passed: an encrypted document carries none but /ID and those of the
-// encryption dictionary, which stay clear. Both calls may come from the worker that
-// saves the document, so an implementation must be safe to call from any thread.
-class PdfEncryption {
-public:
-  virtual ~PdfEncryption() = default;
-  virtual PdfDict encryptionDictionary() const = 0;
-  virtual QByteArray encrypt(const QByteArray& data, int objectNumber) const = 0;
-};
-
-// How a stream's data is stored.
-enum class StreamFilter {
-  Deflate,  // compressed on saving, /Filter /FlateDecode added
-  AsIs,     // written as given (the dictionary names any filter, as /DCTDecode for JPEG)
-};
 
 // An image added to a document, to be drawn on any of its pages.
 struct PdfImage {

@@ -51,6 +51,22 @@ std::optional<JpegInfo> readJpegInfo(const QByteArray& bytes) {
   return std::nullopt;
 }
 
+PdfDict jpegImageDictionary(const JpegInfo& jpeg) {
+  PdfDict d;
+  d.set("Type", name("XObject"));
+  d.set("Subtype", name("Image"));
+  d.set("Width", jpeg.width);
+  d.set("Height", jpeg.height);
+  d.set("ColorSpace", name(jpeg.components == 1   ? "DeviceGray"
+                           : jpeg.components == 3 ? "DeviceRGB"
+                                                  : "DeviceCMYK"));
+  d.set("BitsPerComponent", 8);
+  // Adobe's CMYK JPEGs store inverted samples.
+  if (jpeg.components == 4 && jpeg.adobe) d.set("Decode", PdfArray{1, 0, 1, 0, 1, 0, 1, 0});
+  d.set("Filter", name("DCTDecode"));
+  return d;
+}
+
 RasterSamples rasterSamples(const QImage& source) {
   RasterSamples out;
   out.width = source.width();

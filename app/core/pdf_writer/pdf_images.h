@@ -1,5 +1,7 @@
 #pragma once
 // Reading what an image XObject needs from encoded pictures.
+#include "core/pdf_writer/pdf_objects.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -19,6 +21,9 @@ struct JpegInfo {
 // The JPEG's frame header, or nothing when the bytes are not a JPEG with a readable
 // frame header.
 std::optional<JpegInfo> readJpegInfo(const QByteArray& bytes);
+
+// The dictionary of an image XObject that holds the JPEG unchanged (/DCTDecode).
+PdfDict jpegImageDictionary(const JpegInfo& jpeg);
 
 // The pieces of an image XObject built from decoded pixels: samples in DeviceGray
 // or DeviceRGB, and a DeviceGray soft mask when any pixel is not opaque.

@@ -308,21 +308,25 @@ QFuture<QStringList> readPageTexts(const PdfSource& source, ProgressCallback onP
   return onEngine([source, progress] {
     const EngineDocument doc = openSource(source);
     const int n = doc.pageCount();
-    // Small batches keep the progress moving while the engine may still read a batch's
-    // pages side by side.
-    const int batch = n >= 96 ? 48 : 1;
-    QStringList result;
-    result.reserve(n);
-    for (int first = 0; first < n; first += batch) {
-      QList<int> pages;
-      for (int i = first; i < std::min(n, first + batch); ++i) pages.append(i);
-      const QList<engine::EnginePageText> texts = doc.texts(pages, EngineDocument::CharBoxes::drop);
-      for (const engine::EnginePageText& text : texts) {
-        result.append(text.text);
-        if (progress) progress(int(result.size()), n);
+    QList<int> all;
+    all.reserve(n);
+    for (int i = 0; i < n; ++i) all.append(i);
+    // One reading of every page (the text threads open their documents once); the progress
+    // counts the pages read in order.
+    std::vector<QString> texts(static_cast<size_t>(n));
+    std::vector<char> read(static_cast<size_t>(n), 0);
+    std::mutex lock;
+    int inOrder = 0;
+    doc.textsEach(all, EngineDocument::CharBoxes::drop, [&](int position, engine::EnginePageText page) {
+      std::lock_guard guard(lock);
+      texts[size_t(position)] = std::move(page.text);
+      read[size_t(position)] = 1;
+      while (inOrder < n && read[size_t(inOrder)]) {
+        ++inOrder;
+        if (progress) progress(inOrder, n);
       }
-    }
-    return result;
+    });
+    return QStringList(std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
   });
 }
 

@@ -144,9 +144,12 @@ QByteArray aesCbcEncrypt(const QByteArray& key, const QByteArray& iv, const QByt
 
 namespace ss = standard_security;
 
-AesV2Encryption::AesV2Encryption(const PdfWriterDocument& document, const QString& password) {
+AesV2Encryption::AesV2Encryption(const PdfWriterDocument& document, const QString& password)
+    : AesV2Encryption(document.documentId(), password) {}
+
+AesV2Encryption::AesV2Encryption(const QByteArray& documentId, const QString& password) {
   const QByteArray padded = ss::padPassword(password);
-  documentId_ = document.documentId();
+  documentId_ = documentId;
   owner_ = ss::ownerValue(padded);
   fileKey_ = ss::fileKey(padded, owner_, ss::kPermissions, documentId_);
   user_ = ss::userValue(fileKey_, documentId_);

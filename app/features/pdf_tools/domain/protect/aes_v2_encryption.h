@@ -17,6 +17,8 @@ public:
   // Derives the owner and user values and the file key from the password and the
   // document's identifier (which this fixes, if it was not yet).
   AesV2Encryption(const writer::PdfWriterDocument& document, const QString& password);
+  // The same for a file written by a PdfFileWriter under that identifier.
+  AesV2Encryption(const QByteArray& documentId, const QString& password);
 
   // Makes the handler for the password and registers it on the document.
   static std::shared_ptr<const AesV2Encryption> attach(writer::PdfWriterDocument& document,

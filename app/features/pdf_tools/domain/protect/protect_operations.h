@@ -3,8 +3,10 @@
 // searchable PDF of scanned pages with the recognised lines as invisible text.
 //
 // Both return at once and complete later; protectPdf must be started on a thread with
-// an event loop (the UI thread), where its progress callback is called. The writer
-// encodes, and encrypts, on a background worker of its own.
+// an event loop (the UI thread), where its progress callback is called. Its pictures are
+// encrypted on the threads that draw them and appended to the file on the caller's
+// thread, in page order, as they arrive; buildSearchablePdf's writer encodes on a worker
+// of its own.
 #include "features/pdf_tools/domain/pdf_operations.h"
 
 #include <QByteArray>
@@ -36,7 +38,8 @@ struct SearchablePage {
 // Every page rendered as a JPEG (quality 85) at `scale` pixels per point, each shown on
 // a page of the source page's size, encrypted with AES-128 for the password (as user
 // and owner password). Fails with ArgumentError "password is empty" before anything
-// is opened, and as readPageSizes and renderPdfPages do.
+// is opened, and as readPageSizes and renderPdfPages do. Only the file written so far
+// and the pages being drawn are held; cancelling the future stops the drawing.
 QFuture<QByteArray> protectPdf(const PdfSource& source, const QString& password, ProgressCallback onProgress,
                                double scale);
 

@@ -53,6 +53,8 @@ public:
 
   QFuture<T> future() { return promise_.future(); }
   bool isDone() const { return done_; }
+  // The caller cancelled the future: nothing it is given will be seen.
+  bool isCanceled() const { return promise_.isCanceled(); }
 
   void finish(T value) {
     if (done_) return;

@@ -6,6 +6,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <utility>
 
 namespace zarn::pdf {
 
@@ -44,11 +45,11 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
   return encode(image, "jpeg", std::clamp(quality, 1, 100));
 }
 
-QByteArray encodeBgra(const EncodeArgs& args) {
+QByteArray encodeBgra(EncodeArgs args) {
   if (args.pixels.isNull()) return {};
   // Rendered pages are opaque: written without an alpha channel, the file is smaller and
   // quicker to make.
-  if (args.format == PageImageFormat::png) return encodeOpaquePng(args.pixels);
+  if (args.format == PageImageFormat::png) return encodeOpaquePng(std::move(args.pixels));
   return encodeJpeg(args.pixels, args.jpgQuality);
 }
 

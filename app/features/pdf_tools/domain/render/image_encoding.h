@@ -16,8 +16,9 @@ struct EncodeArgs {
 };
 
 // An RGB PNG without alpha (see png_encoding.h), or JPEG at the quality (kept within
-// 1..100); empty when the codec fails.
-QByteArray encodeBgra(const EncodeArgs& args);
+// 1..100); empty when the codec fails. The pixels are let go of as soon as the encoder
+// is done with them.
+QByteArray encodeBgra(EncodeArgs args);
 
 // JPEG of an image at a quality (kept within 1..100); empty when the codec fails.
 QByteArray encodeJpeg(const QImage& image, int quality);

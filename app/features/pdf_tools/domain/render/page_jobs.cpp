@@ -29,7 +29,8 @@ QImage renderPageImage(const engine::EngineDocument& document, int index, QSize 
 
 QList<QByteArray> renderEncodedPages(const engine::EngineDocument& document,
                                      const QList<engine::EngineDocument::PageSize>& pages, PageImageFormat format,
-                                     int jpgQuality, const QString& sourceName, int maxThreads) {
+                                     int jpgQuality, const QString& sourceName, int maxThreads,
+                                     const EncodedTransform& transform) {
   std::vector<QByteArray> encoded(size_t(pages.size()));
   // Opaque pixels: the encoders write no alpha, so none is drawn.
   document.renderPagesEach(
@@ -41,7 +42,7 @@ QList<QByteArray> renderEncodedPages(const engine::EngineDocument& document,
         }
         QByteArray bytes = encodeBgra(EncodeArgs{std::move(image), format, jpgQuality});
         if (bytes.isEmpty()) throw StateError(QStringLiteral("Could not encode the page"));
-        encoded[size_t(position)] = std::move(bytes);
+        encoded[size_t(position)] = transform ? transform(position, std::move(bytes)) : std::move(bytes);
       },
       maxThreads);
   return QList<QByteArray>(std::make_move_iterator(encoded.begin()), std::make_move_iterator(encoded.end()));

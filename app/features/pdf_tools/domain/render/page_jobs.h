@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 
+#include <functional>
 #include <memory>
 
 namespace zarn::pdf {
@@ -35,10 +36,13 @@ QImage renderPageImage(const engine::EngineDocument& document, int index, QSize 
 // `maxThreads` threads (0: one per core). Answers the encoded pictures in the order given.
 // A page that gives no picture throws PdfToolException(unreadable, source's name), except
 // after the document was interrupted, when the pages not drawn come back empty. A picture
-// the codec cannot make throws StateError.
+// the codec cannot make throws StateError. A `transform` takes each encoded picture on the
+// thread that made it (with its position in `pages`) and answers what is kept in its place.
+using EncodedTransform = std::function<QByteArray(int position, QByteArray picture)>;
 QList<QByteArray> renderEncodedPages(const engine::EngineDocument& document,
                                      const QList<engine::EngineDocument::PageSize>& pages, PageImageFormat format,
-                                     int jpgQuality, const QString& sourceName, int maxThreads = 0);
+                                     int jpgQuality, const QString& sourceName, int maxThreads = 0,
+                                     const EncodedTransform& transform = {});
 
 // How many pages of `pageSize` pixels may be drawn at once so that their pixels stay within
 // about 256 MB (at least one).

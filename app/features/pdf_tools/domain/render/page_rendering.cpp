@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace zarn::pdf {
 
@@ -31,9 +32,13 @@ QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int
 // Renders and encodes a batch of listed pages on the engine worker at the listed-page size:
 // every core draws a page and encodes it at once, so only encoded pictures are held. After
 // an interrupt (the run was cancelled) the pages not drawn come back empty.
+// A transform is given each picture with its entry: `first` plus its place in the batch.
 QFuture<QList<QByteArray>> renderBatch(const OpenedSource& opened, QList<int> pages, double scale,
-                                       PageImageFormat format, int jpgQuality, const QString& sourceName) {
-  return engine::engineWorker().run([document = opened.document, pages, scale, format, jpgQuality, sourceName]() {
+                                       PageImageFormat format, int jpgQuality, const QString& sourceName,
+                                       qsizetype first,
+                                       std::function<QByteArray(int, QByteArray)> transform) {
+  return engine::engineWorker().run([document = opened.document, pages, scale, format, jpgQuality, sourceName,
+                                     first, transform = std::move(transform)]() {
     if (document->isInterrupted()) return QList<QByteArray>();
     QList<engine::EngineDocument::PageSize> sizes;
     int atOnce = 0;
@@ -44,7 +49,12 @@ QFuture<QList<QByteArray>> renderBatch(const OpenedSource& opened, QList<int> pa
       const int fits = pagesDrawnAtOnce(size);
       atOnce = atOnce == 0 ? fits : std::min(atOnce, fits);
     }
-    return renderEncodedPages(*document, sizes, format, jpgQuality, sourceName, atOnce);
+    EncodedTransform entryTransform;
+    if (transform)
+      entryTransform = [&transform, first](int position, QByteArray picture) {
+        return transform(int(first) + position, std::move(picture));
+      };
+    return renderEncodedPages(*document, sizes, format, jpgQuality, sourceName, atOnce, entryTransform);
   });
 }
 
@@ -57,7 +67,8 @@ struct ListedState {
   PageImageFormat format = PageImageFormat::png;
   double scale = 1;
   RenderPagesOptions options;
-  QList<QByteArray> pictures;  // the pictures delivered so far, in list order
+  QList<QByteArray> pictures;  // the pictures delivered so far, in list order (none with a take)
+  qsizetype delivered = 0;     // entries delivered
   qsizetype started = 0;       // entries handed to a batch
   bool rendering = false;
   QElapsedTimer renderClock;   // since the batch being drawn started
@@ -106,10 +117,12 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
     pumpListed(run, s);  // stopped: finish with what is done
     return;
   }
+  const qsizetype first = s->started;
   s->started += batch.size();
   s->rendering = true;
   s->renderClock.start();
-  run->await(renderBatch(s->opened, batch, s->scale, s->format, s->options.jpgQuality, s->source.name),
+  run->await(renderBatch(s->opened, batch, s->scale, s->format, s->options.jpgQuality, s->source.name, first,
+                         s->options.transform),
              [=](QList<QByteArray> encoded) {
                s->rendering = false;
                qsizetype drawn = 0;
@@ -117,8 +130,12 @@ void pumpListed(std::shared_ptr<Run> run, std::shared_ptr<ListedState> s) {
                // Interrupted by a cancel: the entries not drawn are not delivered.
                if (drawn < batch.size()) s->stopped = true;
                for (qsizetype i = 0; i < drawn; ++i) {
-                 s->pictures.append(encoded[i]);
-                 if (s->options.onProgress) s->options.onProgress(int(s->pictures.size()), int(total));
+                 if (s->options.take)
+                   s->options.take(int(first + i), std::exchange(encoded[i], QByteArray()));
+                 else
+                   s->pictures.append(encoded[i]);
+                 ++s->delivered;
+                 if (s->options.onProgress) s->options.onProgress(int(s->delivered), int(total));
                }
                pumpListed(run, s);
              });

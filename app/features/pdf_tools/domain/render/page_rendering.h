@@ -28,6 +28,14 @@ struct RenderPagesOptions {
   CancelTest isCancelled;  // asked before every page; true stops with the pictures made so far
   int jpgQuality = 90;
   ProgressCallback onProgress;  // (entries done, entries listed)
+  // When set, each picture passes through it on the thread that drew it as soon as it is
+  // encoded (entry: its 0-based position in the list), and what it answers is delivered in
+  // the picture's place. Called from several threads at once.
+  std::function<QByteArray(int entry, QByteArray picture)> transform;
+  // When set, each picture is handed to it as it is delivered, in list order on the
+  // caller's thread (before onProgress counts it), and is not kept: the operation then
+  // completes with an empty list.
+  std::function<void(int entry, QByteArray picture)> take;
 };
 
 // Renders the listed pages (in list order, repeats allowed) to PNG or JPEG files. A page

@@ -83,7 +83,7 @@ libdeflate_compressor* compressorFor(int level) {
 
 }  // namespace
 
-QByteArray encodeOpaquePng(const QImage& image, PngRows rows, int level) {
+QByteArray encodeOpaquePng(QImage image, PngRows rows, int level) {
   if (image.isNull()) return {};
   const int w = image.width();
   const int h = image.height();
@@ -108,16 +108,13 @@ QByteArray encodeOpaquePng(const QImage& image, PngRows rows, int level) {
     }
     out += rowBytes;
   }
+  // Every thread encodes a page at once: only the filtered rows and the file being made
+  // are held while compressing, not the pixels too.
   scratch = {};
+  image = QImage();
 
   libdeflate_compressor* compressor = compressorFor(level);
   if (!compressor) return {};
-  std::vector<uchar> packed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
-  const size_t packedSize =
-      libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), packed.data(), packed.size());
-  if (packedSize == 0) return {};
-  filtered = {};
-
   uchar header[13];
   qToBigEndian<quint32>(quint32(w), header);
   qToBigEndian<quint32>(quint32(h), header + 4);
@@ -127,10 +124,22 @@ QByteArray encodeOpaquePng(const QImage& image, PngRows rows, int level) {
   header[11] = 0;  // adaptive filtering (one filter type per row)
   header[12] = 0;  // not interlaced
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
-  png.reserve(qsizetype(packedSize) + 64);
   appendChunk(png, "IHDR", header, sizeof header);
-  appendChunk(png, "IDAT", packed.data(), packedSize);
+  // The rows are compressed straight into the IDAT chunk, then the chunk is closed: its
+  // length before it, its CRC after it.
+  const qsizetype at = png.size();
+  const size_t bound = libdeflate_zlib_compress_bound(compressor, filtered.size());
+  png.resize(at + 8 + qsizetype(bound) + 4 + 12);
+  uchar* chunk = reinterpret_cast<uchar*>(png.data()) + at;
+  const size_t packedSize = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), chunk + 8, bound);
+  if (packedSize == 0) return {};
+  filtered = {};
+  qToBigEndian<quint32>(quint32(packedSize), chunk);
+  std::memcpy(chunk + 4, "IDAT", 4);
+  qToBigEndian<quint32>(quint32(libdeflate_crc32(0, chunk + 4, packedSize + 4)), chunk + 8 + packedSize);
+  png.resize(at + 8 + qsizetype(packedSize) + 4);
   appendChunk(png, "IEND", nullptr, 0);
+  png.squeeze();  // the room the compressor did not need goes back
   return png;
 }
 

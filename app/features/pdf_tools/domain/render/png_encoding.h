@@ -15,7 +15,8 @@ enum class PngRows {
 // An 8-bit RGB PNG of the picture, alpha dropped (the pixels are taken as opaque). The
 // compression level runs from 0 (stored) to 12; -1 picks the level that suits the rows:
 // flat artwork compresses well and fast at 2, photographs gain little beyond 1. Empty for
-// a null picture.
-QByteArray encodeOpaquePng(const QImage& image, PngRows rows = PngRows::chosen, int level = -1);
+// a null picture. The picture's pixels are let go of once its rows are prepared (when
+// nothing else shares them), so hand it over with std::move.
+QByteArray encodeOpaquePng(QImage image, PngRows rows = PngRows::chosen, int level = -1);
 
 }  // namespace zarn::pdf
