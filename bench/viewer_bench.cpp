@@ -9,8 +9,9 @@
 // Beside the wall-clock stall it reports the UI thread's own CPU time (the stall counted
 // in thread CPU time, and the CPU time inside the longest wall-clock stall): a stall with
 // little CPU time in it is the thread waiting (for a lock, another thread, or a core on
-// a busy machine), not the view's own work. ZARN_BENCH_TRACE=1 prints every delivered
-// event and every stall over 10 ms with what the kernel saw of the thread meanwhile.
+// a busy machine), not the view's own work. ZARN_BENCH_TRACE=1 prints every long
+// delivered event and every stall over 10 ms with what the kernel saw of the thread
+// meanwhile (the monotonic time stamps match `perf record -k CLOCK_MONOTONIC`).
 #include "core/theme/zarn_colors.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/viewer/pdf_view/pdf_view.h"
@@ -23,10 +24,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <vector>
+
 #include <sys/resource.h>
 
 using namespace zarn;
@@ -62,6 +65,22 @@ double loadAverage() {
   if (!file.open(QIODevice::ReadOnly)) return -1;
   return file.readAll().split(' ').value(0).toDouble();
 }
+
+// The machine's CPU time from /proc/stat, in ticks: all of it, and what the hypervisor
+// took from this virtual machine's cores (steal), during which no thread here runs
+// whatever it was doing.
+struct MachineTicks {
+  long long total = 0, steal = 0;
+  static MachineTicks now() {
+    MachineTicks t;
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly)) return t;
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    for (qsizetype i = 1; i < fields.size(); ++i) t.total += fields[i].toLongLong();
+    t.steal = fields.value(8).toLongLong();
+    return t;
+  }
+};
 
 // Resident-set peak and current size in MiB, from /proc.
 std::pair<double, double> memoryMiB() {
@@ -107,7 +126,8 @@ struct ThreadCounters {
 
 // Times every event the event loop delivers (the outermost ones: nested deliveries are
 // part of their parent's time) in wall and thread CPU time, keeping the longest, and
-// with ZARN_BENCH_TRACE set prints each one that took more than 10 ms of wall time.
+// with ZARN_BENCH_TRACE set prints each one that took more than 10 ms of wall time or
+// 4 ms of CPU time.
 class TimedApplication : public QApplication {
 public:
   using QApplication::QApplication;
@@ -145,9 +165,12 @@ public:
       longestWhat = what();
     }
     longestCpuNs = std::max(longestCpuNs, cpuNs);
-    if (trace && wallNs > 10'000'000) {
+    if (trace && (wallNs > 10'000'000 || cpuNs > 4'000'000)) {
       const ThreadCounters after = ThreadCounters::now();
-      std::printf("  long delivery: %s: %.1f ms wall, %.1f ms CPU, %.1f ms waiting for a core; "
+      timespec at{};
+      clock_gettime(CLOCK_MONOTONIC, &at);
+      std::printf("  long delivery ending at %lld.%06ld s (monotonic): ", static_cast<long long>(at.tv_sec), at.tv_nsec / 1000);
+      std::printf("%s: %.1f ms wall, %.1f ms CPU, %.1f ms waiting for a core; "
                   "%ld voluntary and %ld forced switches, %ld page faults\n",
                   qPrintable(what()), wallNs / 1e6, cpuNs / 1e6, (after.runQueueWaitNs - before.runQueueWaitNs) / 1e6,
                   after.voluntarySwitches - before.voluntarySwitches,
@@ -203,6 +226,8 @@ int main(int argc, char** argv) {
   const int step = argc > 4 ? std::max(1, atoi(argv[4])) : std::max(1, height / 3);
   const int intervalMs = argc > 5 ? std::max(1, atoi(argv[5])) : 8;
   qint64 maxGapNs = 0, sumGapNs = 0, ticks = 0, peakCache = 0;
+  std::vector<qint64> gaps;
+  gaps.reserve(100000);
   qint64 maxGapCpuNs = 0, cpuInMaxGapNs = 0, lastCpuNs = threadCpuNs();
   QElapsedTimer gap;
   gap.start();
@@ -222,6 +247,7 @@ int main(int argc, char** argv) {
     maxGapCpuNs = std::max(maxGapCpuNs, cpuNs);
     if (app.trace && ns > 10'000'000) std::printf("  stall: %.1f ms wall, %.1f ms CPU\n", ns / 1e6, cpuNs / 1e6);
     sumGapNs += ns;
+    gaps.push_back(ns);
     ++ticks;
   });
   QTimer scroller;
@@ -239,6 +265,7 @@ int main(int argc, char** argv) {
   });
   QElapsedTimer scrollClock;
   scrollClock.start();
+  const MachineTicks machineBefore = MachineTicks::now();
   gap.restart();
   lastCpuNs = threadCpuNs();
   app.timing = true;
@@ -246,6 +273,7 @@ int main(int argc, char** argv) {
   scroller.start();
   while (!done) app.processEvents(QEventLoop::WaitForMoreEvents, 5);
   const qint64 scrollMs = scrollClock.elapsed();
+  const MachineTicks machineAfter = MachineTicks::now();
   app.timing = false;
   watch.stop();
   scroller.stop();
@@ -260,6 +288,14 @@ int main(int argc, char** argv) {
               static_cast<long long>(scrollMs));
   std::printf("event loop while scrolling: longest stall %.1f ms, mean turn %.2f ms (%lld turns)\n", maxGapNs / 1e6,
               ticks ? sumGapNs / 1e6 / ticks : 0.0, static_cast<long long>(ticks));
+  std::sort(gaps.begin(), gaps.end());
+  const auto percentile = [&](double p) {
+    return gaps.empty() ? 0.0 : gaps[std::min(gaps.size() - 1, static_cast<size_t>(p * gaps.size()))] / 1e6;
+  };
+  const long long machineTotal = machineAfter.total - machineBefore.total;
+  std::printf("  turns: 99th percentile %.1f ms, 99.9th %.1f ms; the hypervisor took %.0f %% of the machine's CPU time meanwhile\n",
+              percentile(0.99), percentile(0.999),
+              machineTotal > 0 ? 100.0 * (machineAfter.steal - machineBefore.steal) / machineTotal : 0.0);
   std::printf("  UI thread CPU time: %.1f ms in the longest stall; longest stall counted in CPU time %.1f ms\n",
               cpuInMaxGapNs / 1e6, maxGapCpuNs / 1e6);
   std::printf("  longest single event: %.1f ms wall (%s), longest in CPU time %.1f ms\n", app.longestWallNs / 1e6,

@@ -22,6 +22,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QFuture>
 #include <QScrollBar>
 #include <QStyle>
@@ -689,12 +690,20 @@ QWidget* PdfView::overlayHost(int pageIndex) const { return d_->hosts.value(page
 void PdfView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   const ZarnColors& colors = rc(this);
-  p.fillRect(event->rect(), params_.backgroundColor.value_or(colors.surfaceVariant));
-  if (!d_->ready) return;
+  const QColor background = params_.backgroundColor.value_or(colors.surfaceVariant);
+  if (!d_->ready) {
+    p.fillRect(event->rect(), background);
+    return;
+  }
   const QRectF exposed = QRectF(event->rect()).adjusted(-8, -8, 8, 8);
   const QRectF area(d_->toDocument(exposed.topLeft()), exposed.size() / d_->zoom);
+  const QList<int> pages = d_->pagesIn(area);
+  // The background goes only where no page is: each page covers its rectangle.
+  QRegion uncovered(event->rect());
+  for (int page : pages) uncovered -= d_->toView(d_->layout.pageRects[page]).toAlignedRect();
+  for (const QRect& r : uncovered) p.fillRect(r, background);
   bool paintedImage = false;
-  for (int page : d_->pagesIn(area)) {
+  for (int page : pages) {
     const QRect pageRect = d_->toView(d_->layout.pageRects[page]).toAlignedRect();
     const QRectF rect(pageRect);
     d_->shadows.paint(p, pageRect, viewport()->devicePixelRatioF());
