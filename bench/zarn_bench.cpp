@@ -44,6 +44,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <cstdio>
 #include <vector>
@@ -251,19 +252,20 @@ int runTask(const QStringList& args) {
   }
   if (task == "pixels") {
     // The engine's share of rendering: every page drawn at scale 2 to the opaque RGB pixels
-    // that listed pages are encoded from, kept in memory only (the peer writes PNM to
-    // /dev/null).
+    // that listed pages, compress and compare encode or compare, on every core this process
+    // may use (one when pinned), and kept in memory only (the peer writes PNM to /dev/null).
     const PdfSource source{"in", readBytes(args.value(2))};
     const int drawn = wait(engine::engineWorker().run([source] {
       const engine::EngineDocument doc = openSource(source);
-      int count = 0;
+      QList<engine::EngineDocument::PageSize> sizes;
       for (int i = 0; i < doc.pageCount(); ++i) {
         const engine::EnginePage page = doc.page(i);
-        count += !doc.render(i, qRound(page.width * 2), qRound(page.height * 2),
-                             engine::EngineDocument::PixelLayout::rgb)
-                      .isNull();
+        sizes.append({i, qRound(page.width * 2), qRound(page.height * 2)});
       }
-      return count;
+      std::atomic<int> count{0};
+      doc.renderPagesEach(sizes, engine::EngineDocument::PixelLayout::rgb,
+                          [&](int, QImage image) { count += !image.isNull(); });
+      return count.load();
     }));
     return drawn > 0 ? 0 : 1;
   }

@@ -513,6 +513,37 @@ TEST(EngineRender, TheOpaqueLayoutDrawsThePixelsOfTheAlphaOneWithoutAlpha) {
   EXPECT_EQ(rgb[0].pixelColor(5, 5), QColor(255, 255, 255));
 }
 
+// Pages of a job are drawn in helper contexts of their own; they must come out exactly as
+// the worker's context draws each page alone, pictures, transparency and vector art too.
+TEST(EngineRender, PagesOfTextArtAndPicturesDrawnTogetherMatchEachDrawnAlone) {
+  const QByteArray pdf = zarn::test::makeArtPdf(5);
+  using Layout = EngineDocument::PixelLayout;
+  for (const Layout layout : {Layout::rgb, Layout::bgra}) {
+    for (int maxThreads : {1, 3}) {
+      const auto [together, alone] = onWorker([pdf, layout, maxThreads] {
+        const EngineDocument doc = EngineDocument::openBytes(pdf);
+        // Every page at scale 2, and two again at other sizes.
+        QList<EngineDocument::PageSize> sizes;
+        for (int i = 0; i < doc.pageCount(); ++i) sizes.append({i, 600, 800});
+        sizes << EngineDocument::PageSize{3, 330, 440} << EngineDocument::PageSize{0, 451, 601};
+        QList<QImage> drawn(sizes.size());
+        doc.renderPagesEach(
+            sizes, layout, [&](int position, QImage image) { drawn[position] = std::move(image); }, maxThreads);
+        QList<QImage> single;
+        for (const auto& s : sizes) single.append(doc.render(s.index, s.width, s.height, layout));
+        return std::pair{drawn, single};
+      });
+      for (qsizetype i = 0; i < alone.size(); ++i) {
+        ASSERT_FALSE(alone[i].isNull()) << i;
+        EXPECT_EQ(together[i], alone[i]) << "layout " << int(layout) << ", " << maxThreads << " threads, entry " << i;
+      }
+      // Not blank: the triangle and the right half of the page's own picture, at scale 2.
+      EXPECT_EQ(alone[0].pixelColor(140, 800 - 500), QColor(25, 127, 229));
+      EXPECT_EQ(alone[2].pixelColor(2 * 250, 800 - 2 * 100), QColor(0, 0, 255));
+    }
+  }
+}
+
 TEST(EngineRender, PagesDrawnOnEveryCoreReachTheSinkOnceEachAtTheirPlace) {
   const QByteArray pdf = zarn::test::makeNumberedPdf(9);
   struct Outcome {

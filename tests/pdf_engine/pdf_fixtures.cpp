@@ -225,6 +225,55 @@ QByteArray makeLyingCountPdf() {
   return pdf.file(catalog);
 }
 
+QByteArray makeArtPdf(int pages) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const int font = pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  const int alpha = pdf.add("<< /Type /ExtGState /ca 0.5 >>");
+  // A picture of RGB samples, `w` × `h`, coloured by `colour(x, y)` (0xRRGGBB).
+  auto picture = [&](int w, int h, const std::function<unsigned(int, int)>& colour) {
+    QByteArray samples;
+    samples.reserve(w * h * 3);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const unsigned c = colour(x, y);
+        samples += char(c >> 16);
+        samples += char(c >> 8);
+        samples += char(c);
+      }
+    }
+    return pdf.add(PdfText::stream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(w) + " /Height " +
+                                       QByteArray::number(h) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                                   samples));
+  };
+  const int shared = picture(40, 40, [](int x, int y) {
+    return unsigned(x * 6) << 16 | unsigned(y * 6) << 8 | unsigned((x / 5 + y / 5) % 2) * 255;
+  });
+  QByteArray kids;
+  for (int p = 0; p < pages; ++p) {
+    const int own = picture(160, 120, [p](int x, int y) {
+      if (x >= 80) return 0x0000FFu;
+      return unsigned((x * 3 + p * 40) % 256) << 16 | unsigned(y * 2) << 8 | 128u;
+    });
+    const QByteArray content =
+        "BT /F1 14 Tf 20 370 Td (Page " + QByteArray::number(p + 1) + ": text, art and pictures) Tj ET\n"
+        "0.1 0.5 0.9 rg 20 200 m 120 330 l 220 200 l h f\n"
+        "1 0 0 RG 3 w 30 40 m 100 150 200 20 280 120 c S\n"
+        "q /A gs 0 0.8 0 rg 180 220 90 90 re f Q\n"
+        "q 120 0 0 90 150 60 cm /Own Do Q\n"
+        "q 50 0 0 50 " + QByteArray::number(20 + p * 5) + " 110 cm /Shared Do Q\n";
+    const int stream = pdf.add(PdfText::stream("", content));
+    const int page = pdf.add("<< /Type /Page /Parent " + ref(top) + " /MediaBox [0 0 300 400] /Resources << /Font << /F1 " +
+                             ref(font) + " >> /ExtGState << /A " + ref(alpha) + " >> /XObject << /Own " + ref(own) +
+                             " /Shared " + ref(shared) + " >> >> /Contents " + ref(stream) + " >>");
+    kids += ref(page) + " ";
+  }
+  pdf.set(top, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+  pdf.set(catalog, "<< /Type /Catalog /Pages " + ref(top) + " >>");
+  return pdf.file(catalog);
+}
+
 namespace {
 
 // Two pages of 200 × 200; the first says "Fine", the second runs `bombContent` with

@@ -69,6 +69,12 @@ QByteArray makeFlatTreePdf(int pages);
 // "fi" and "ffl" as one glyph each (codes 1 and 2, mapped by a ToUnicode map of ours).
 QByteArray makeLigaturePdf();
 
+// `pages` pages of 300 × 400 with text, vector art (a filled triangle, a stroked curve, a
+// half-transparent square) and pictures: one of the page's own (a gradient, shrunk when
+// drawn; its right half is blue on every page) and one shared by all pages. The triangle
+// covers (70, 250) and the page's own picture (200, 100), in page space.
+QByteArray makeArtPdf(int pages);
+
 // One 200 × 200 page in two layers: the left half is filled black in a layer that is off
 // by default, the right half in one that is on. With `baseStateOff` the default config says
 // /BaseState /OFF and lists the shown layer under /ON; otherwise the base state is on and

@@ -126,10 +126,6 @@ TEST(ExtractText, TheTextOfEveryPageGoesToATextFile) {
   EXPECT_EQ(h.snackText(), QStringLiteral("\"report.final.txt\" could not be saved. Check the folder and try again."));
   EXPECT_TRUE(test::waitFor([&] { return scratchFiles().isEmpty(); }));
   h.clearOverlays();
-  if (tmpdir.isNull())
-    qunsetenv("TMPDIR");
-  else
-    qputenv("TMPDIR", tmpdir);
 
   // A scan without a text layer: the message and no save dialog.
   const int saves = h.dialogs.saveCalls;
@@ -139,6 +135,11 @@ TEST(ExtractText, TheTextOfEveryPageGoesToATextFile) {
   ASSERT_TRUE(h.waitIdle(screen));
   EXPECT_EQ(h.snackText(), QStringLiteral("This PDF has no selectable text. Try the OCR tool."));
   EXPECT_EQ(h.dialogs.saveCalls, saves);
+  EXPECT_TRUE(test::waitFor([&] { return scratchFiles().isEmpty(); }));
+  if (tmpdir.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", tmpdir);
 }
 
 TEST(Flatten, EveryPageBecomesOnePicture) {

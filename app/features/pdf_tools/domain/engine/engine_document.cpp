@@ -535,8 +535,12 @@ void EngineDocument::renderPagesEach(const QList<PageSize>& pages, PixelLayout l
   const int n = int(pages.size());
   if (n == 0) return;
   const int threads = std::min(maxThreads > 0 ? maxThreads : QThread::idealThreadCount(), n);
-  // Every core draws; a document that needed a password is drawn here alone.
-  const int wanted = impl_->neededPassword ? 0 : threads - 1;
+  // Every core draws, each thread in a helper context whose store is modest, the calling
+  // one too: a job's pages are drawn once, and the worker's large store would keep every
+  // page's decoded pictures (hundreds of megabytes of photographs, each page's in fresh
+  // memory) while pushing out what the viewer cached there. A single page, and a document
+  // that needed a password, are drawn here alone in the worker's context.
+  const int wanted = impl_->neededPassword || n < 2 ? 0 : threads;
   while (int(impl_->renderHelpers.size()) < wanted) {
     auto helper = std::make_unique<RenderHelper>();
     // A modest store each: a helper per core, each caching its own fonts and pictures.
@@ -551,30 +555,37 @@ void EngineDocument::renderPagesEach(const QList<PageSize>& pages, PixelLayout l
     }
     impl_->renderHelpers.push_back(std::move(helper));
   }
+  // The contexts that draw, one a thread, the first on this thread. With fewer helpers
+  // than threads (no memory for more) the worker's context draws beside them.
+  struct Share {
+    fz_context* ctx;
+    pdf_document* doc;
+  };
+  std::vector<Share> shares;
   const int helpers = std::max(0, std::min(wanted, int(impl_->renderHelpers.size())));
+  if (helpers < threads) shares.push_back({impl_->ctx, impl_->doc});
+  for (int h = 0; h < helpers && int(shares.size()) < threads; ++h)
+    shares.push_back({impl_->renderHelpers[size_t(h)]->ctx, impl_->renderHelpers[size_t(h)]->doc.doc});
   // Each thread takes the next page not yet taken.
   std::atomic<int> next{0};
   std::atomic<bool> failed{false};
-  std::vector<std::exception_ptr> errors(static_cast<size_t>(helpers + 1));
-  auto drawShare = [&](fz_context* ctx, pdf_document* doc, int share) {
+  std::vector<std::exception_ptr> errors(shares.size());
+  auto drawShare = [&](size_t share) {
     try {
       while (!failed.load(std::memory_order_relaxed)) {
         const int i = next.fetch_add(1, std::memory_order_relaxed);
         if (i >= n) break;
         const PageSize& p = pages[i];
-        take(i, drawPage(ctx, doc, impl_->stop, p.index, p.width, p.height, layout));
+        take(i, drawPage(shares[share].ctx, shares[share].doc, impl_->stop, p.index, p.width, p.height, layout));
       }
     } catch (...) {
-      errors[size_t(share)] = std::current_exception();
+      errors[share] = std::current_exception();
       failed.store(true);
     }
   };
   std::vector<std::thread> workers;
-  for (int share = 1; share <= helpers; ++share) {
-    RenderHelper* helper = impl_->renderHelpers[size_t(share - 1)].get();
-    workers.emplace_back([&, helper, share] { drawShare(helper->ctx, helper->doc.doc, share); });
-  }
-  drawShare(impl_->ctx, impl_->doc, 0);
+  for (size_t share = 1; share < shares.size(); ++share) workers.emplace_back([&, share] { drawShare(share); });
+  drawShare(0);
   for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& error : errors)
     if (error) std::rethrow_exception(error);
