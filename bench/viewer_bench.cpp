@@ -5,6 +5,12 @@
 //
 // The document is written here: every page carries a heading, a few lines of text and
 // some vector drawing, so that rendering has real work to do.
+//
+// Beside the wall-clock stall it reports the UI thread's own CPU time (the stall counted
+// in thread CPU time, and the CPU time inside the longest wall-clock stall): a stall with
+// little CPU time in it is the thread waiting (for a lock, another thread, or a core on
+// a busy machine), not the view's own work. ZARN_BENCH_TRACE=1 prints every delivered
+// event and every stall over 10 ms with what the kernel saw of the thread meanwhile.
 #include "core/theme/zarn_colors.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/viewer/pdf_view/pdf_view.h"
@@ -19,6 +25,9 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/resource.h>
 
 using namespace zarn;
 
@@ -46,6 +55,14 @@ QByteArray makeLargePdf(int pages) {
   return pdf.file(1);
 }
 
+// The machine's load average over the last minute, from /proc: the wall-clock figures
+// swing with it on a shared machine.
+double loadAverage() {
+  QFile file(QStringLiteral("/proc/loadavg"));
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  return file.readAll().split(' ').value(0).toDouble();
+}
+
 // Resident-set peak and current size in MiB, from /proc.
 std::pair<double, double> memoryMiB() {
   QFile status(QStringLiteral("/proc/self/status"));
@@ -59,11 +76,95 @@ std::pair<double, double> memoryMiB() {
   return {peak, now};
 }
 
+// CPU time the calling thread has used, in nanoseconds: beside the wall clock it tells
+// the view's own work from time the thread spent waiting or not scheduled.
+qint64 threadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// With the trace on: what the calling thread went through, from the kernel. Run-queue
+// wait is time the thread was ready to run but not given a core.
+struct ThreadCounters {
+  long voluntarySwitches = 0, involuntarySwitches = 0, minorFaults = 0;
+  qint64 runQueueWaitNs = 0;
+  static ThreadCounters now() {
+    ThreadCounters c;
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    c.voluntarySwitches = u.ru_nvcsw;
+    c.involuntarySwitches = u.ru_nivcsw;
+    c.minorFaults = u.ru_minflt;
+    if (FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+      long long run = 0, wait = 0;
+      if (std::fscanf(f, "%lld %lld", &run, &wait) == 2) c.runQueueWaitNs = wait;
+      std::fclose(f);
+    }
+    return c;
+  }
+};
+
+// Times every event the event loop delivers (the outermost ones: nested deliveries are
+// part of their parent's time) in wall and thread CPU time, keeping the longest, and
+// with ZARN_BENCH_TRACE set prints each one that took more than 10 ms of wall time.
+class TimedApplication : public QApplication {
+public:
+  using QApplication::QApplication;
+
+  bool timing = false;
+  bool trace = qEnvironmentVariableIsSet("ZARN_BENCH_TRACE");
+  qint64 longestWallNs = 0, longestCpuNs = 0;
+  QString longestWhat;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (!timing || depth_ > 0) {
+      ++depth_;
+      const bool r = QApplication::notify(receiver, event);
+      --depth_;
+      return r;
+    }
+    // Read before delivery: the receiver may be deleted by its event.
+    const int type = event->type();
+    const char* className = receiver->metaObject()->className();
+    const QString name = receiver->objectName();
+    const auto what = [&] {
+      return QStringLiteral("event %1 to %2 '%3'").arg(type).arg(QString::fromLatin1(className), name);
+    };
+    const ThreadCounters before = trace ? ThreadCounters::now() : ThreadCounters{};
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 cpu0 = threadCpuNs();
+    ++depth_;
+    const bool r = QApplication::notify(receiver, event);
+    --depth_;
+    const qint64 cpuNs = threadCpuNs() - cpu0;
+    const qint64 wallNs = wall.nsecsElapsed();
+    if (wallNs > longestWallNs) {
+      longestWallNs = wallNs;
+      longestWhat = what();
+    }
+    longestCpuNs = std::max(longestCpuNs, cpuNs);
+    if (trace && wallNs > 10'000'000) {
+      const ThreadCounters after = ThreadCounters::now();
+      std::printf("  long delivery: %s: %.1f ms wall, %.1f ms CPU, %.1f ms waiting for a core; "
+                  "%ld voluntary and %ld forced switches, %ld page faults\n",
+                  qPrintable(what()), wallNs / 1e6, cpuNs / 1e6, (after.runQueueWaitNs - before.runQueueWaitNs) / 1e6,
+                  after.voluntarySwitches - before.voluntarySwitches,
+                  after.involuntarySwitches - before.involuntarySwitches, after.minorFaults - before.minorFaults);
+    }
+    return r;
+  }
+
+private:
+  int depth_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TimedApplication app(argc, argv);
   const int pages = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
   const int width = argc > 2 ? atoi(argv[2]) : 1000;
   const int height = argc > 3 ? atoi(argv[3]) : 800;
@@ -71,13 +172,12 @@ int main(int argc, char** argv) {
 
   const QByteArray pdf = makeLargePdf(pages);
   const auto [rssBeforePeak, rssBefore] = memoryMiB();
-  std::printf("document: %d pages, %.1f MiB; view %d x %d; RSS before opening %.1f MiB\n", pages,
-              pdf.size() / 1048576.0, width, height, rssBefore);
+  std::printf("document: %d pages, %.1f MiB; view %d x %d; RSS before opening %.1f MiB; load average %.2f\n", pages,
+              pdf.size() / 1048576.0, width, height, rssBefore, loadAverage());
 
   setvbuf(stdout, nullptr, _IOLBF, 0);
   auto controllerOwner = std::make_unique<PdfViewController>();
   auto viewOwner = std::make_unique<PdfView>(controllerOwner.get());
-  PdfViewController& controller = *controllerOwner;
   PdfView& view = *viewOwner;
   view.resize(width, height);
   view.show();
@@ -103,6 +203,7 @@ int main(int argc, char** argv) {
   const int step = argc > 4 ? std::max(1, atoi(argv[4])) : std::max(1, height / 3);
   const int intervalMs = argc > 5 ? std::max(1, atoi(argv[5])) : 8;
   qint64 maxGapNs = 0, sumGapNs = 0, ticks = 0, peakCache = 0;
+  qint64 maxGapCpuNs = 0, cpuInMaxGapNs = 0, lastCpuNs = threadCpuNs();
   QElapsedTimer gap;
   gap.start();
   QTimer watch;
@@ -111,7 +212,15 @@ int main(int argc, char** argv) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     const qint64 ns = gap.nsecsElapsed();
     gap.restart();
-    maxGapNs = std::max(maxGapNs, ns);
+    const qint64 cpuNow = threadCpuNs();
+    const qint64 cpuNs = cpuNow - lastCpuNs;
+    lastCpuNs = cpuNow;
+    if (ns > maxGapNs) {
+      maxGapNs = ns;
+      cpuInMaxGapNs = cpuNs;
+    }
+    maxGapCpuNs = std::max(maxGapCpuNs, cpuNs);
+    if (app.trace && ns > 10'000'000) std::printf("  stall: %.1f ms wall, %.1f ms CPU\n", ns / 1e6, cpuNs / 1e6);
     sumGapNs += ns;
     ++ticks;
   });
@@ -131,10 +240,13 @@ int main(int argc, char** argv) {
   QElapsedTimer scrollClock;
   scrollClock.start();
   gap.restart();
+  lastCpuNs = threadCpuNs();
+  app.timing = true;
   watch.start();
   scroller.start();
   while (!done) app.processEvents(QEventLoop::WaitForMoreEvents, 5);
   const qint64 scrollMs = scrollClock.elapsed();
+  app.timing = false;
   watch.stop();
   scroller.stop();
   // Let the renders for the final place finish.
@@ -148,10 +260,14 @@ int main(int argc, char** argv) {
               static_cast<long long>(scrollMs));
   std::printf("event loop while scrolling: longest stall %.1f ms, mean turn %.2f ms (%lld turns)\n", maxGapNs / 1e6,
               ticks ? sumGapNs / 1e6 / ticks : 0.0, static_cast<long long>(ticks));
+  std::printf("  UI thread CPU time: %.1f ms in the longest stall; longest stall counted in CPU time %.1f ms\n",
+              cpuInMaxGapNs / 1e6, maxGapCpuNs / 1e6);
+  std::printf("  longest single event: %.1f ms wall (%s), longest in CPU time %.1f ms\n", app.longestWallNs / 1e6,
+              qPrintable(app.longestWhat), app.longestCpuNs / 1e6);
   std::printf("renders dropped as stale: %d; images cached at the end: %d (%.1f MiB); peak cache %.1f MiB of %.0f MiB budget\n",
               view.droppedRenderCount(), view.cachedPageCount(), view.cacheBytes() / 1048576.0, peakCache / 1048576.0,
               view.cacheBudget() / 1048576.0);
-  std::printf("RSS now %.1f MiB, peak %.1f MiB\n", rssNow, rssPeak);
+  std::printf("RSS now %.1f MiB, peak %.1f MiB; load average %.2f\n", rssNow, rssPeak, loadAverage());
   // The view drops its document on the worker, so it goes before the worker stops.
   viewOwner.reset();
   controllerOwner.reset();

@@ -306,6 +306,48 @@ TEST(OverlayModel, AKeptFrameRepaintsEachEditAndGivesThePixelsOfAFreshOne) {
   }
 }
 
+// Two hundred overlays of every kind crowded over a small canvas, so that what a dragged
+// one reaches cuts across many others.
+TEST(OverlayModel, AKeptFrameOfACrowdedPageGivesThePixelsOfAFreshOneWhileAnOverlayIsDragged) {
+  QImage picture(48, 32, QImage::Format_ARGB32);
+  picture.fill(QColor(40, 150, 90));
+  QList<PageOverlay> list;
+  for (int i = 0; i < 200; ++i) {
+    PageOverlay o(OverlayKind(i % 13));
+    const double x = 0.04 + 0.8 * ((i * 37) % 100) / 100.0;
+    const double y = 0.04 + 0.86 * ((i * 53) % 100) / 100.0;
+    o.rect = {x, y, x + 0.1, y + 0.04};
+    for (int k = 0; k < 12; ++k) o.points.append(QPointF(x + k * 0.008, y + 0.01 * ((k % 4) - 2)));
+    if (isPointKind(o.kind) && o.kind != OverlayKind::ink) o.points = {o.points.first(), o.points.last()};
+    o.text = QStringLiteral("Note %1").arg(i);
+    o.fontSize = 0.014;
+    o.color = i % 3 ? 0xFF2040C0u : 0xB0E02020u;
+    if (o.kind == OverlayKind::image) o.image = picture;
+    list.append(o);
+  }
+  for (const qint64 pagePixels : {OverlayFrame::kDefaultPagePixels, qint64(0)}) {
+    SCOPED_TRACE(pagePixels ? "page kept" : "frame only");
+    const QSizeF size(370, 479);
+    OverlayFrame frame(pagePixels);
+    frame.update(size, 1.0, QImage(), list);
+    for (int step = 0; step < 12; ++step) {
+      list[2 + 13 * 7].translate({0.009, 0.0045});
+      frame.update(size, 1.0, QImage(), list);
+      EXPECT_NE(frame.lastRepainted(), QRegion(frame.image().rect()));
+      QImage fresh(frame.image().size(), QImage::Format_ARGB32_Premultiplied);
+      fresh.fill(Qt::white);
+      {
+        QPainter p(&fresh);
+        paintOverlays(p, size, list);
+      }
+      int differing = 0;
+      for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x) differing += fresh.pixel(x, y) != frame.image().pixel(x, y);
+      EXPECT_EQ(differing, 0) << "after step " << step;
+    }
+  }
+}
+
 // --- State: history, gestures and deletion
 
 EditorState fivePages() {

@@ -78,6 +78,38 @@ TEST(EditorShots, DISABLED_CanvasWithOverlays) {
   });
 }
 
+// Two hundred overlays of every kind, then one of them dragged through the canvas.
+TEST(EditorShots, DISABLED_CanvasWithManyOverlays) {
+  eachLook([](const QString& look, QSize size) {
+    auto screen = test::showEditor("busy page.pdf", test::makeFivePagePdf(), EditorTool::select, size);
+    QImage picture(48, 32, QImage::Format_ARGB32);
+    picture.fill(QColor(40, 150, 90));
+    for (int i = 0; i < 200; ++i) {
+      editor::PageOverlay o(editor::OverlayKind(i % 13));
+      const double x = 0.04 + 0.8 * ((i * 37) % 100) / 100.0;
+      const double y = 0.04 + 0.86 * ((i * 53) % 100) / 100.0;
+      o.rect = {x, y, x + 0.1, y + 0.04};
+      for (int k = 0; k < 12; ++k) o.points.append(QPointF(x + k * 0.008, y + 0.01 * ((k % 4) - 2)));
+      if (editor::isPointKind(o.kind) && o.kind != editor::OverlayKind::ink) o.points = {o.points.first(), o.points.last()};
+      o.text = QStringLiteral("Note %1").arg(i);
+      o.fontSize = 0.014;
+      o.color = i % 3 ? 0xFF2040C0u : 0xB0E02020u;
+      if (o.kind == editor::OverlayKind::image) o.image = picture;
+      screen->state().items().append(o);
+    }
+    screen->canvas()->update();
+    QTest::qWait(100);
+    // Drag the rectangle at the middle of the list by a tenth of the page.
+    const editor::PageOverlay& dragged = screen->state().items()[2 + 13 * 7];
+    const QPointF from(dragged.rect.left, (dragged.rect.top + dragged.rect.bottom) / 2);
+    test::dragOnCanvas(*screen, from, from + QPointF(0.1, 0.05));
+    screen->state().selectedId.reset();
+    screen->canvas()->update();
+    QTest::qWait(250);
+    save(screen.get(), "editor-canvas-many-" + look);
+  });
+}
+
 TEST(EditorShots, DISABLED_EditTextInspector) {
   eachLook([](const QString& look, QSize size) {
     auto screen = test::showEditor("bill.pdf", test::makeFivePagePdf(), EditorTool::editText, size);

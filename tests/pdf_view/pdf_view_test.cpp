@@ -7,6 +7,7 @@
 #include "features/viewer/pdf_view/pdf_text_searcher.h"
 #include "features/viewer/pdf_view/pdf_view.h"
 #include "pdf_view_fixtures.h"
+#include "support/held_thread_pool.h"
 #include "support/resize_counter.h"
 #include "support/test_support.h"
 
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zarn {
 namespace {
@@ -347,6 +350,51 @@ TEST(PdfView, StaleRenderRequestsAreDroppedWhenTheViewMovesOn) {
   ASSERT_TRUE(waitFor([&] { return f.view.hasCurrentImage(109) && f.view.pendingRenderCount() == 0; }));
   EXPECT_GT(f.view.droppedRenderCount(), droppedBefore);
   for (int page : rendered) EXPECT_GE(page, 105) << "only pages near the final place are drawn";
+}
+
+// Scrolling and zooming paint from what the view holds: nothing waits for the engine
+// worker, nor for Qt's thread pool (which the raster engine uses for tall fills).
+TEST(PdfView, PaintsScrollsAndZoomsWhileTheEngineAndTheThreadPoolAreHeld) {
+  Fixture f;
+  ASSERT_TRUE(f.openBytes(test::makeNumberedPdf(60)));
+  ASSERT_TRUE(waitFor([&] { return f.view.hasCurrentImage(0) && f.view.pendingRenderCount() == 0; }));
+  const QImage before = f.view.grab().toImage();
+
+  QSemaphore releaseWorker;
+  std::atomic<bool> workerTimedOut{false};
+  engine::engineWorker().post([&] {
+    if (!releaseWorker.tryAcquire(1, 10000)) workerTimedOut = true;
+  });
+  int paints = 0;
+  {
+    test::HeldThreadPool pool;
+    QScrollBar* bar = f.view.verticalScrollBar();
+    for (int step = 0; step < 12; ++step) {
+      bar->setValue(bar->value() + f.view.viewport()->height() / 3);
+      QCoreApplication::processEvents();
+      if (!f.view.grab().isNull()) ++paints;
+    }
+    f.controller.zoomUp();  // the pages in view are stretched until drawn again
+    QCoreApplication::processEvents();
+    if (!f.view.grab().isNull()) ++paints;
+    f.controller.goToPage(1);
+    QCoreApplication::processEvents();
+    const QImage held = f.view.grab().toImage();
+    ++paints;
+    EXPECT_TRUE(pool.heldThroughout()) << "painting waited for the thread pool";
+    EXPECT_GT(f.view.pendingRenderCount(), 0) << "renders wait behind the held worker";
+    // The first page, drawn again from its previous image, stretched to the new zoom.
+    const QPoint inPage = f.view.pageRectInView(0).center().toPoint();
+    EXPECT_NE(held.pixelColor(inPage), rc().surfaceVariant);
+  }
+  releaseWorker.release();
+  EXPECT_EQ(paints, 14);
+  EXPECT_FALSE(workerTimedOut) << "the UI thread waited for the worker";
+  EXPECT_TRUE(waitFor([&] { return f.view.hasCurrentImage(0) && f.view.pendingRenderCount() == 0; }));
+  f.controller.zoomDown();
+  f.controller.goToPage(1);
+  ASSERT_TRUE(waitFor([&] { return f.view.hasCurrentImage(0) && f.view.pendingRenderCount() == 0; }));
+  EXPECT_EQ(f.view.grab().toImage(), before) << "back where it started, the view looks the same";
 }
 
 TEST(PdfView, RenderedPagesStayWithinTheCacheBudgetWhateverThePageCount) {

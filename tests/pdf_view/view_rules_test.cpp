@@ -131,6 +131,34 @@ TEST(PageImageCache, PinnedPagesStayAndShrinkingTheBudgetTrims) {
   EXPECT_EQ(cache.bytes(), 0);
 }
 
+TEST(PageImageCache, EveryImageItLetsGoOfIsHandedToTheRelease) {
+  const qint64 one = imageOf(100, 100).sizeInBytes();
+  PageImageCache cache(2 * one);
+  QList<qint64> released;  // cache keys of the images handed over
+  cache.setRelease([&](QImage image) { released.append(image.cacheKey()); });
+  QHash<int, qint64> keys;
+  const auto put = [&](int page, QImage image) {
+    keys.insert(page, image.cacheKey());
+    cache.insert(page, std::move(image));
+  };
+  put(0, imageOf(100, 100));
+  put(1, imageOf(100, 100));
+  EXPECT_TRUE(released.isEmpty());
+  put(2, imageOf(100, 100));  // over budget: page 0, the least recently used, goes
+  EXPECT_EQ(released, QList<qint64>{keys[0]});
+  const qint64 oldOne = keys[1];
+  put(1, imageOf(50, 50));  // a new size replaces the old image
+  EXPECT_EQ(released, (QList<qint64>{keys[0], oldOne}));
+  cache.remove(2);
+  EXPECT_EQ(released.size(), 3);
+  EXPECT_EQ(released.last(), keys[2]);
+  cache.clear();
+  EXPECT_EQ(released.size(), 4);
+  EXPECT_EQ(released.last(), keys[1]);
+  EXPECT_EQ(cache.count(), 0);
+  EXPECT_EQ(cache.bytes(), 0);
+}
+
 TEST(SearchRules, MatchesAreCaseBlindWithoutOverlapsAndBoxed) {
   const QString text = QStringLiteral("Abab\nABA");
   QList<QRectF> boxes;

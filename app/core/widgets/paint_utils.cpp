@@ -5,6 +5,8 @@
 
 #include "core/theme/zarn_colors.h"
 
+#include <algorithm>
+
 namespace zarn {
 
 QColor withOpacity(const QColor& colour, double opacity) {
@@ -32,6 +34,18 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const 
   const QRectF r = rect.adjusted(1, 1, -1, -1);
   painter.drawRoundedRect(r, qMax(0.0, radius - 1), qMax(0.0, radius - 1));
   painter.restore();
+}
+
+void paintInBands(QPainter& painter, const QRect& area, qreal devicePixelRatio, const std::function<void()>& paint) {
+  // Device rows of one band: fewer than the raster engine shares out.
+  constexpr int kBandDeviceRows = 64;
+  const int rows = std::max(1, static_cast<int>(kBandDeviceRows / std::max<qreal>(devicePixelRatio, 1)));
+  for (int top = area.top(); top <= area.bottom(); top += rows) {
+    painter.save();
+    painter.setClipRect(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)), Qt::IntersectClip);
+    paint();
+    painter.restore();
+  }
 }
 
 }  // namespace zarn

@@ -1,7 +1,10 @@
 #pragma once
 // Small colour and painting helpers of the shared controls.
 #include <QColor>
+#include <QRect>
 #include <QRectF>
+
+#include <functional>
 
 class QPainter;
 class QWidget;
@@ -22,4 +25,11 @@ bool isDarkTheme(const QWidget* context);
 // The 2-px focus ring in the info colour, drawn inside rect along its rounded outline.
 void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const QColor& info);
 
+// Paints `area` (logical pixels) one band of rows at a time: `paint` is called once per
+// band with the painter's clip narrowed to it, its state put back after. Qt's raster
+// engine hands every fill of more than about a hundred rows to the global thread pool
+// and waits for it, so a tall fill makes the UI thread sleep until pool threads get a
+// core; the fills of a band are done at once, with the same pixels. `paint` must keep
+// to the clip it is given (a style that sets a clip of its own does not).
+void paintInBands(QPainter& painter, const QRect& area, qreal devicePixelRatio, const std::function<void()>& paint);
 }  // namespace zarn

@@ -18,8 +18,8 @@ bool drawnAlike(const PageOverlay& a, const PageOverlay& b) {
          a.fontFamily == b.fontFamily && a.boxWidth == b.boxWidth && a.lineHeight == b.lineHeight;
 }
 
-// Past this share of the frame, painting it whole on several threads is quicker than
-// painting the changed part on one.
+// Past this share of the rows, painting the frame whole on several threads is quicker
+// than painting the changed rows on one.
 constexpr double kWholeFrameShare = 0.2;
 
 // Paints the rows of `image` (whole-width rectangles in device pixels) white with the
@@ -50,27 +50,15 @@ void paintOverlayArea(uchar* bits, QSize pixels, qsizetype stride, double ratio,
   paintOverlays(image, size, overlays, area);
 }
 
-void copyArea(const QImage& from, QImage& to, const QRegion& area) {
+void copyRows(const QImage& from, QImage& to, const QRegion& rows) {
   const qsizetype stride = to.bytesPerLine();
   const uchar* source = from.constBits();
   uchar* target = to.bits();
-  for (const QRect& r : area) {
-    const qsizetype offset = qsizetype(r.left()) * 4;
-    const size_t bytes = size_t(r.width()) * 4;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(target + y * stride + offset, source + y * stride + offset, bytes);
-  }
+  for (const QRect& r : rows)
+    std::memcpy(target + r.top() * stride, source + r.top() * stride, size_t(r.height()) * size_t(stride));
 }
 
 }  // namespace
-
-void OverlayFrame::clear() {
-  page_ = QImage();
-  frame_ = QImage();
-  size_ = QSizeF();
-  painted_.clear();
-  repainted_ = QRegion();
-}
 
 const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page,
                                    const QList<PageOverlay>& overlays) {
@@ -120,33 +108,17 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
         if (!kept[i]) changed += painted_[i].reach;
     }
   }
+  // The rows the changes reach, across the whole width: cut across, some shapes and the
+  // scaled pictures sample their columns a little differently.
   const QRect all(QPoint(0, 0), pixels);
   const bool keepPage = qint64(pixels.width()) * pixels.height() <= maxPagePixels_;
   if (keepPage != !page_.isNull()) whole = true;
-  QRegion area;  // what is painted again
-  if (!whole && keepPage) {
-    // A scaled picture cut across by the edge of the clip samples its edge column a little
-    // differently, so a picture the change reaches is painted again whole (which may reach
-    // another picture).
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (const Painted& p : now)
-        if (p.overlay.kind == OverlayKind::image && changed.intersects(p.reach) &&
-            changed.intersected(p.reach) != QRegion(p.reach)) {
-          changed += p.reach;
-          grew = true;
-        }
-    }
-    area = changed & all;
+  QRegion rows;
+  if (!whole) {
+    for (const QRect& r : changed) rows += QRect(0, r.top(), pixels.width(), r.height());
+    rows &= all;
     qint64 count = 0;
-    for (const QRect& r : area) count += qint64(r.width()) * r.height();
-    whole = count > kWholeFrameShare * pixels.width() * pixels.height();
-  } else if (!whole) {
-    // The page is painted again along the rows the changes reach, across the whole width.
-    for (const QRect& r : changed) area += QRect(0, r.top(), pixels.width(), r.height());
-    area &= all;
-    qint64 count = 0;
-    for (const QRect& r : area) count += r.height();
+    for (const QRect& r : rows) count += r.height();
     whole = count > kWholeFrameShare * pixels.height();
   }
 
@@ -173,11 +145,11 @@ const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page
       paintOverlayArea(bits, pixels, stride, ratio, size, overlays, rows);
     });
     repainted_ = QRegion(all);
-  } else if (!area.isEmpty()) {
-    if (keepPage) copyArea(page_, frame_, area);
-    else paintPageRows(frame_.bits(), pixels, frame_.bytesPerLine(), ratio, size, page, area);
-    paintOverlayArea(frame_.bits(), pixels, frame_.bytesPerLine(), ratio, size, overlays, area);
-    repainted_ = area;
+  } else if (!rows.isEmpty()) {
+    if (keepPage) copyRows(page_, frame_, rows);
+    else paintPageRows(frame_.bits(), pixels, frame_.bytesPerLine(), ratio, size, page, rows);
+    paintOverlayArea(frame_.bits(), pixels, frame_.bytesPerLine(), ratio, size, overlays, rows);
+    repainted_ = rows;
   } else {
     repainted_ = QRegion();
   }

@@ -1,13 +1,13 @@
 #pragma once
 // The picture the editor's canvas shows: white, the rendered page stretched over it, and
 // the page's overlays on top, kept from one frame to the next. Each frame paints again
-// only what an added, removed or changed overlay can reach; a new size, pixel ratio or
-// page image paints it whole. Either way the pixels are those of painting everything
-// afresh with one painter.
+// only the rows that an added, removed or changed overlay can reach; a new size, pixel
+// ratio or page image paints it whole. Either way the pixels are those of painting
+// everything afresh with one painter.
 //
-// Up to a size, a copy of the page without overlays is kept beside the frame, so a
-// change costs the overlays around it; past that size (deep zooms) only the frame is
-// kept, and a change paints again the page and the overlays along the rows it reaches.
+// Up to a size, a copy of the page without overlays is kept beside the frame and those
+// rows are copied back from it; past that size (deep zooms) only the frame is kept and
+// the page is painted again along those rows.
 #include "features/editor/domain/overlays.h"
 
 #include <QImage>
@@ -31,8 +31,6 @@ public:
   const QImage& image() const { return frame_; }
   // The device pixels the last update painted again (the whole frame when it started over).
   const QRegion& lastRepainted() const { return repainted_; }
-  // Starts the next frame over.
-  void clear();
 
 private:
   struct Painted {

@@ -2,10 +2,12 @@
 #include "features/viewer/pdf_view/pdf_view.h"
 
 #include "core/theme/ui_changes.h"
+#include "core/widgets/banded_scroll_bar.h"
 #include "core/theme/zarn_colors.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "core/state/ui_context.h"
 #include "features/viewer/layout/viewer_zoom.h"
+#include "features/viewer/pdf_view/page_paint.h"
 #include "features/viewer/pdf_view/pdf_view_data.h"
 #include "features/viewer/pdf_view/pdf_view_rules.h"
 
@@ -80,19 +82,6 @@ QList<QRectF> toRects(const QList<engine::CharBox>& boxes) {
   return rects;
 }
 
-void paintShadow(QPainter& p, const QRectF& page) {
-  // Black at 54 %, offset (2, 2), blur radius 4, spread 2: a few widening layers.
-  const QRectF base = page.translated(2, 2);
-  constexpr int kLayers = 4;
-  const double alphaEach = 1.0 - std::pow(1.0 - 0.54, 1.0 / kLayers);
-  p.setPen(Qt::NoPen);
-  for (int i = 0; i < kLayers; ++i) {
-    const double grow = 2.0 + 4.0 * (i + 0.5) / kLayers - 2.0;  // spread ± half the blur
-    p.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * alphaEach))));
-    p.drawRoundedRect(base.adjusted(-grow, -grow, grow, grow), grow, grow);
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -110,6 +99,7 @@ struct PdfView::Impl {
   std::optional<int> currentPage;  // 0-based
 
   PageImageCache cache{kDefaultCacheBudget};
+  PageShadowCache shadows;
   std::shared_ptr<RenderGate> gate = std::make_shared<RenderGate>();
   QSet<RenderKey> inFlight;
   QSet<RenderKey> failed;
@@ -631,16 +621,25 @@ struct PdfView::Impl {
 
 PdfView::PdfView(PdfViewController* controller, QWidget* parent)
     : QAbstractScrollArea(parent), controller_(controller), d_(std::make_unique<Impl>(this)) {
+  // Scroll bars are repainted on every scroll step: drawn without waiting for Qt's pool.
+  setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new BandedScrollBar(Qt::Horizontal, this));
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   if (controller_) controller_->attach(this);
   connect(uiChanges(), &UiChanges::changed, this, [this] { viewport()->update(); });
+  // Page images the cache lets go of are freed on the engine worker, which made them:
+  // unmapping a few megabytes can take milliseconds that a scroll step does not have.
+  d_->cache.setRelease([](QImage image) {
+    engine::engineWorker().post([image = std::move(image)]() mutable { image = QImage(); });
+  });
 }
 
 PdfView::~PdfView() {
   d_->gate->setWanted({});
+  d_->cache.clear();
   d_->interruptDocument();
   if (controller_) controller_->detach(this);
 }
@@ -696,14 +695,14 @@ void PdfView::paintEvent(QPaintEvent* event) {
   const QRectF area(d_->toDocument(exposed.topLeft()), exposed.size() / d_->zoom);
   bool paintedImage = false;
   for (int page : d_->pagesIn(area)) {
-    const QRectF rect = QRectF(d_->toView(d_->layout.pageRects[page]).toAlignedRect());
-    paintShadow(p, rect);
+    const QRect pageRect = d_->toView(d_->layout.pageRects[page]).toAlignedRect();
+    const QRectF rect(pageRect);
+    d_->shadows.paint(p, pageRect, viewport()->devicePixelRatioF());
     const QImage image = d_->cache.image(page);
     if (image.isNull()) {
-      p.fillRect(rect, Qt::white);  // placeholder until the page is drawn
+      p.fillRect(pageRect, Qt::white);  // placeholder until the page is drawn
     } else {
-      p.setRenderHint(QPainter::SmoothPixmapTransform, image.size() != (rect.size() * image.devicePixelRatio()).toSize());
-      p.drawImage(rect, image);
+      drawPageImage(p, pageRect, image);
       paintedImage = true;
     }
     if (d_->selection && page >= d_->selection->startPage && page <= d_->selection->endPage && d_->hasText(page)) {

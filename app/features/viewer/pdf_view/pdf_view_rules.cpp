@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace zarn {
 
@@ -208,12 +209,17 @@ void PageImageCache::remove(int page) {
   auto it = entries_.find(page);
   if (it == entries_.end()) return;
   bytes_ -= it->bytes;
+  QImage image = std::move(it->image);
   entries_.erase(it);
+  if (release_) release_(std::move(image));
 }
 
 void PageImageCache::clear() {
-  entries_.clear();
+  QHash<int, Entry> entries = std::exchange(entries_, {});
   bytes_ = 0;
+  if (release_) {
+    for (Entry& entry : entries) release_(std::move(entry.image));
+  }
 }
 
 void PageImageCache::trim() {

@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <Qt>
 
+#include <functional>
 #include <optional>
 
 namespace zarn {
@@ -55,6 +56,11 @@ public:
   qint64 bytes() const { return bytes_; }
   int count() const { return static_cast<int>(entries_.size()); }
 
+  // Takes each image the cache lets go of (dropped, replaced, removed or cleared), so
+  // that it is freed elsewhere; none: freed at once. Freeing a large image unmaps its
+  // memory, which can take milliseconds on a busy machine.
+  void setRelease(std::function<void(QImage)> release) { release_ = std::move(release); }
+
   // The pages that must not be dropped (typically the visible ones).
   void setPinned(const QSet<int>& pages);
   // Replaces the image of the page (any size) and trims the cache.
@@ -80,6 +86,7 @@ private:
   quint64 clock_ = 0;
   QHash<int, Entry> entries_;
   QSet<int> pinned_;
+  std::function<void(QImage)> release_;
 };
 
 }  // namespace zarn
