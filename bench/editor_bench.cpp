@@ -1,12 +1,15 @@
 // Times the page editor beside mutool.
 //
-//   zarn_editor_bench [--runs N]
+//   zarn_editor_bench [--runs N] [--part paint|save|open]
 //
 // Inputs are made here. Three measurements, the best of N runs each:
-//   - painting 200 overlays of every kind onto a 900 x 1165 canvas, per frame: the
-//     canvas's frame repainted with nothing changed, while one overlay is dragged, and
-//     after a zoom step (page and overlays painted whole), beside every overlay painted
-//     in bands on several threads and by one painter on one thread (best and median);
+//   - painting 200 overlays of every kind over a page on a 900 x 1165 canvas, per frame
+//     (best and median run): the canvas's kept frame repainted with nothing changed,
+//     while one overlay is dragged (with the page kept apart, and without as at deep
+//     zooms), and the first frame after a zoom step (page and overlays painted whole);
+//     beside them the page and overlays painted afresh each frame as the canvas did
+//     before, and every overlay in bands on several threads and by one painter on one
+//     thread;
 //   - saving 10 edited pages of a 100-page document (each page rendered at 2.5 pixels per
 //     point, its overlays painted, JPEG 92, the new document built), beside
 //     `mutool draw -r 180` rendering the same 10 pages to PNG (180 dpi = 2.5 pixels per
@@ -173,9 +176,20 @@ int main(int argc, char** argv) {
       overlays[dragged].translate(QPointF(3 * step / size.width(), 2 * step / size.height()));
       frameOnly.update(size, 1.0, page, overlays);
     });
+    // Every frame painted afresh, as the canvas did before keeping its frame: the page on
+    // one painter, then every overlay in bands.
+    QImage canvas(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    const Figures afresh = perFrame(runs, frames, [&](int) {
+      {
+        QPainter p(&canvas);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+        p.drawImage(QRectF(QPointF(0, 0), size), page);
+      }
+      editor::paintOverlays(canvas, size, overlays);
+    });
     // The overlays alone over the whole image, in bands on several threads, and with one
     // painter on one thread.
-    QImage canvas(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     const Figures banded = perFrame(runs, frames, [&](int) {
       canvas.fill(Qt::white);
       editor::paintOverlays(canvas, size, overlays);
@@ -187,13 +201,15 @@ int main(int argc, char** argv) {
     });
     std::printf("paint 200 overlays on a 900 x 1165 canvas, ms a frame (best / median of %d runs of %d frames; budget 8 ms):\n",
                 runs, frames);
-    std::printf("  repaint, nothing changed:           %6.2f / %6.2f\n", steady.best, steady.median);
-    std::printf("  one overlay dragged:                %6.2f / %6.2f\n", drag.best, drag.median);
-    std::printf("  one overlay dragged, page not kept: %6.2f / %6.2f  (as past %lld device pixels)\n",
+    std::printf("  repaint, nothing changed:             %6.2f / %6.2f\n", steady.best, steady.median);
+    std::printf("  one overlay dragged:                  %6.2f / %6.2f\n", drag.best, drag.median);
+    std::printf("  one overlay dragged, page not kept:   %6.2f / %6.2f  (as past %lld device pixels)\n",
                 dragFrameOnly.best, dragFrameOnly.median, static_cast<long long>(editor::OverlayFrame::kDefaultPagePixels));
-    std::printf("  first frame after a zoom step:      %6.2f / %6.2f  (page and overlays)\n", cold.best, cold.median);
-    std::printf("  every overlay, bands on threads:    %6.2f / %6.2f\n", banded.best, banded.median);
-    std::printf("  every overlay, one painter, thread: %6.2f / %6.2f\n", onePainter.best, onePainter.median);
+    std::printf("  first frame after a zoom step:        %6.2f / %6.2f  (page and overlays)\n", cold.best, cold.median);
+    std::printf("  page and overlays afresh each frame:  %6.2f / %6.2f  (the canvas before it kept its frame)\n",
+                afresh.best, afresh.median);
+    std::printf("  every overlay, bands on threads:      %6.2f / %6.2f\n", banded.best, banded.median);
+    std::printf("  every overlay, one painter, thread:   %6.2f / %6.2f\n", onePainter.best, onePainter.median);
   }
 
   // 2. Saving 10 edited pages of 100 beside mutool draw.

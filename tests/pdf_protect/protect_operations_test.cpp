@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace zarn::pdf;
 using namespace zarn::test;
@@ -159,7 +162,8 @@ TEST(ProtectPdf, PagesFinishingOutOfOrderAreWrittenInPageOrderWithTheirPictures)
 }
 
 TEST(ProtectPdf, CancellingTheFutureStopsTheDrawing) {
-  const int n = 300;
+  // Enough small pages that drawing them takes many rounds of all the cores.
+  const int n = std::max(300, 20 * QThread::idealThreadCount());
   QList<QSizeF> sizes;
   for (int i = 0; i < n; ++i) sizes << QSizeF(300, 300);
   const PdfSource source{"long.pdf", textPdf(sizes)};

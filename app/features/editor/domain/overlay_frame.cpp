@@ -60,14 +60,6 @@ void copyRows(const QImage& from, QImage& to, const QRegion& rows) {
 
 }  // namespace
 
-void OverlayFrame::clear() {
-  page_ = QImage();
-  frame_ = QImage();
-  size_ = QSizeF();
-  painted_.clear();
-  repainted_ = QRegion();
-}
-
 const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page,
                                    const QList<PageOverlay>& overlays) {
   const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));

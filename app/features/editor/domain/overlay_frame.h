@@ -31,8 +31,6 @@ public:
   const QImage& image() const { return frame_; }
   // The device pixels the last update painted again (the whole frame when it started over).
   const QRegion& lastRepainted() const { return repainted_; }
-  // Starts the next frame over.
-  void clear();
 
 private:
   struct Painted {

@@ -111,8 +111,9 @@ void paintOverlays(QPainter& canvas, QSizeF size, const QList<PageOverlay>& over
 void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays);
 
 // The same inside `area` only (device pixels of the image): overlays that cannot reach it
-// are left out and nothing outside it is touched; the pixels inside are those that one
-// painter over the whole image gives.
+// are left out and nothing outside it is touched. Where the area is made of whole rows the
+// pixels are those that one painter over the whole image gives; an edge across a shape's
+// columns may shift its antialiased pixels there a little.
 void paintOverlays(QImage& image, QSizeF size, const QList<PageOverlay>& overlays, const QRegion& area);
 
 // How many horizontal bands painting the image is worth: one a painting thread while

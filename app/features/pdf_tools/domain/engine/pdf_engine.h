@@ -207,8 +207,11 @@ public:
 
   // Draws several pages, each stretched to its own size like render(), and answers the
   // pictures in the order asked (a null one for a page that could not be drawn). The pages
-  // are shared out over helper threads, each with an engine context and document of its
-  // own kept for the next call, when the document opened without a password.
+  // are shared out over threads (the calling one among them), each with an engine context
+  // of a modest store and a document of its own kept for the next call, when the document
+  // opened without a password and more than one page is asked; one core draws them so too,
+  // so that pictures decoded for one page do not pile up in the worker's store. Otherwise
+  // they are drawn here in the worker's context.
   struct PageSize {
     int index = 0;
     int width = 0;
