@@ -16,6 +16,7 @@
 //     point; mutool is a process of its own, so its start-up is included);
 //   - the editor screen on a 1,000-page document: from its making until the first page
 //     is on the canvas.
+#include "features/editor/domain/background_frame.h"
 #include "features/editor/domain/editor_state.h"
 #include "features/editor/domain/overlay_frame.h"
 #include "features/editor/domain/overlays.h"
@@ -99,6 +100,12 @@ struct Figures {
   double median = 0;
 };
 
+Figures figuresOf(QList<double> each) {
+  std::sort(each.begin(), each.end());
+  const qsizetype n = each.size();
+  return {each.first(), n % 2 ? each[n / 2] : (each[n / 2 - 1] + each[n / 2]) / 2};
+}
+
 // Milliseconds a frame over `runs` runs of `frames` frames each: the best and the median run.
 template <typename Fn>
 Figures perFrame(int runs, int frames, Fn frame) {
@@ -109,9 +116,7 @@ Figures perFrame(int runs, int frames, Fn frame) {
     for (int f = 0; f < frames; ++f) frame(f);
     each.append(double(t.nsecsElapsed()) / 1e6 / frames);
   }
-  std::sort(each.begin(), each.end());
-  const qsizetype n = each.size();
-  return {each.first(), n % 2 ? each[n / 2] : (each[n / 2 - 1] + each[n / 2]) / 2};
+  return figuresOf(each);
 }
 
 // A rendered page as the canvas gets it: 2.5 pixels a point, lines of grey "text".
@@ -157,6 +162,39 @@ int main(int argc, char** argv) {
     const Figures cold = perFrame(runs, frames, [&](int f) {
       frame.update(f % 2 ? size : size * 1.1, 1.0, page, overlays);
     });
+    // The canvas as it paints after a zoom step: the last frame stretched at once, on the
+    // UI thread, and the whole frame painted on another thread; then the paint after it
+    // lands, until the canvas shows the sharp frame.
+    QList<double> standIn, sharp;
+    {
+      editor::BackgroundFrame background;
+      QImage target((size * 1.1).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+      const auto paintOnce = [&](QSizeF at) {
+        QPainter p(&target);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        return background.paint(p, at, 1.0, page, 1, overlays);
+      };
+      const auto untilSharp = [&](QSizeF at) {
+        while (!paintOnce(at))
+          while (background.repainting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      };
+      untilSharp(size);
+      for (int i = 0; i < runs; ++i) {
+        double ui = 0, whole = 0;
+        for (int f = 0; f < frames; ++f) {
+          const QSizeF at = f % 2 ? size : size * 1.1;
+          QElapsedTimer t;
+          t.start();
+          paintOnce(at);
+          ui += double(t.nsecsElapsed()) / 1e6;
+          untilSharp(at);
+          whole += double(t.nsecsElapsed()) / 1e6;
+        }
+        standIn.append(ui / frames);
+        sharp.append(whole / frames);
+      }
+    }
+    const Figures zoomPaint = figuresOf(standIn), zoomSharp = figuresOf(sharp);
     // A repaint with nothing changed (another window passing over, the caret of a field).
     frame.update(size, 1.0, page, overlays);
     const Figures steady = perFrame(runs, frames, [&](int) { frame.update(size, 1.0, page, overlays); });
@@ -205,7 +243,12 @@ int main(int argc, char** argv) {
     std::printf("  one overlay dragged:                  %6.2f / %6.2f\n", drag.best, drag.median);
     std::printf("  one overlay dragged, page not kept:   %6.2f / %6.2f  (as past %lld device pixels)\n",
                 dragFrameOnly.best, dragFrameOnly.median, static_cast<long long>(editor::OverlayFrame::kDefaultPagePixels));
-    std::printf("  first frame after a zoom step:        %6.2f / %6.2f  (page and overlays)\n", cold.best, cold.median);
+    std::printf("  first frame after a zoom step:        %6.2f / %6.2f  (UI thread: the last frame stretched)\n",
+                zoomPaint.best, zoomPaint.median);
+    std::printf("    until the sharp frame lands:        %6.2f / %6.2f  (page and overlays on another thread)\n",
+                zoomSharp.best, zoomSharp.median);
+    std::printf("  page and overlays whole, UI thread:   %6.2f / %6.2f  (the first frame after a zoom step before)\n",
+                cold.best, cold.median);
     std::printf("  page and overlays afresh each frame:  %6.2f / %6.2f  (the canvas before it kept its frame)\n",
                 afresh.best, afresh.median);
     std::printf("  every overlay, bands on threads:      %6.2f / %6.2f\n", banded.best, banded.median);

@@ -287,49 +287,19 @@ TEST_F(EditorScreenTest, LeavingAsksOnlyWithUnsavedChanges) {
 
 TEST_F(EditorScreenTest, TheCanvasShowsThePageAndItsOverlaysAsOnePainterDrawsThem) {
   auto screen = test::showEditor("five.pdf", test::makeFivePagePdf(), EditorTool::select);
-  // Enough overlays for the canvas to paint them in bands.
-  for (int i = 0; i < 24; ++i) {
-    const OverlayKind kind = OverlayKind(i % 13);
-    editor::PageOverlay o(kind);
-    const double x = 0.05 + 0.07 * (i % 12), y = 0.04 * i;
-    o.rect = {x, y, x + 0.2, y + 0.05};
-    o.points = {{x, y}, {x + 0.1, y + 0.06}, {x + 0.15, y + 0.01}};
-    o.text = QStringLiteral("Note %1").arg(i);
-    o.color = i % 2 ? 0x90E02020u : 0xFF2040C0u;
-    if (kind == OverlayKind::image) {
-      o.image = QImage(30, 20, QImage::Format_ARGB32);
-      o.image.fill(QColor(30, 140, 60));
-    }
-    screen->state().items().append(o);
-  }
-  screen->state().selectedId.reset();
-  EditorCanvas* canvas = screen->canvas();
-  ASSERT_FALSE(canvas->pageImage().isNull());
-  const auto differing = [&] {
-    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QSizeF size(canvas->size());
-    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.setDevicePixelRatio(shown.devicePixelRatio());
-    {
-      QPainter p(&expected);
-      p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-      p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-      p.drawImage(QRectF(QPointF(0, 0), size), canvas->pageImage());
-      editor::paintOverlays(p, size, screen->state().itemsOf(screen->state().page));
-    }
-    int n = 0;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) != expected.pixel(x, y);
-    return n;
-  };
-  EXPECT_EQ(differing(), 0);
+  test::addSampleOverlays(*screen);
+  ASSERT_FALSE(screen->canvas()->pageImage().isNull());
+  // The first frame at a size is painted whole on another thread.
+  ASSERT_TRUE(test::waitForSharpCanvas(screen->canvas()));
+  EXPECT_EQ(test::pixelsUnlikeOnePainter(*screen), 0);
   // The canvas keeps its frame between paints: edits since the last one show.
   QList<editor::PageOverlay>& items = screen->state().items();
   items[3].translate({0.02, 0.01});
   items[8].color = 0xFF00A0A0u;
   items[10].text = QStringLiteral("Changed");
   items.removeAt(5);
-  EXPECT_EQ(differing(), 0);
+  EXPECT_EQ(test::pixelsUnlikeOnePainter(*screen), 0);
+  EXPECT_FALSE(screen->canvas()->repainting());
 }
 
 TEST_F(EditorScreenTest, BadDocumentsShowWhyInPlaceOfTheCanvas) {

@@ -10,9 +10,12 @@
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "editor_test_util.h"
+#include "features/editor/domain/background_frame.h"
 #include "features/editor/editor_dialogs.h"
 #include "features/editor/editor_start_screen.h"
+#include "features/editor/editor_widgets.h"
 #include "l10n/app_localizations.h"
+#include "support/held_thread_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,10 @@ void useLook(bool dark, const QString& language) {
   uiChanges()->notify();
 }
 
-void save(QWidget* widget, const QString& name) {
+// As shown once the canvas, if any, has its sharp frame (or at once, as `sharp` says).
+void save(QWidget* widget, const QString& name, bool sharp = true) {
+  if (auto* canvas = widget->window()->findChild<EditorCanvas*>(); sharp && canvas && canvas->isVisible())
+    test::waitForSharpCanvas(canvas);
   const QString dir = qEnvironmentVariable("ZARN_SHOT_DIR", QStringLiteral("/tmp/zarn-editor-shots"));
   QDir().mkpath(dir);
   widget->window()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
@@ -107,6 +113,21 @@ TEST(EditorShots, DISABLED_CanvasWithManyOverlays) {
     screen->canvas()->update();
     QTest::qWait(250);
     save(screen.get(), "editor-canvas-many-" + look);
+  });
+}
+
+// The canvas right after a zoom step, while its frame is painted whole, and once it lands.
+TEST(EditorShots, DISABLED_CanvasAfterAZoomStep) {
+  eachLook([](const QString& look, QSize size) {
+    auto screen = test::showEditor("quarterly report.pdf", test::makeFivePagePdf(), EditorTool::select, size);
+    test::addSampleOverlays(*screen, 60);
+    save(screen.get(), "editor-zoom-before-" + look);
+    {
+      test::HeldThreadPool held(10000, &editor::BackgroundFrame::repaintPool());
+      QTest::mouseClick(screen->zoomInButton(), Qt::LeftButton);
+      save(screen.get(), "editor-zoom-stretched-" + look, false);
+    }
+    save(screen.get(), "editor-zoom-sharp-" + look);
   });
 }
 

@@ -3,7 +3,10 @@
 #include "../pdf_ops/pdf_ops_support.h"
 #include "support/test_support.h"
 
+#include "features/editor/domain/overlays.h"
+
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 
 namespace zarn::test {
@@ -27,6 +30,50 @@ std::unique_ptr<EditorScreen> showEditor(const QString& name, const QByteArray& 
   QTest::qWaitForWindowExposed(screen.get());
   waitFor([&] { return screen->isLoaded() && !screen->canvas()->pageImage().isNull(); });
   return screen;
+}
+
+void addSampleOverlays(EditorScreen& screen, int count) {
+  for (int i = 0; i < count; ++i) {
+    const editor::OverlayKind kind = editor::OverlayKind(i % 13);
+    editor::PageOverlay o(kind);
+    const double x = 0.05 + 0.07 * (i % 12), y = 0.96 * i / count;
+    o.rect = {x, y, x + 0.2, y + 0.05};
+    o.points = {{x, y}, {x + 0.1, y + 0.06}, {x + 0.15, y + 0.01}};
+    o.text = QStringLiteral("Note %1").arg(i);
+    o.color = i % 2 ? 0x90E02020u : 0xFF2040C0u;
+    if (kind == editor::OverlayKind::image) {
+      o.image = QImage(30, 20, QImage::Format_ARGB32);
+      o.image.fill(QColor(30, 140, 60));
+    }
+    screen.state().items().append(o);
+  }
+  screen.state().selectedId.reset();
+}
+
+int pixelsUnlikeOnePainter(EditorScreen& screen) {
+  EditorCanvas* canvas = screen.canvas();
+  const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QSizeF size(canvas->size());
+  QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.setDevicePixelRatio(shown.devicePixelRatio());
+  {
+    QPainter p(&expected);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+    if (canvas->pageImagePage() == screen.state().page) p.drawImage(QRectF(QPointF(0, 0), size), canvas->pageImage());
+    editor::paintOverlays(p, size, screen.state().itemsOf(screen.state().page));
+  }
+  int n = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) n += shown.pixel(x, y) != expected.pixel(x, y);
+  return n;
+}
+
+bool waitForSharpCanvas(EditorCanvas* canvas) {
+  return waitFor([canvas] {
+    canvas->grab();
+    return !canvas->repainting();
+  });
 }
 
 QPoint at(EditorScreen& screen, double fx, double fy) {

@@ -25,6 +25,18 @@ QByteArray makeFivePagePdf();
 std::unique_ptr<EditorScreen> showEditor(const QString& name, const QByteArray& bytes,
                                          EditorTool tool = EditorTool::select, QSize size = {1100, 900});
 
+// Adds `count` overlays of every kind, spread down the current page (enough, from 8 on, for
+// the canvas to paint them in bands), and selects none.
+void addSampleOverlays(EditorScreen& screen, int count = 24);
+
+// The pixels of the canvas, as it paints now, that differ from the page and its overlays
+// painted afresh with one painter.
+int pixelsUnlikeOnePainter(EditorScreen& screen);
+
+// Paints the canvas until it shows its sharp frame, not the stretched one it shows while
+// the frame is painted whole on another thread.
+bool waitForSharpCanvas(EditorCanvas* canvas);
+
 // A point of the canvas at page fractions.
 QPoint at(EditorScreen& screen, double fx, double fy);
 

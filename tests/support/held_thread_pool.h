@@ -1,5 +1,5 @@
 #pragma once
-// Keeps every thread of Qt's global thread pool busy while it lives.
+// Keeps every thread of Qt's global thread pool (or of the one given) busy while it lives.
 //
 //   HeldThreadPool held;
 //   widget.grab();                      // must not wait for the pool
@@ -17,8 +17,8 @@ namespace zarn::test {
 
 class HeldThreadPool {
 public:
-  explicit HeldThreadPool(int deadlineMs = 10000) : state_(std::make_shared<State>()) {
-    QThreadPool* pool = QThreadPool::globalInstance();
+  explicit HeldThreadPool(int deadlineMs = 10000, QThreadPool* pool = QThreadPool::globalInstance())
+      : state_(std::make_shared<State>()) {
     threads_ = pool->maxThreadCount();
     for (int i = 0; i < threads_; ++i) {
       pool->start([state = state_, deadlineMs] {

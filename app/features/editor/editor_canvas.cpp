@@ -17,6 +17,7 @@ EditorCanvas::EditorCanvas(const editor::EditorState& state, Handlers handlers, 
   setObjectName(QStringLiteral("editor-canvas"));
   setMouseTracking(false);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
+  connect(&frame_, &editor::BackgroundFrame::landed, this, qOverload<>(&QWidget::update));
   updateCursor();
 }
 
@@ -39,8 +40,7 @@ void EditorCanvas::paintEvent(QPaintEvent*) {
 
   const QImage none;
   const QImage& page = pageImagePage_ == state_.page ? pageImage_ : none;
-  frame_.update(size, devicePixelRatioF(), page, state_.itemsOf(state_.page));
-  p.drawImage(QPointF(0, 0), frame_.image());
+  frame_.paint(p, size, devicePixelRatioF(), page, state_.page, state_.itemsOf(state_.page));
 
   if (state_.tool == EditorTool::editText) {
     QColor fill = c.info;

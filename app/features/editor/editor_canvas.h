@@ -3,7 +3,7 @@
 // outlines of editable text, and the selection with its handles. Taps and drags on it go
 // to the screen's handlers in pixels of the page box.
 #include "features/editor/domain/editor_state.h"
-#include "features/editor/domain/overlay_frame.h"
+#include "features/editor/domain/background_frame.h"
 
 #include <QImage>
 #include <QPointF>
@@ -31,6 +31,9 @@ public:
   int pageImagePage() const { return pageImagePage_; }
   // The pointer follows the tool: an arrow for select, a cross for every other tool.
   void updateCursor();
+  // After a change of size or page image the canvas shows its last frame stretched until
+  // the whole frame, painted on another thread, lands; true until then.
+  bool repainting() const { return frame_.repainting(); }
 
   // The movement after which a press becomes a drag.
   static constexpr double kDragSlop = 3;
@@ -47,8 +50,9 @@ private:
   Handlers handlers_;
   QImage pageImage_;
   // The page and its overlays, painted off the screen, only where they changed since the
-  // last frame, and then put on the widget as they are.
-  editor::OverlayFrame frame_;
+  // last frame (whole on another thread after a change of size or page image), and then
+  // put on the widget as they are.
+  editor::BackgroundFrame frame_;
   int pageImagePage_ = 0;
   bool pressed_ = false;
   bool dragging_ = false;

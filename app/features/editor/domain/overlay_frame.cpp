@@ -60,11 +60,16 @@ void copyRows(const QImage& from, QImage& to, const QRegion& rows) {
 
 }  // namespace
 
+bool OverlayFrame::startsOver(QSizeF size, double ratio, const QImage& page) const {
+  const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+  return size != size_ || frame_.size() != pixels || frame_.devicePixelRatio() != ratio ||
+         hasPage_ != !page.isNull() || (hasPage_ && pageKey_ != page.cacheKey());
+}
+
 const QImage& OverlayFrame::update(QSizeF size, double ratio, const QImage& page,
                                    const QList<PageOverlay>& overlays) {
   const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-  bool whole = size != size_ || frame_.size() != pixels || frame_.devicePixelRatio() != ratio ||
-               hasPage_ != !page.isNull() || (hasPage_ && pageKey_ != page.cacheKey());
+  bool whole = startsOver(size, ratio, page);
   size_ = size;
   hasPage_ = !page.isNull();
   pageKey_ = hasPage_ ? page.cacheKey() : 0;

@@ -29,6 +29,9 @@ public:
   // stretched over it.
   const QImage& update(QSizeF size, double ratio, const QImage& page, const QList<PageOverlay>& overlays);
   const QImage& image() const { return frame_; }
+  // Whether an update at these would paint the frame whole (a new size, pixel ratio or
+  // page image), whatever the overlays.
+  bool startsOver(QSizeF size, double ratio, const QImage& page) const;
   // The device pixels the last update painted again (the whole frame when it started over).
   const QRegion& lastRepainted() const { return repainted_; }
 
