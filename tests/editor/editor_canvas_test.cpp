@@ -17,6 +17,9 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zarn {
 namespace {
 
@@ -41,8 +44,15 @@ protected:
   std::unique_ptr<EditorScreen> sharpEditor() {
     auto screen = test::showEditor("five.pdf", test::makeFivePagePdf(), EditorTool::select);
     test::addSampleOverlays(*screen);
-    EXPECT_TRUE(test::waitForSharpCanvas(screen->canvas()));
-    EXPECT_EQ(test::pixelsUnlikeOnePainter(*screen), 0);
+    // The page may be rendered again once the layout settles: wait for the rendering at
+    // the canvas's size (as the screen asks for it, 220 dots an inch at most), and its frame.
+    EditorCanvas* canvas = screen->canvas();
+    const double points = screen->state().pageSizePoints().width();
+    const auto rendered = [&] {
+      const double scale = std::min(canvas->width() * canvas->devicePixelRatioF() / points, 220 / 72.0);
+      return canvas->pageImage().width() == std::lround(points * scale);
+    };
+    EXPECT_TRUE(waitFor([&] { return rendered() && test::pixelsUnlikeOnePainter(*screen) == 0 && !canvas->repainting(); }));
     return screen;
   }
   static QImage grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }

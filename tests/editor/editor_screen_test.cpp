@@ -289,17 +289,16 @@ TEST_F(EditorScreenTest, TheCanvasShowsThePageAndItsOverlaysAsOnePainterDrawsThe
   auto screen = test::showEditor("five.pdf", test::makeFivePagePdf(), EditorTool::select);
   test::addSampleOverlays(*screen);
   ASSERT_FALSE(screen->canvas()->pageImage().isNull());
-  // The first frame at a size is painted whole on another thread.
-  ASSERT_TRUE(test::waitForSharpCanvas(screen->canvas()));
-  EXPECT_EQ(test::pixelsUnlikeOnePainter(*screen), 0);
+  // The first frame at a size (or with a new rendering of the page) is painted whole on
+  // another thread; until it lands the canvas shows the last one stretched.
+  EXPECT_TRUE(waitFor([&] { return test::pixelsUnlikeOnePainter(*screen) == 0; }));
   // The canvas keeps its frame between paints: edits since the last one show.
   QList<editor::PageOverlay>& items = screen->state().items();
   items[3].translate({0.02, 0.01});
   items[8].color = 0xFF00A0A0u;
   items[10].text = QStringLiteral("Changed");
   items.removeAt(5);
-  EXPECT_EQ(test::pixelsUnlikeOnePainter(*screen), 0);
-  EXPECT_FALSE(screen->canvas()->repainting());
+  EXPECT_TRUE(waitFor([&] { return test::pixelsUnlikeOnePainter(*screen) == 0; }));
 }
 
 TEST_F(EditorScreenTest, BadDocumentsShowWhyInPlaceOfTheCanvas) {

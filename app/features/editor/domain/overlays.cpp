@@ -117,7 +117,8 @@ namespace {
 // when it grows large.
 struct LayoutKey {
   QString text;
-  QString family;
+  QString family;  // the overlay's own, or else the application's at the time
+  bool ownFamily;
   double pixelSize;
   double maxWidth;
   double lineHeight;
@@ -126,7 +127,7 @@ struct LayoutKey {
 };
 
 size_t qHash(const LayoutKey& k, size_t seed = 0) {
-  return qHashMulti(seed, k.text, k.family, k.pixelSize, k.maxWidth, k.lineHeight, k.weight);
+  return qHashMulti(seed, k.text, k.family, k.ownFamily, k.pixelSize, k.maxWidth, k.lineHeight, k.weight);
 }
 
 QHash<LayoutKey, OverlayText>& layoutCache() {
@@ -142,7 +143,10 @@ OverlayText layoutOverlayText(const PageOverlay& o, QSizeF size) {
   const double W = size.width();
   const double maxWidth =
       std::max(1.0, o.boxWidth > 0 ? o.boxWidth * W : (1 - o.rect.left) * W - 2 - 0.024 * W);
-  const LayoutKey key{o.text, o.fontFamily.value_or(QString()), o.fontSize * size.height(), maxWidth,
+  // Keyed by the application's family too: once it changes, the texts without a family of
+  // their own are laid out in the new one (by every thread, each with its own cache).
+  const LayoutKey key{o.text, o.fontFamily ? *o.fontFamily : QGuiApplication::font().family(), o.fontFamily.has_value(),
+                      o.fontSize * size.height(), maxWidth,
                       o.lineHeight, o.kind == OverlayKind::stamp ? 800 : (o.bold ? 700 : 400)};
   QHash<LayoutKey, OverlayText>& cache = layoutCache();
   if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
