@@ -28,18 +28,8 @@ using test::waitFor;
 // How long the thread that paints whole frames is held at most.
 constexpr int kDeadlineMs = 10000;
 
-class EditorCanvasTest : public testing::Test {
+class EditorCanvasTest : public test::EditorTest {
 protected:
-  void SetUp() override {
-    setActiveLanguage(QStringLiteral("en"));
-    rootScope().clear();
-    rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, prefs_);
-  }
-  void TearDown() override {
-    editor::BackgroundFrame::repaintPool().waitForDone();
-    QTest::qWait(20);
-    rootScope().clear();
-  }
   // The editor with overlays over its first page, showing its sharp frame.
   std::unique_ptr<EditorScreen> sharpEditor() {
     auto screen = test::showEditor("five.pdf", test::makeFivePagePdf(), EditorTool::select);
@@ -57,7 +47,6 @@ protected:
   }
   static QImage grabbed(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
 
-  platform::MemoryPreferencesStore prefs_;
 };
 
 TEST_F(EditorCanvasTest, AZoomStepShowsTheLastFrameStretchedAtOnceAndEditsMeanwhileShowOnceTheSharpFrameLands) {

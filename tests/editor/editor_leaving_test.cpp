@@ -26,12 +26,10 @@ using test::waitFor;
 
 // The app's view in a window of its own, on a router of the test's, with the editor pushed
 // over the home page.
-class EditorLeavingTest : public testing::Test {
+class EditorLeavingTest : public test::EditorTest {
 public:
   void SetUp() override {
-    setActiveLanguage(QStringLiteral("en"));
-    rootScope().clear();
-    rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, prefs_);
+    EditorTest::SetUp();
     router_ = std::make_unique<Router>(appRouteTable());
     EditorScreen::setRouter(router_.get());
     window_ = std::make_unique<QWidget>();
@@ -49,7 +47,7 @@ public:
     window_.reset();
     EditorScreen::setRouter(nullptr);
     router_.reset();
-    rootScope().clear();
+    EditorTest::TearDown();
   }
 
   // The editor on top with one rectangle drawn: unsaved work.
@@ -79,7 +77,6 @@ public:
     return n;
   }
 
-  platform::MemoryPreferencesStore prefs_;
   std::unique_ptr<Router> router_;
   std::unique_ptr<QWidget> window_;
 };

@@ -45,17 +45,8 @@ T* shownOverlay(QWidget* anyWidget) {
   return nullptr;
 }
 
-class EditorScreenTest : public testing::Test {
+class EditorScreenTest : public test::EditorTest {
 protected:
-  void SetUp() override {
-    setActiveLanguage(QStringLiteral("en"));
-    rootScope().clear();
-    rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, prefs_);
-  }
-  void TearDown() override {
-    QTest::qWait(20);
-    rootScope().clear();
-  }
   void typeInPrompt(QWidget* anyWidget, const QString& text) {
     EditorTextPrompt* prompt = nullptr;
     ASSERT_TRUE(waitFor([&] { return (prompt = shownOverlay<EditorTextPrompt>(anyWidget)) != nullptr; }));
@@ -63,7 +54,6 @@ protected:
     QTest::mouseClick(prompt->doneButton(), Qt::LeftButton);
   }
 
-  platform::MemoryPreferencesStore prefs_;
   platform::FakeFileDialogs dialogs_;
   QTemporaryDir dir_;
 };

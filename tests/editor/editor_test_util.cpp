@@ -3,13 +3,29 @@
 #include "../pdf_ops/pdf_ops_support.h"
 #include "support/test_support.h"
 
+#include "core/state/scope.h"
+#include "core/storage/shared_prefs.h"
+#include "features/editor/domain/background_frame.h"
 #include "features/editor/domain/overlays.h"
+#include "l10n/app_localizations.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
 
 namespace zarn::test {
+
+void EditorTest::SetUp() {
+  setActiveLanguage(QStringLiteral("en"));
+  rootScope().clear();
+  rootScope().overrideWith<platform::PreferencesStore>(sharedPrefsProvider, prefs_);
+}
+
+void EditorTest::TearDown() {
+  editor::BackgroundFrame::repaintPool().waitForDone();
+  QTest::qWait(20);
+  rootScope().clear();
+}
 
 QByteArray makeFivePagePdf() {
   QList<FixturePage> pages;

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the editor tests: documents made here, the screen shown and driven with the
 // pointer, and independent readings of what it saved.
+#include "core/platform/preferences_memory.h"
 #include "features/editor/editor_canvas.h"
 #include "features/editor/editor_screen.h"
 
@@ -10,9 +11,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace zarn::test {
+
+// English, a clean scope with preferences in memory, and, at the end, no frame still
+// being painted: the ground of every test that shows the editor.
+class EditorTest : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  platform::MemoryPreferencesStore prefs_;
+};
 
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
   return QTest::qWaitFor(done, timeoutMs);
