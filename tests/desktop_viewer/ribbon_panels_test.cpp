@@ -9,6 +9,7 @@
 #include "features/viewer/desktop/desk_panels.h"
 #include "features/viewer/desktop/desk_ribbon.h"
 #include "features/viewer/file_menu/file_menu_overlay.h"
+#include "support/held_thread_pool.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -207,6 +208,29 @@ TEST_F(SidePanels, ThumbnailsDrawOnlyWhatIsInViewAndMarkTheCurrentPage) {
   screen->redrawNow();
   EXPECT_EQ(list->currentPage(), 3);
   EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+}
+
+TEST_F(SidePanels, ThumbnailsPaintWithoutWaitingForTheThreadPool) {
+  auto screen = fixture.show(ViewerArgs{QStringLiteral("ten.pdf"), std::nullopt, test::numberedPdf(10)});
+  ASSERT_TRUE(test::waitReady(*screen));
+  QTest::mouseClick(screen->deskStatusBar()->pagesButton(), Qt::LeftButton);
+  screen->redrawNow();
+  ThumbnailList* list = screen->deskLeftPanel()->thumbnails();
+  const auto [first, last] = list->pagesInView();
+  ASSERT_TRUE(test::spinUntil([&] { return list->picturesShown() == last - first + 1; }));
+  const QImage before = list->viewport()->grab().toImage();
+
+  // The shadows and pictures of the thumbnails are tall fills: painted while every
+  // thread of the pool is held, they come out at once and the same.
+  QImage held;
+  bool heldThroughout = false;
+  {
+    test::HeldThreadPool pool(3000);
+    held = list->viewport()->grab().toImage();
+    heldThroughout = pool.heldThroughout();
+  }
+  EXPECT_TRUE(heldThroughout);
+  EXPECT_EQ(held, before);
 }
 
 TEST_F(SidePanels, BookmarksAreListedWithTheirDepthAndGoToTheirPage) {

@@ -7,6 +7,7 @@
 #include "core/widgets/text_view.h"
 #include "core/widgets/tool_art.h"
 #include "features/viewer/file_actions/file_rules.h"
+#include "features/viewer/pdf_view/page_paint.h"
 #include "features/viewer/viewer_controls.h"
 #include "features/viewer/viewer_screen.h"
 #include "l10n/app_localizations.h"
@@ -411,14 +412,20 @@ void ThumbnailList::mouseMoveEvent(QMouseEvent* event) {
 
 void ThumbnailList::paintEvent(QPaintEvent* event) {
   if (document_.isNull()) return;
-  const ZarnColors& c = rc(this);
   QPainter p(viewport());
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
+  // The shadows, pictures and outlines are fills taller than the raster engine does at
+  // once: painted in bands of rows, none of them waits for the thread pool.
+  paintInBands(p, event->rect(), devicePixelRatioF(), [&] { paintPages(p, event->rect()); });
+}
+
+void ThumbnailList::paintPages(QPainter& p, const QRect& area) {
+  const ZarnColors& c = rc(this);
   const auto [first, last] = pagesInView();
   for (int page = first; page <= last; ++page) {
     const QRect box = boxRect(page);
-    if (!box.adjusted(-kFrame, -kFrame, kFrame, kFrame + kNumberGap + kNumberRow).intersects(event->rect())) continue;
+    if (!box.adjusted(-kFrame, -kFrame, kFrame, kFrame + kNumberGap + kNumberRow).intersects(area)) continue;
     // A soft shadow: 12 % black, 2 down, blurred over 6.
     p.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
@@ -426,7 +433,7 @@ void ThumbnailList::paintEvent(QPaintEvent* event) {
       p.drawRoundedRect(QRectF(box).adjusted(-i, -i + 2, i, i + 2), 2 + i, 2 + i);
     }
     p.fillRect(box, Qt::white);
-    if (const auto it = images_.constFind(page); it != images_.constEnd()) p.drawImage(box, *it);
+    if (const auto it = images_.constFind(page); it != images_.constEnd()) drawPageImage(p, box, *it);
     const bool current = page == currentPage_;
     if (current) {
       p.setBrush(Qt::NoBrush);

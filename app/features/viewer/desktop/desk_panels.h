@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QPainter;
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
@@ -59,6 +60,7 @@ protected:
   void mouseMoveEvent(QMouseEvent*) override;
 
 private:
+  void paintPages(QPainter& painter, const QRect& area);
   void relayout();
   void requestVisible();
   int pageAt(const QPoint& point) const;
