@@ -33,6 +33,18 @@ FileDropTarget::FileDropTarget(QWidget* widget) : QObject(widget), widget_(widge
   widget_->installEventFilter(this);
 }
 
+FileDropTarget* watchFileDrops(QWidget* widget, bool& dragging, std::function<void()> changed,
+                               std::function<void(const QStringList&)> dropped) {
+  auto* target = new FileDropTarget(widget);
+  QObject::connect(target, &FileDropTarget::draggingChanged, target,
+                   [&dragging, changed = std::move(changed)](bool on) {
+                     dragging = on;
+                     if (changed) changed();
+                   });
+  QObject::connect(target, &FileDropTarget::dropped, target, std::move(dropped));
+  return target;
+}
+
 void FileDropTarget::setDragging(bool dragging) {
   if (dragging_ == dragging) return;
   dragging_ = dragging;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QMimeData;
@@ -43,5 +44,10 @@ private:
   QWidget* widget_;
   bool dragging_ = false;
 };
+
+// A FileDropTarget on `widget` that keeps `dragging` up to date, calls `changed` each time
+// it turns, and hands the dropped paths to `dropped`; it lives as long as the widget.
+FileDropTarget* watchFileDrops(QWidget* widget, bool& dragging, std::function<void()> changed,
+                               std::function<void(const QStringList&)> dropped);
 
 }  // namespace zarn::platform

@@ -222,12 +222,8 @@ ConverterScreen::ConverterScreen(const QString& to, QWidget* parent) : QWidget(p
   setObjectName(QStringLiteral("converter-screen"));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    rebuild();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { rebuild(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { rebuild(); });
   rebuild();
 }

@@ -231,12 +231,8 @@ ImageToolScreen::ImageToolScreen(ImageToolMode mode, QWidget* parent) : QWidget(
   side_->addWidget(panel_);
   side_->addStretch(1);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { retext(); });
   relayout();
   retext();

@@ -352,12 +352,8 @@ OcrScreen::OcrScreen(QWidget* parent) : QWidget(parent) {
   saveSearchable_ = outline(icons::picture_as_pdf, "ocrSaveSearchable", [this] { saveSearchable(); });
   side->addStretch(1);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { retext(); });
   retext();
   relayout();

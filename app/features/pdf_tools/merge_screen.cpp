@@ -274,12 +274,8 @@ MergeScreen::MergeScreen(QWidget* parent) : QWidget(parent) {
   mainColumn_->addSpacerItem(spacer);
   frame_->setNarrowAnchor(spacer);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { refresh(); });
   relayout();
   refresh();

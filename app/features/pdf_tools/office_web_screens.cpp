@@ -170,12 +170,8 @@ OfficeToPdfScreen::OfficeToPdfScreen(QWidget* parent) : QWidget(parent) {
   column_->addWidget(warningNote(&note_, this));
   column_->addStretch(1);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { refresh(); });
   refresh();
   relayout();

@@ -117,12 +117,8 @@ OrganizeScreen::OrganizeScreen(QWidget* parent) : QWidget(parent) {
   side_->setWidget(sidePage);
   outer_->addWidget(side_);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { refresh(); });
   relayout();
   refresh();

@@ -53,13 +53,8 @@ SinglePdfToolState::SinglePdfToolState(QWidget* parent) : QWidget(parent) {
   actionSpacer_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
   actionColumn_->addSpacerItem(actionSpacer_);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    if (initialised_) refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this,
-          [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { if (initialised_) refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] {
     if (initialised_) retext();
   });

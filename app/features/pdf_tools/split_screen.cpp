@@ -184,12 +184,8 @@ SplitScreen::SplitScreen(QWidget* parent) : QWidget(parent) {
   frame_->actionColumn()->addWidget(panel_);
   frame_->actionColumn()->addStretch(1);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   connect(uiChanges(), &UiChanges::changed, this, [this] { refresh(); });
   relayout();
   refresh();

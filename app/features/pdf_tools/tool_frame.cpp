@@ -109,12 +109,8 @@ OwnToolScreen::OwnToolScreen(QWidget* parent)
   columns_->actionColumn()->addWidget(panel_);
   columns_->actionColumn()->addStretch(1);
 
-  drop_ = new platform::FileDropTarget(this);
-  connect(drop_, &platform::FileDropTarget::draggingChanged, this, [this](bool on) {
-    dragging_ = on;
-    refresh();
-  });
-  connect(drop_, &platform::FileDropTarget::dropped, this, [this](const QStringList& paths) { dropFiles(paths); });
+  drop_ = platform::watchFileDrops(this, dragging_, [this] { refresh(); },
+                                   [this](const QStringList& paths) { dropFiles(paths); });
   columns_->relayout();
 }
 
