@@ -1,5 +1,6 @@
 #include "core/widgets/layout_rules.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,5 +15,13 @@ bool isWideLayout(const QWidget* context) {
 }
 
 int uploadPromptMinHeight(int windowHeight) { return std::clamp(windowHeight - 330, 340, 640); }
+
+void preparePageScroll(QScrollArea* scroll) {
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
+}
 
 }  // namespace zarn

@@ -1,6 +1,7 @@
 #pragma once
 // Layout rules shared by every screen.
 
+class QScrollArea;
 class QWidget;
 
 namespace zarn {
@@ -14,5 +15,9 @@ bool isWideLayout(const QWidget* context);
 
 // The upload box's minimum height: the window's height minus 330, kept between 340 and 640.
 int uploadPromptMinHeight(int windowHeight);
+
+// Sets up a scroll area for a page of a screen: no frame, the content as wide as the view
+// (no horizontal bar), and nothing filled, so that the background behind shows through.
+void preparePageScroll(QScrollArea* scroll);
 
 }  // namespace zarn

@@ -1,4 +1,5 @@
 #include "core/widgets/modal_overlay.h"
+#include "core/widgets/layout_rules.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -168,11 +169,7 @@ BottomSheet::BottomSheet(QWidget* anyWidgetInWindow, double maxHeightFraction)
 
 void BottomSheet::setSheetContent(QWidget* content) {
   auto* scroll = new QScrollArea(panel());
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll);
   scroll->setWidget(content);
   // The sheet's surface shows through the scrolling area and its content.
   content->setAutoFillBackground(false);

@@ -1,4 +1,5 @@
 #include "features/account/profile_dialog.h"
+#include "core/widgets/layout_rules.h"
 
 #include "core/platform/browser.h"
 #include "core/platform/clock.h"
@@ -241,11 +242,7 @@ ProfileDialog::ProfileDialog(QWidget* anyWidgetInWindow, const AccountUser& user
     : ModalOverlay(anyWidgetInWindow), user_(user) {
   setObjectName(QStringLiteral("profile-dialog"));
   auto* scroll = new QScrollArea(panel());
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll);
   // The panel's rounded surface shows through.
   scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   body_ = new Divided;

@@ -1,4 +1,5 @@
 #include "features/account/sign_in_dialog.h"
+#include "core/widgets/layout_rules.h"
 
 #include "core/platform/browser.h"
 #include "core/state/ui_context.h"
@@ -148,11 +149,7 @@ void AccountDialog::buildForm() {
   row_->setSpacing(0);
 
   formScroll_ = new QScrollArea(shell);
-  formScroll_->setFrameShape(QFrame::NoFrame);
-  formScroll_->setWidgetResizable(true);
-  formScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  formScroll_->setAutoFillBackground(false);
-  formScroll_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(formScroll_);
   // The panel's rounded surface shows through.
   formScroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto* form = new QWidget;

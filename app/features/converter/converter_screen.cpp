@@ -281,10 +281,7 @@ void ConverterScreen::rebuild() {
 
   auto scrollOf = [](QWidget* inner) {
     auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    preparePageScroll(scroll);
     scroll->setWidget(inner);
     return scroll;
   };

@@ -256,11 +256,7 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setAutoFillBackground(false);
-  scroll_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll_);
   outer->addWidget(scroll_);
   auto* page = new QWidget;
   page->setAutoFillBackground(false);
@@ -665,11 +661,7 @@ FilesScreen::FilesScreen(bool favoritesOnly, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setAutoFillBackground(false);
-  scroll->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll);
   outer->addWidget(scroll);
   auto* page = new QWidget;
   page->setAutoFillBackground(false);

@@ -115,10 +115,7 @@ QVBoxLayout* centredColumn(QWidget* screen) {
   auto* outer = new QVBoxLayout(screen);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(screen);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll);
   outer->addWidget(scroll);
   auto* page = new QWidget;
   page->setAutoFillBackground(false);

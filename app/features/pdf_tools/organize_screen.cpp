@@ -31,10 +31,7 @@ const QColor kAccent = QColor::fromRgba(0xFF2F6FEB);
 
 QScrollArea* plainScrollArea(QWidget* parent) {
   auto* area = new QScrollArea(parent);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->viewport()->setAutoFillBackground(false);
+  preparePageScroll(area);
   return area;
 }
 

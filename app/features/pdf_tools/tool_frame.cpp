@@ -22,11 +22,7 @@ ToolColumns::ToolColumns(QWidget* screen, Options options) : screen_(screen), op
   auto* outer = new QVBoxLayout(screen);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea(screen);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setAutoFillBackground(false);
-  scroll_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll_);
   outer->addWidget(scroll_);
   page_ = new QWidget;
   page_->setAutoFillBackground(false);

@@ -1,4 +1,5 @@
 #include "features/scan/scan_screen.h"
+#include "core/widgets/layout_rules.h"
 
 #include "core/files/save_files.h"
 #include "core/platform/clock.h"
@@ -269,10 +270,7 @@ ScanScreen::ScanScreen(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll);
   outer->addWidget(scroll);
   auto* page = new QWidget;
   page->setAutoFillBackground(false);

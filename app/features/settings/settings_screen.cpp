@@ -165,11 +165,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setAutoFillBackground(false);
-  scroll_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll_);
   outer->addWidget(scroll_);
 
   auto* page = new QWidget;

@@ -301,11 +301,7 @@ ShellSidebar::ShellSidebar(QWidget* parent) : QWidget(parent) {
 
   const SidebarTable table = sidebarTable(l10n());
   navList_ = new QScrollArea(this);
-  navList_->setFrameShape(QFrame::NoFrame);
-  navList_->setWidgetResizable(true);
-  navList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  navList_->setAutoFillBackground(false);
-  navList_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(navList_);
   navList_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   navList_->viewport()->setStyleSheet(QStringLiteral("background: transparent;"));
   markTourTarget(navList_, tour_targets::menu);

@@ -1,4 +1,5 @@
 #include "features/whatsnew/whats_new_overlay.h"
+#include "core/widgets/layout_rules.h"
 
 #include "core/state/scope.h"
 #include "core/theme/ui_changes.h"
@@ -101,11 +102,7 @@ WhatsNewOverlay::WhatsNewOverlay(QWidget* parent) : QWidget(parent) {
   col->addWidget(header_);
 
   lines_ = new QScrollArea(card_);
-  lines_->setFrameShape(QFrame::NoFrame);
-  lines_->setWidgetResizable(true);
-  lines_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lines_->setAutoFillBackground(false);
-  lines_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(lines_);
   linesBody_ = new QWidget;
   linesBody_->setAutoFillBackground(false);
   auto* list = new QVBoxLayout(linesBody_);

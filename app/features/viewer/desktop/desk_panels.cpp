@@ -1,4 +1,5 @@
 #include "features/viewer/desktop/desk_panels.h"
+#include "core/widgets/layout_rules.h"
 
 #include "core/files/formatting.h"
 #include "core/theme/zarn_colors.h"
@@ -494,10 +495,7 @@ DeskLeftPanel::DeskLeftPanel(ViewerScreen& screen, QWidget* parent) : DeskCard(p
   message_->setContentsMargins(12, 0, 12, 0);
   pane->addWidget(message_, 1);
   bookmarkScroll_ = new QScrollArea(bookmarksPane_);
-  bookmarkScroll_->setFrameShape(QFrame::NoFrame);
-  bookmarkScroll_->setWidgetResizable(true);
-  bookmarkScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  bookmarkScroll_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(bookmarkScroll_);
   pane->addWidget(bookmarkScroll_, 1);
   stack_->addWidget(bookmarksPane_);
   column->addLayout(stack_, 1);
@@ -585,10 +583,7 @@ DeskRightPanel::DeskRightPanel(ViewerScreen& screen, QWidget* parent) : DeskCard
 
   auto* scroll = new QScrollArea(this);
   scroll_ = scroll;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->viewport()->setAutoFillBackground(false);
+  preparePageScroll(scroll);
   auto* upper = new QWidget;
   auto* upperColumn = new QVBoxLayout(upper);
   upperColumn->setContentsMargins(12, 4, 12, 8);

@@ -1,4 +1,5 @@
 #include "features/viewer/file_menu/file_menu_overlay.h"
+#include "core/widgets/layout_rules.h"
 
 #include "core/files/formatting.h"
 #include "core/state/scope.h"
@@ -237,10 +238,7 @@ QWidget* FileMenuOverlay::buildOpenPane() {
   connect(search_, &QLineEdit::textChanged, this, [this] { rebuildRecents(); });
   column->addWidget(search_);
   recentScroll_ = new QScrollArea(pane);
-  recentScroll_->setFrameShape(QFrame::NoFrame);
-  recentScroll_->setWidgetResizable(true);
-  recentScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  recentScroll_->viewport()->setAutoFillBackground(false);
+  preparePageScroll(recentScroll_);
   recentScroll_->setStyleSheet(deskScrollBarStyle(rc(this)));
   column->addWidget(recentScroll_, 1);
   empty_ = new TextView(t.fileMenuNoRecents(), 13, 400, [](const ZarnColors& c) { return c.textSecondary; }, pane);
