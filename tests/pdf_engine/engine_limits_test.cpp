@@ -46,6 +46,30 @@ struct RunBudget {
   ~RunBudget() { setPageRunBudget(saved); }
 };
 
+// Page 2 of `pdf` would run for minutes or hours: whether drawing it gave a picture,
+// whether reading its text came back and failed, and whether page 1 still draws after.
+struct EndlessPageRun {
+  bool drawn = true;
+  bool textReturned = false;
+  bool textFailed = false;
+  bool fineDrawn = false;
+};
+EndlessPageRun runEndlessPage(const QByteArray& pdf) {
+  return onWorker([pdf] {
+    const EngineDocument doc = EngineDocument::openBytes(pdf);
+    EndlessPageRun out;
+    out.drawn = !doc.render(1, 400, 400).isNull();
+    try {
+      doc.text(1);
+    } catch (const EngineError&) {
+      out.textFailed = true;
+    }
+    out.textReturned = true;
+    out.fineDrawn = !isBlank(doc.render(0, 200, 200));
+    return out;
+  });
+}
+
 }  // namespace
 
 TEST(EngineLimits, APageBeyondTheMemoryBudgetFailsAloneAndTheDocumentKeepsWorking) {
@@ -77,26 +101,10 @@ TEST(EngineLimits, APageBeyondTheMemoryBudgetFailsAloneAndTheDocumentKeepsWorkin
 TEST(EngineLimits, APageThatRunsPastItsTimeBudgetFailsAndTheWorkerMovesOn) {
   initPdfEngine();
   const RunBudget budget(std::chrono::milliseconds(300));
-  const QByteArray pdf = zarn::test::makeFormFanOutPdf();
-  struct Result {
-    bool bombDrawn = true;
-    bool textFailed = false;
-    bool fineDrawn = false;
-  };
   // Without the budget the page takes minutes; the awaits below give up after 20 s.
-  const Result r = onWorker([pdf] {
-    const EngineDocument doc = EngineDocument::openBytes(pdf);
-    Result out;
-    out.bombDrawn = !doc.render(1, 400, 400).isNull();
-    try {
-      doc.text(1);
-    } catch (const EngineError&) {
-      out.textFailed = true;
-    }
-    out.fineDrawn = !isBlank(doc.render(0, 200, 200));
-    return out;
-  });
-  EXPECT_FALSE(r.bombDrawn);
+  const EndlessPageRun r = runEndlessPage(zarn::test::makeFormFanOutPdf());
+  EXPECT_FALSE(r.drawn);
+  EXPECT_TRUE(r.textReturned);
   EXPECT_TRUE(r.textFailed);
   EXPECT_TRUE(r.fineDrawn);
   // The next job runs at once.
@@ -106,27 +114,11 @@ TEST(EngineLimits, APageThatRunsPastItsTimeBudgetFailsAndTheWorkerMovesOn) {
 TEST(EngineLimits, APatternOfCountlessCellsEndsItsPageWithinTheBudget) {
   initPdfEngine();
   const RunBudget budget(std::chrono::milliseconds(300));
-  const QByteArray pdf = zarn::test::makeTinyTilePdf();
-  struct Result {
-    bool bombDrawn = true;
-    bool textEnded = false;
-    bool fineDrawn = false;
-  };
   // Without the bound the drawing repeats the cell for hours; the awaits give up after 20 s.
-  const Result r = onWorker([pdf] {
-    const EngineDocument doc = EngineDocument::openBytes(pdf);
-    Result out;
-    out.bombDrawn = !doc.render(1, 400, 400).isNull();
-    try {
-      doc.text(1);  // a page without text, or stopped at the budget
-    } catch (const EngineError&) {
-    }
-    out.textEnded = true;
-    out.fineDrawn = !isBlank(doc.render(0, 200, 200));
-    return out;
-  });
-  EXPECT_FALSE(r.bombDrawn);  // the page fails rather than showing a wrong picture
-  EXPECT_TRUE(r.textEnded);
+  // Reading the page's text may fail at the budget or find none.
+  const EndlessPageRun r = runEndlessPage(zarn::test::makeTinyTilePdf());
+  EXPECT_FALSE(r.drawn);  // the page fails rather than showing a wrong picture
+  EXPECT_TRUE(r.textReturned);
   EXPECT_TRUE(r.fineDrawn);
   EXPECT_EQ(onWorker([] { return 7; }), 7);
 }
