@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 namespace zarn {
 namespace {
@@ -157,6 +158,24 @@ TEST(PdfView, TheLayoutSettlesForEveryPageShape) {
     }
     ASSERT_EQ(resizes.count, 0);
   }
+}
+
+// Views closed while their pages are still being drawn: each drawn page comes back after
+// its view has gone, while the next view is being built and torn down. A continuation that
+// reached for the closed view from the drawing thread crashed the process now and then.
+TEST(PdfView, ViewsClosedWhilePagesAreDrawnLeaveNothingBehind) {
+  const QByteArray pdf = test::makeNumberedPdf(12, 300, 200);
+  for (int round = 0; round < 120; ++round) {
+    auto f = std::make_unique<Fixture>();
+    ASSERT_TRUE(f->openBytes(pdf));
+    // A few turns let renders start; the view goes with most of them in flight.
+    for (int turn = 0; turn < round % 4; ++turn) QCoreApplication::processEvents();
+    f.reset();
+  }
+  // The worker is still whole: a new view draws its first page.
+  Fixture last;
+  ASSERT_TRUE(last.openBytes(pdf));
+  EXPECT_TRUE(waitFor([&] { return last.view.hasCurrentImage(0); }));
 }
 
 TEST(PdfView, AsksForThePasswordAgainAfterAWrongOneAndFailsWhenCancelled) {

@@ -1,4 +1,5 @@
 #include "features/viewer/pdf_view/pdf_text_searcher.h"
+#include "core/state/ui_future.h"
 
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 
@@ -103,7 +104,7 @@ void PdfTextSearcher::searchPage(quint64 generation, int pageIndex) {
     finish(generation);
     return;
   }
-  document_.loadPageText(pageIndex).then(this, [this, generation, pageIndex](QFuture<engine::EnginePageText> f) {
+  onUi(this, document_.loadPageText(pageIndex)).then(this, [this, generation, pageIndex](QFuture<engine::EnginePageText> f) {
     if (generation != generation_) return;
     QList<PdfTextMatch> found;
     try {

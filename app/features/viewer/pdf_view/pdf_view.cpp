@@ -6,6 +6,7 @@
 #include "core/theme/zarn_colors.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "core/state/ui_context.h"
+#include "core/state/ui_future.h"
 #include "features/viewer/layout/viewer_zoom.h"
 #include "features/viewer/pdf_view/page_paint.h"
 #include "features/viewer/pdf_view/pdf_view_data.h"
@@ -291,8 +292,7 @@ struct PdfView::Impl {
     auto engineDoc = document.data()->engine;
     auto sharedGate = gate;
     const quint64 generation = openGeneration;
-    engine::engineWorker()
-        .run([engineDoc, sharedGate, key]() -> RenderResult {
+    onUi(q, engine::engineWorker().run([engineDoc, sharedGate, key]() -> RenderResult {
           if (!sharedGate->isWanted(key)) {
             ++sharedGate->dropped;
             return RenderResult{true, {}};
@@ -302,7 +302,7 @@ struct PdfView::Impl {
           QImage image = engineDoc->render(key.page, key.width, key.height);
           if (!image.isNull()) image.reinterpretAsFormat(QImage::Format_RGB32);
           return RenderResult{false, std::move(image)};
-        })
+        }))
         .then(q, [this, key, generation](QFuture<RenderResult> f) {
           if (generation != openGeneration) return;
           inFlight.remove(key);
@@ -333,7 +333,7 @@ struct PdfView::Impl {
     if (!ready || page < 0 || page >= document.pageCount() || texts.contains(page) || textsLoading.contains(page)) return;
     textsLoading.insert(page);
     const quint64 generation = openGeneration;
-    document.loadPageText(page).then(q, [this, page, generation](QFuture<engine::EnginePageText> f) {
+    onUi(q, document.loadPageText(page)).then(q, [this, page, generation](QFuture<engine::EnginePageText> f) {
       if (generation != openGeneration) return;
       textsLoading.remove(page);
       engine::EnginePageText text;
@@ -990,7 +990,7 @@ bool PdfViewController::copyAllowed() const { return isReady() && view_->d_->doc
 
 QFuture<bool> PdfViewController::copySelection() {
   if (!copyAllowed() || !hasSelection()) return QtFuture::makeReadyFuture(false);
-  return selectedText().then(this, [](QFuture<QString> f) {
+  return onUi(this, selectedText()).then(this, [](QFuture<QString> f) {
     try {
       QGuiApplication::clipboard()->setText(f.result());
       return true;

@@ -1,5 +1,6 @@
 // The shared document handle of the PDF view and the page view for thumbnails.
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
+#include "core/state/ui_future.h"
 #include "features/viewer/pdf_view/pdf_view.h"
 #include "features/viewer/pdf_view/pdf_view_data.h"
 #include "features/viewer/pdf_view/pdf_view_rules.h"
@@ -126,7 +127,7 @@ void PdfPageView::setDocument(const PdfViewDocument& document, int pageNumber) {
 void PdfPageView::setSource(const PdfViewSource& source, int pageNumber, const std::optional<QString>& password) {
   setDocument(PdfViewDocument(), pageNumber);
   const quint64 generation = generation_;
-  PdfViewDocument::open(source, password).then(this, [this, generation, pageNumber](QFuture<PdfViewDocument> f) {
+  onUi(this, PdfViewDocument::open(source, password)).then(this, [this, generation, pageNumber](QFuture<PdfViewDocument> f) {
     if (generation != generation_) return;
     try {
       setDocument(f.result(), pageNumber);
@@ -168,7 +169,7 @@ void PdfPageView::requestImage() {
   if (pixels == requested_ || (!image_.isNull() && image_.size() == pixels)) return;
   requested_ = pixels;
   const quint64 generation = generation_;
-  document_.renderPage(pageNumber_ - 1, pixels.width(), pixels.height())
+  onUi(this, document_.renderPage(pageNumber_ - 1, pixels.width(), pixels.height()))
       .then(this, [this, generation](QFuture<QImage> f) {
         if (generation != generation_) return;
         try {

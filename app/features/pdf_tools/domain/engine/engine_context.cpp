@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <malloc.h>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,37 +28,35 @@ void quieten(fz_context* ctx) {
 
 // --- The counting allocator ------------------------------------------------------------
 //
-// Each context is used by one thread at a time, so its budget needs no lock. Every block
-// carries its size in a header of the platform's strictest alignment.
+// Each context is used by one thread at a time, so its budget needs no lock. A block is
+// counted at the size the C library gave it (its usable size), which it knows without a
+// header of ours: most of the engine's blocks are objects of 16 to 48 bytes, and a size
+// header beside each would add a third to their memory.
 
 std::atomic<std::size_t> g_budgetBytes{std::size_t(2) << 30};
 
 struct Budget {
   std::size_t limit = 0;
-  std::size_t used = 0;
+  std::size_t used = 0;  // may pass the limit by the last block's rounding
   std::size_t peak = 0;
+  std::size_t room() const { return used < limit ? limit - used : 0; }
 };
-
-constexpr std::size_t kHeader = alignof(std::max_align_t) > sizeof(std::size_t) ? alignof(std::max_align_t)
-                                                                                   : sizeof(std::size_t);
 
 void* budgetMalloc(void* user, std::size_t size) {
   auto* budget = static_cast<Budget*>(user);
-  if (size > budget->limit - budget->used || size > SIZE_MAX - kHeader) return nullptr;
-  void* block = std::malloc(size + kHeader);
+  if (size > budget->room()) return nullptr;
+  void* block = std::malloc(size);
   if (!block) return nullptr;
-  *static_cast<std::size_t*>(block) = size;
-  budget->used += size;
+  budget->used += malloc_usable_size(block);
   budget->peak = std::max(budget->peak, budget->used);
-  return static_cast<char*>(block) + kHeader;
+  return block;
 }
 
 void budgetFree(void* user, void* ptr) {
   if (!ptr) return;
   auto* budget = static_cast<Budget*>(user);
-  void* block = static_cast<char*>(ptr) - kHeader;
-  budget->used -= *static_cast<std::size_t*>(block);
-  std::free(block);
+  budget->used -= malloc_usable_size(ptr);
+  std::free(ptr);
 }
 
 void* budgetRealloc(void* user, void* ptr, std::size_t size) {
@@ -67,15 +66,13 @@ void* budgetRealloc(void* user, void* ptr, std::size_t size) {
     return nullptr;
   }
   auto* budget = static_cast<Budget*>(user);
-  void* block = static_cast<char*>(ptr) - kHeader;
-  const std::size_t old = *static_cast<std::size_t*>(block);
-  if (size > old && (size - old > budget->limit - budget->used || size > SIZE_MAX - kHeader)) return nullptr;
-  void* grown = std::realloc(block, size + kHeader);
+  const std::size_t old = malloc_usable_size(ptr);
+  if (size > old && size - old > budget->room()) return nullptr;
+  void* grown = std::realloc(ptr, size);
   if (!grown) return nullptr;
-  *static_cast<std::size_t*>(grown) = size;
-  budget->used = budget->used - old + size;
+  budget->used = budget->used - old + malloc_usable_size(grown);
   budget->peak = std::max(budget->peak, budget->used);
-  return static_cast<char*>(grown) + kHeader;
+  return grown;
 }
 
 fz_context* newCountedContext(std::size_t store) {
