@@ -1,4 +1,5 @@
 #include "features/pdf_tools/page_grid.h"
+#include "core/state/ui_future.h"
 
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"
@@ -267,7 +268,7 @@ void PageGrid::requestVisible() {
   if (indices.isEmpty()) return;
   const quint64 generation = generation_;
   QPointer<PageGrid> self(this);
-  options_.document.renderPages(indices, sizes)
+  onUi(this, options_.document.renderPages(indices, sizes))
       .then(this, [self, indices, sizes, generation](QFuture<QList<QImage>> done) {
         if (!self || generation != self->generation_) return;
         self->inFlight_.clear();

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/stamp_preview.h"
+#include "core/state/ui_future.h"
 
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
@@ -60,7 +61,7 @@ void StampPreview::loadPage() {
     qWarning("The preview could not be drawn: %s", e.what());
     return;
   }
-  rendering.then(this, [this, load](QFuture<pdf::RenderedPage> done) {
+  onUi(this, rendering).then(this, [this, load](QFuture<pdf::RenderedPage> done) {
     try {
       pdf::RenderedPage page = done.result();
       if (load != loads_) return;  // a later document took over
@@ -85,7 +86,7 @@ void StampPreview::redraw() {
     qWarning("The preview could not be drawn: %s", e.what());
     return;
   }
-  composing.then(this, [this, generation](QFuture<QByteArray> done) {
+  onUi(this, composing).then(this, [this, generation](QFuture<QByteArray> done) {
     try {
       const QByteArray jpeg = done.result();
       if (generation != generation_) return;  // a later repaint was started

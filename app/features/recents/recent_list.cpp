@@ -1,4 +1,5 @@
 #include "features/recents/recent_list.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/theme/ui_changes.h"
@@ -108,8 +109,8 @@ PdfThumb::PdfThumb(const QString& path, int width, int height, QWidget* parent)
   skeleton->setGeometry(rect().adjusted(1, 1, -1, -1));
   content_ = skeleton;
   const int maxDpi = maxDpiForWidth(width);
-  engine::engineWorker()
-      .run([path, width, height, dpr, maxDpi] { return renderFirstPage(path, width, height, dpr, maxDpi); })
+  onUi(this, engine::engineWorker().run(
+                 [path, width, height, dpr, maxDpi] { return renderFirstPage(path, width, height, dpr, maxDpi); }))
       .then(this,
             [this, key](const QImage& image) {
               thumbCache().insert(key, new QImage(image));

@@ -1,4 +1,5 @@
 #include "features/viewer/desktop/desk_panels.h"
+#include "core/state/ui_future.h"
 #include "core/widgets/layout_rules.h"
 
 #include "core/files/formatting.h"
@@ -350,7 +351,7 @@ void ThumbnailList::requestVisible() {
     inFlight_.insert(page);
     const quint64 generation = generation_;
     QPointer<ThumbnailList> self(this);
-    document_.renderPage(page - 1, pw, ph).then(this, [self, page, generation](QFuture<QImage> f) {
+    onUi(this, document_.renderPage(page - 1, pw, ph)).then(this, [self, page, generation](QFuture<QImage> f) {
       if (!self || generation != self->generation_) return;
       self->inFlight_.remove(page);
       QImage image;
