@@ -1,4 +1,5 @@
 #include "features/pdf_tools/compare_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/platform/file_dialogs.h"
@@ -337,7 +338,7 @@ QFuture<void> CompareScreen::run() {
     showToolMessage(this, toolFailureMessage(l10n(), std::current_exception()));
     return QtFuture::makeReadyFuture();
   }
-  return comparing.then(this, [this](QFuture<QList<pdf::PageDifference>> done) {
+  return onUi(this, comparing).then(this, [this](QFuture<QList<pdf::PageDifference>> done) {
     try {
       results_ = done.result();
     } catch (...) {

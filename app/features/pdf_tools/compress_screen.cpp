@@ -1,4 +1,5 @@
 #include "features/pdf_tools/compress_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/theme/zarn_colors.h"
@@ -173,7 +174,7 @@ QFuture<void> CompressScreen::run() {
     endRun(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return compressing.then(this, [this](QFuture<pdf::CompressResult> done) {
+  return onUi(this, compressing).then(this, [this](QFuture<pdf::CompressResult> done) {
     try {
       // A cancelled run keeps nothing, whatever it left behind.
       if (cancelRequested_) {

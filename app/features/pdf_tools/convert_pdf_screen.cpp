@@ -1,4 +1,5 @@
 #include "features/pdf_tools/convert_pdf_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/theme/ui_changes.h"
@@ -268,13 +269,13 @@ QFuture<void> ConvertPdfScreen::run() {
   QPointer<ConvertPdfScreen> self(this);
   return runToSave(
       [this, self, source, target, outName, noText] {
-        return pdf::convertPdf(source, target,
-                               [self](int done, int total) {
-                                 if (!self) return;
-                                 self->pagesDone_ = done;
-                                 self->pagesTotal_ = total;
-                                 self->refresh();
-                               })
+        return onUi(this, pdf::convertPdf(source, target,
+                                          [self](int done, int total) {
+                                            if (!self) return;
+                                            self->pagesDone_ = done;
+                                            self->pagesTotal_ = total;
+                                            self->refresh();
+                                          }))
             .then(this, [this, outName, noText](const pdf::Conversion& conversion) -> std::optional<NamedBytes> {
               if (!conversion.bytes) {
                 showMessage(noText);

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/document_tools.h"
+#include "core/state/ui_future.h"
 
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "core/widgets/text_view.h"
@@ -114,7 +115,7 @@ QWidget* ExtractTextScreen::buildOptions() {
 // The text in memory, for the frame's process; the tool's own run streams it instead.
 QFuture<std::optional<QByteArray>> ExtractTextScreen::process(const pdf::PdfSource& source) {
   QPointer<ExtractTextScreen> self(this);
-  return pdf::readAllText(source, progressCallback()).then(this, [self](const QString& text) {
+  return onUi(this, pdf::readAllText(source, progressCallback())).then(this, [self](const QString& text) {
     if (text.isEmpty()) {
       if (self) self->showMessage(l10n().extractNoText());
       return std::optional<QByteArray>();
@@ -163,7 +164,7 @@ QFuture<void> ExtractTextScreen::run() {
     endRun(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return writing
+  return onUi(this, writing)
       .then(this,
             [this, outputName, scratch](QFuture<qint64> done) -> QFuture<void> {
               done.waitForFinished();  // rethrows a failure

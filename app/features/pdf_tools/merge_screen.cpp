@@ -1,4 +1,5 @@
 #include "features/pdf_tools/merge_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/errors.h"
 #include "core/files/formatting.h"
@@ -375,7 +376,7 @@ QFuture<void> MergeScreen::add(const QList<platform::PickedFile>& files) {
       self->showMessage(toolFailureMessage(l10n(), std::current_exception()));
       return (*step)();
     }
-    return counting
+    return onUi(self.data(), counting)
         .then(self.data(),
               [self, walk, step, file, bytes](QFuture<int> done) -> QFuture<void> {
                 try {
@@ -457,7 +458,7 @@ QFuture<void> MergeScreen::merge() {
     return QtFuture::makeReadyFuture();
   }
   auto pages = std::make_shared<int>(0);
-  return merging
+  return onUi(this, merging)
       .then(this,
             [name, pages](QFuture<pdf::MergeOutput> done) {
               const pdf::MergeOutput output = done.result();

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/office_web_screens.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
@@ -271,7 +272,7 @@ QFuture<void> OfficeToPdfScreen::run() {
     end(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return converting
+  return onUi(this, converting)
       .then(this,
             [this, outName](const QByteArray& pdf) {
               return saveFiles({NamedBytes{outName, pdf}}).then(this, [this](const SaveOutcome& outcome) {

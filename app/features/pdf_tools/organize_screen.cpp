@@ -1,4 +1,5 @@
 #include "features/pdf_tools/organize_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
@@ -205,7 +206,7 @@ void OrganizeScreen::refresh() {
 
 QFuture<void> OrganizeScreen::load(const QString& name, const QByteArray& bytes) {
   return countPagesThenLoad(this, name, bytes, [this, name, bytes](int) {
-    PdfViewDocument::open(PdfViewSource::fromBytes(bytes, QStringLiteral("organize:") + name))
+    onUi(this, PdfViewDocument::open(PdfViewSource::fromBytes(bytes, QStringLiteral("organize:") + name)))
         .then(this, [this, name, bytes](QFuture<PdfViewDocument> done) {
           std::exception_ptr failure;
           try {
@@ -297,7 +298,7 @@ QFuture<void> OrganizeScreen::save() {
     finish(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return rearranging
+  return onUi(this, rearranging)
       .then(this, [name](const QByteArray& pdf) { return saveFiles({NamedBytes{name, pdf}}); })
       .unwrap()
       .then(this, [this, finish, pages](QFuture<SaveOutcome> done) {

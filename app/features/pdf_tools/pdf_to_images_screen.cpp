@@ -1,4 +1,5 @@
 #include "features/pdf_tools/pdf_to_images_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/theme/ui_changes.h"
@@ -200,7 +201,7 @@ QFuture<void> PdfToImagesScreen::exportImages() {
         options.onProgress = [self](int done, int) {
           if (self) self->reportProgress(done);
         };
-        return pdf::renderPdfPages(source, chosen, format, scale, options)
+        return onUi(this, pdf::renderPdfPages(source, chosen, format, scale, options))
             .then(this, [this, names](const QList<QByteArray>& pictures) {
               QList<NamedBytes> files;
               if (cancelled_) {

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/protect_screens.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/platform/drops.h"
@@ -272,7 +273,7 @@ QFuture<void> UnlockScreen::load(const QString& name, const QByteArray& bytes) {
     showMessage(toolFailureMessage(l10n(), std::current_exception()));
     return QtFuture::makeReadyFuture();
   }
-  return checking.then(this, [this, name, bytes](QFuture<bool> done) {
+  return onUi(this, checking).then(this, [this, name, bytes](QFuture<bool> done) {
     try {
       const bool locked = done.result();
       fileName_ = name;

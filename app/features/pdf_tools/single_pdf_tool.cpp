@@ -1,4 +1,5 @@
 #include "features/pdf_tools/single_pdf_tool.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
@@ -232,7 +233,7 @@ QFuture<void> SinglePdfToolState::run() {
     endRun(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return processing
+  return onUi(this, processing)
       .then(this,
             [this, outputName](QFuture<std::optional<QByteArray>> done) -> QFuture<void> {
               const std::optional<QByteArray> result = done.result();  // rethrows a failure

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/split_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/errors.h"
 #include "core/files/formatting.h"
@@ -344,7 +345,7 @@ QFuture<void> SplitScreen::run() {
     finish(std::current_exception());
     return QtFuture::makeReadyFuture();
   }
-  return splitting
+  return onUi(this, splitting)
       .then(this,
             [plan](QFuture<QList<QByteArray>> done) {
               const QList<QByteArray> documents = done.result();

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/stamp_tools.h"
+#include "core/state/ui_future.h"
 
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/text_view.h"
@@ -499,7 +500,7 @@ void FindRedactScreen::syncOptions() {
 QFuture<std::optional<QByteArray>> FindRedactScreen::process(const pdf::PdfSource& source) {
   const QStringList terms = redactTerms(termsText_);
   QPointer<FindRedactScreen> self(this);
-  return pdf::findTextHits(source, terms, progressCallback())
+  return onUi(this, pdf::findTextHits(source, terms, progressCallback()))
       .then(this, [self, source, terms](const QList<pdf::TextHit>& hits) -> QFuture<std::optional<QByteArray>> {
         if (self) {
           self->matches_ = int(hits.size());

@@ -1,4 +1,5 @@
 #include "features/pdf_tools/tool_frame.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/named_bytes.h"
 #include "core/files/save_files.h"
@@ -176,7 +177,7 @@ QFuture<void> OwnToolScreen::runToSaveFiles(const std::function<QFuture<QList<Na
     refresh();
     return QtFuture::makeReadyFuture();
   }
-  return working
+  return onUi(this, working)
       .then(this,
             [this, savedMessage](const QList<NamedBytes>& files) -> QFuture<void> {
               if (files.isEmpty()) return QtFuture::makeReadyFuture();
