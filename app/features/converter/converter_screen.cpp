@@ -1,4 +1,5 @@
 #include "features/converter/converter_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
@@ -679,7 +680,7 @@ void ConverterScreen::addFiles(const QList<std::pair<QString, QByteArray>>& file
     const quint64 id = nextId_++;
     rows_.append(row);
     ids_.append(id);
-    QtConcurrent::run([bytes = row.bytes] { return thumbnailOf(bytes); }).then(this, [this, id](const QImage& thumb) {
+    onUi(this, QtConcurrent::run([bytes = row.bytes] { return thumbnailOf(bytes); })).then(this, [this, id](const QImage& thumb) {
       const qsizetype at = ids_.indexOf(id);
       if (at < 0) return;
       rows_[at].thumbnail = thumb;
@@ -748,7 +749,7 @@ QFuture<void> ConverterScreen::applyEdit(int index, ImageEdit edit) {
   const quint64 id = ids_[index];
   const QString name = rows_[index].name;
   const QByteArray bytes = rows_[index].bytes;
-  return QtConcurrent::run([bytes, edit] { return editImage(EditRequest{bytes, edit}); })
+  return onUi(this, QtConcurrent::run([bytes, edit] { return editImage(EditRequest{bytes, edit}); }))
       .then(this, [this, id, name](const std::optional<EditResult>& result) {
         const qsizetype at = ids_.indexOf(id);
         if (!result) {
@@ -884,7 +885,7 @@ QFuture<void> ConverterScreen::convertAndSave(OutputFormat format) {
       ++batch->running;
       ConversionRequest request = base;
       request.bytes = batch->bytes[i];
-      QtConcurrent::run([request] { return convertImage(request); })
+      onUi(self.data(), QtConcurrent::run([request] { return convertImage(request); }))
           .then(self.data(),
                 [rename, i, batch](const ConversionResult& result) -> std::optional<NamedBytes> {
                   if (result.failed || !result.bytes) return std::nullopt;
@@ -965,7 +966,7 @@ QFuture<void> ConverterScreen::mergeToPdf() {
     std::optional<QByteArray> pdf;
     int failed = -1;
   };
-  return QtConcurrent::run([request] {
+  return onUi(this, QtConcurrent::run([request] {
            Built b;
            try {
              b.pdf = imagesToPdf(request, &b.failed);
@@ -973,7 +974,7 @@ QFuture<void> ConverterScreen::mergeToPdf() {
              b.pdf.reset();
            }
            return b;
-         })
+         }))
       .then(this,
             [this, names, outName](const Built& built) -> QFuture<void> {
               if (!built.pdf) {

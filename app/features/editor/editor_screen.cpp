@@ -1,4 +1,5 @@
 #include "features/editor/editor_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/errors.h"
 #include "core/files/save_files.h"
@@ -317,13 +318,14 @@ void EditorScreen::load() {
       return file.readAll();
     });
   }
-  read.then(this,
+  onUi(this, read)
+      .then(this,
             [this, name](const QByteArray& bytes) {
-              return pdf::readPageCount(pdf::PdfSource{name, bytes})
+              return onUi(this, pdf::readPageCount(pdf::PdfSource{name, bytes}))
                   .then(this,
                         [this, name, bytes](int) {
-                          return PdfViewDocument::open(
-                                     PdfViewSource::fromBytes(bytes, QStringLiteral("editor:") + name))
+                          return onUi(this, PdfViewDocument::open(
+                                                PdfViewSource::fromBytes(bytes, QStringLiteral("editor:") + name)))
                               .then(this, [this, bytes](const PdfViewDocument& doc) {
                                 bytes_ = bytes;
                                 document_ = doc;
@@ -653,7 +655,7 @@ void EditorScreen::requestPageImage() {
   renderedPage_ = page;
   renderedSize_ = pixels;
   const int serial = ++renderSerial_;
-  document_.renderPage(page - 1, pixels.width(), pixels.height())
+  onUi(this, document_.renderPage(page - 1, pixels.width(), pixels.height()))
       .then(this,
             [this, serial, page](const QImage& image) {
               if (serial != renderSerial_) return;
@@ -1124,13 +1126,13 @@ void EditorScreen::loadRuns() {
   const int page = state_.page;
   if (state_.blocks.contains(page)) return;
   const pdf::PdfSource source{args_.document.name, bytes_};
-  pdf::readTextBlocks(source, page)
+  onUi(this, pdf::readTextBlocks(source, page))
       .then(this, [this, page](const pdf::PageTextBlocks& blocks) {
         state_.blocks.insert(page, blocks);
         redraw();
       })
       .onFailed(this, [] {});
-  pdf::renderPageBgra(source, page, 1.5)
+  onUi(this, pdf::renderPageBgra(source, page, 1.5))
       .then(this, [this, page](const pdf::RenderedPage& rendered) { state_.renders.insert(page, rendered); })
       .onFailed(this, [] {});
 }
@@ -1222,7 +1224,7 @@ void EditorScreen::pickImageAndPlace(QPointF p, double width) {
             [self, p, width](const std::optional<platform::PickedFile>& picked) {
               if (!self || !self->isVisible() || !picked) return;
               auto read = picked->readBytes;
-              QtConcurrent::run([read] { return read ? read() : QByteArray(); })
+              onUi(self.data(), QtConcurrent::run([read] { return read ? read() : QByteArray(); }))
                   .then(self.data(),
                         [self, p, width](const QByteArray& bytes) {
                           if (!self || !self->isVisible()) return;
@@ -1236,7 +1238,7 @@ void EditorScreen::pickImageAndPlace(QPointF p, double width) {
 void EditorScreen::placeImage(const QByteArray& bytes, QPointF p, double width,
                               std::function<void()> onFailure) {
   QPointer<EditorScreen> self(this);
-  editor::decodePlacedPicture(bytes)
+  onUi(this, editor::decodePlacedPicture(bytes))
       .then(this,
             [self, bytes, p, width](const QImage& image) {
               if (!self || !self->isVisible()) return;
@@ -1360,16 +1362,16 @@ void EditorScreen::save() {
   *step = [self, source, pages, images, finish, written, step](int index) {
     if (!self) return;
     if (index >= pages.size()) {
-      pdf::replacePagesWithImages(source, *images)
+      onUi(self.data(), pdf::replacePagesWithImages(source, *images))
           .then(self.data(), written)
           .onFailed(self.data(), [finish] { finish(std::current_exception()); });
       return;
     }
     const int page = pages[index];
-    pdf::renderPageBgra(source, page, 2.5)
+    onUi(self.data(), pdf::renderPageBgra(source, page, 2.5))
         .then(self.data(),
               [self, page](const pdf::RenderedPage& rendered) {
-                return editor::compositePageToJpeg(rendered, self->state_.itemsOf(page), 92);
+                return onUi(self.data(), editor::compositePageToJpeg(rendered, self->state_.itemsOf(page), 92));
               })
         .unwrap()
         .then(self.data(),

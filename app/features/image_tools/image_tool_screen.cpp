@@ -1,4 +1,5 @@
 #include "features/image_tools/image_tool_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
@@ -559,13 +560,13 @@ void ImageToolScreen::computePreview() {
   } catch (...) {
     return;
   }
-  working.then(this, [this, number](QFuture<QImage> done) {
+  onUi(this, working).then(this, [this, number](QFuture<QImage> done) {
     try {
       if (number != generation_ || !isVisible()) return;
       processed_ = done.result();
       refresh();
       if (mode_ != ImageToolMode::compress || !full_) return;
-      exportImage(*full_, options_.format, int(std::lround(options_.quality))).then(this, [this, number](const ExportResult& r) {
+      onUi(this, exportImage(*full_, options_.format, int(std::lround(options_.quality)))).then(this, [this, number](const ExportResult& r) {
         if (number != generation_) return;
         resultSize_ = r.bytes.size();
         refresh();
@@ -580,7 +581,7 @@ QFuture<void> ImageToolScreen::load(const QString& fileName, const QByteArray& b
   busy_ = true;
   refresh();
   QPointer<ImageToolScreen> self(this);
-  return decodeToUi(bytes).then(this, [this, fileName, bytes](const std::optional<QImage>& picture) -> QFuture<void> {
+  return onUi(this, decodeToUi(bytes)).then(this, [this, fileName, bytes](const std::optional<QImage>& picture) -> QFuture<void> {
     if (!picture) {
       busy_ = false;
       refresh();
@@ -588,7 +589,7 @@ QFuture<void> ImageToolScreen::load(const QString& fileName, const QByteArray& b
       return QtFuture::makeReadyFuture();
     }
     const QImage full = *picture;
-    return downscale(full).then(this, [this, fileName, bytes, full](const QImage& preview) {
+    return onUi(this, downscale(full)).then(this, [this, fileName, bytes, full](const QImage& preview) {
       fileName_ = fileName;
       inputSize_ = bytes.size();
       full_ = full;
@@ -634,8 +635,8 @@ QFuture<void> ImageToolScreen::save() {
     showMessage(toolFailureMessage(l10n(), std::current_exception()));
     return QtFuture::makeReadyFuture();
   }
-  return applying
-      .then(this, [format, quality](const QImage& done) { return exportImage(done, format, quality); })
+  return onUi(this, applying)
+      .then(this, [this, format, quality](const QImage& done) { return onUi(this, exportImage(done, format, quality)); })
       .unwrap()
       .then(this,
             [this, sourceName](const ExportResult& exported) -> QFuture<void> {

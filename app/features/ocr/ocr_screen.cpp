@@ -1,4 +1,5 @@
 #include "features/ocr/ocr_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
@@ -479,7 +480,7 @@ QFuture<void> OcrScreen::load(const QString& name, const QByteArray& bytes) {
       showMessage(toolFailureMessage(l10n(), std::current_exception()));
       return QtFuture::makeReadyFuture();
     }
-    return counting.then(this, [this, name, bytes](QFuture<int> done) {
+    return onUi(this, counting).then(this, [this, name, bytes](QFuture<int> done) {
       try {
         const int count = done.result();
         fileName_ = name;
@@ -494,12 +495,12 @@ QFuture<void> OcrScreen::load(const QString& name, const QByteArray& bytes) {
       }
     });
   }
-  return QtConcurrent::run([bytes] {
+  return onUi(this, QtConcurrent::run([bytes] {
            QBuffer buffer;
            buffer.setData(bytes);
            buffer.open(QIODevice::ReadOnly);
            return QImageReader(&buffer).canRead() && !QImageReader(&buffer).size().isEmpty();
-         })
+         }))
       .then(this, [this, name, bytes](bool readable) {
         if (!readable) return showMessage(l10n().ocrUnreadable(name));
         fileName_ = name;
@@ -572,7 +573,7 @@ QFuture<void> OcrScreen::run() {
     finishRun(state, std::current_exception());
     return finished;
   }
-  sizing.then(this, [this, state](QFuture<QList<pdf::PageSize>> done) {
+  onUi(this, sizing).then(this, [this, state](QFuture<QList<pdf::PageSize>> done) {
     try {
       state->sizes = done.result();
       runPageCount_ = int(state->sizes.size());
@@ -616,7 +617,7 @@ void OcrScreen::recognizePage(std::shared_ptr<Run> state, int index) {
   } catch (...) {
     return failed(std::current_exception());
   }
-  rendering
+  onUi(this, rendering)
       .then(this,
             [this, state](const QList<QByteArray>& images) {
               const QByteArray image = images.value(0);
@@ -647,7 +648,7 @@ void OcrScreen::recognizePage(std::shared_ptr<Run> state, int index) {
 }
 
 void OcrScreen::recognizePicture(std::shared_ptr<Run> state) {
-  QtConcurrent::run(ocrPicture, state->bytes)
+  onUi(this, QtConcurrent::run(ocrPicture, state->bytes))
       .then(this,
             [this, state](const std::optional<OcrPicture>& picture) {
               if (!picture) throw OcrFailure(QStringLiteral("Could not read the image"));
@@ -730,7 +731,7 @@ QFuture<void> OcrScreen::saveSearchable() {
     showMessage(toolFailureMessage(l10n(), std::current_exception()));
     return QtFuture::makeReadyFuture();
   }
-  return building
+  return onUi(this, building)
       .then(this, [name](const QByteArray& pdf) { return saveFiles({NamedBytes{name, pdf}}); })
       .unwrap()
       .then(this, [self](const SaveOutcome& outcome) {

@@ -1,4 +1,5 @@
 #include "features/scan/scan_screen.h"
+#include "core/state/ui_future.h"
 #include "core/widgets/layout_rules.h"
 
 #include "core/files/save_files.h"
@@ -394,7 +395,7 @@ void ScanScreen::addPages(const QList<QByteArray>& pictures) {
     pages_.append(Page{bytes, 0, {}});
     ids_.append(id);
     // Thumbnails are decoded on a worker and find their page by its id.
-    QtConcurrent::run([bytes] { return thumbnailOf(bytes); }).then(this, [this, id](const QImage& thumb) {
+    onUi(this, QtConcurrent::run([bytes] { return thumbnailOf(bytes); })).then(this, [this, id](const QImage& thumb) {
       const qsizetype at = ids_.indexOf(id);
       if (at < 0) return;
       pages_[at].thumbnail = thumb;
@@ -447,7 +448,7 @@ QFuture<void> ScanScreen::create() {
   });
   const QString name = scanFileName(platform::clock().now());
   QPointer<ScanScreen> self(this);
-  return building
+  return onUi(this, building)
       .then(this,
             [this, name](QFuture<std::optional<QByteArray>> done) -> QFuture<void> {
               const std::optional<QByteArray> pdf = done.result();
