@@ -1,4 +1,5 @@
 #include "core/platform/printing.h"
+#include "core/state/ui_future.h"
 
 #include "core/files/atomic_file.h"
 
@@ -82,7 +83,7 @@ void paintNext(const std::shared_ptr<RasterJob>& job, QObject* context) {
   // At most 300 dots per inch: finer pictures only make the job bigger.
   const double limit = 300.0 / std::max(1, job->printer->resolution());
   const QSize pixels = (QSizeF(area.size()) * std::min(1.0, limit)).toSize();
-  job->render(job->pages[job->next], pixels)
+  onUi(context, job->render(job->pages[job->next], pixels))
       .then(context, [job, context, area](const QImage& image) {
         if (job->next > 0) job->printer->newPage();
         const QSize shown = image.size().scaled(area.size(), Qt::KeepAspectRatio);
@@ -129,11 +130,11 @@ QFuture<bool> printWith(const std::shared_ptr<QPrinter>& printer, const PrintReq
   const QPrinter::DuplexMode duplex = printer->duplex();
   const QPrinter::ColorMode colour = printer->colorMode();
   QPointer<QObject> owner(context);
-  return QtConcurrent::run([=] {
+  return onUi(context, QtConcurrent::run([=] {
            if (!QtPrinting::queueTakesPdf(name)) return false;
            sendToCups(name, jobName, pdf, pages, count, copies, collate, duplex, colour);
            return true;
-         })
+         }))
       .then(context, [printer, request, pages, owner](bool sent) -> QFuture<bool> {
         if (sent) return QtFuture::makeReadyFuture(true);
         return paintPages(printer, request, pages, owner ? owner.data() : qApp);

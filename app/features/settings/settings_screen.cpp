@@ -1,4 +1,5 @@
 #include "features/settings/settings_screen.h"
+#include "core/state/ui_future.h"
 
 #include "core/router/router.h"
 #include "core/settings/settings_state.h"
@@ -374,7 +375,7 @@ void SettingsScreen::resizeEvent(QResizeEvent* e) {
 void SettingsScreen::takeTourAgain() {
   try {
     QPointer<SettingsScreen> self(this);
-    read(tourDoneProvider).set(false).then(this, [self](QFuture<void> stored) {
+    onUi(this, read(tourDoneProvider).set(false)).then(this, [self](QFuture<void> stored) {
       try {
         stored.waitForFinished();
       } catch (const std::exception& e) {
@@ -399,7 +400,7 @@ void SettingsScreen::askToClearRecents() {
     connect(dialog, &ModalOverlay::finished, this, [self, done](int result) {
       if (!self || result != ModalOverlay::Accepted) return;
       self->busy_ = true;
-      clearRecentFiles().then(self.data(), [self, done](QFuture<void> cleared) {
+      onUi(self.data(), clearRecentFiles()).then(self.data(), [self, done](QFuture<void> cleared) {
         if (!self) return;
         self->busy_ = false;
         try {

@@ -1072,9 +1072,8 @@ void ViewerScreen::share(QWidget* anchor) {
   QPointer<ViewerScreen> self(this);
   guarded([this, self, at]() -> QFuture<void> {
     const QString name = state_.args.name;
-    return readBytes()
-        .then(QtFuture::Launch::Async,
-              [name](const QByteArray& bytes) {
+    return onUi(this, readBytes().then(QtFuture::Launch::Async,
+                                       [name](const QByteArray& bytes) {
                 // The temporary folder is shared with every user: the copy goes into a
                 // folder of our own there, and never through a link someone planted.
                 const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
@@ -1084,7 +1083,7 @@ void ViewerScreen::share(QWidget* anchor) {
                 if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600))
                   throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
                 return path;
-              })
+              }))
         .then(this,
               [self, name, at](const QString& path) {
                 if (!self || self->disposing_) return QtFuture::makeReadyFuture();
