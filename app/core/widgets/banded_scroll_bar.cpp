@@ -1,5 +1,7 @@
 #include "core/widgets/banded_scroll_bar.h"
 
+#include "core/widgets/paint_utils.h"
+
 #include <QEvent>
 #include <QHoverEvent>
 #include <QMouseEvent>
@@ -10,16 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace zarn {
 
 namespace {
 
 // Device pixels of the bar's length drawn at once, so that every fill stays under the
-// hundred or so spans that the raster engine shares out: rows of a vertical bar, and
-// fewer columns of a horizontal one, whose lines are a span per pixel along them (an
-// outline of two such lines and two short ones is drawn in one go).
-constexpr int kBandDeviceRows = 64;
+// spans that the raster engine shares out: rows of a vertical bar, and fewer columns of a
+// horizontal one, whose lines are a span per pixel along them (an outline of two such
+// lines and two short ones is drawn in one go).
 constexpr int kBandDeviceColumns = 24;
 
 }  // namespace
@@ -82,7 +82,7 @@ void BandedScrollBar::paintEvent(QPaintEvent* event) {
   const qreal dpr = devicePixelRatioF();
   const bool vertical = orientation() == Qt::Vertical;
   const QRect area = event->rect();
-  const int bandDevice = vertical ? kBandDeviceRows : kBandDeviceColumns;
+  const int bandDevice = vertical ? kDirectFillDeviceRows : kBandDeviceColumns;
   if ((vertical ? area.height() : area.width()) * dpr <= bandDevice) {
     QScrollBar::paintEvent(event);
     return;

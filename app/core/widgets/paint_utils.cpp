@@ -37,9 +37,7 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const 
 }
 
 void paintInBands(QPainter& painter, const QRect& area, qreal devicePixelRatio, const std::function<void()>& paint) {
-  // Device rows of one band: fewer than the raster engine shares out.
-  constexpr int kBandDeviceRows = 64;
-  const int rows = std::max(1, static_cast<int>(kBandDeviceRows / std::max<qreal>(devicePixelRatio, 1)));
+  const int rows = std::max(1, static_cast<int>(kDirectFillDeviceRows / std::max<qreal>(devicePixelRatio, 1)));
   for (int top = area.top(); top <= area.bottom(); top += rows) {
     painter.save();
     painter.setClipRect(QRect(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top)), Qt::IntersectClip);

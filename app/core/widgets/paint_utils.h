@@ -25,6 +25,10 @@ bool isDarkTheme(const QWidget* context);
 // The 2-px focus ring in the info colour, drawn inside rect along its rounded outline.
 void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, const QColor& info);
 
+// Device rows that a fill may span and still be done by the painting thread at once: Qt's
+// raster engine shares taller ones out over the global thread pool and waits for them.
+inline constexpr int kDirectFillDeviceRows = 64;
+
 // Paints `area` (logical pixels) one band of rows at a time: `paint` is called once per
 // band with the painter's clip narrowed to it, its state put back after. Qt's raster
 // engine hands every fill of more than about a hundred rows to the global thread pool

@@ -2,7 +2,6 @@
 
 #include "features/pdf_tools/domain/engine/page_weights.h"
 #include "features/pdf_tools/domain/render/async_run.h"
-#include "features/pdf_tools/domain/render/image_encoding.h"
 #include "features/pdf_tools/domain/render/page_jobs.h"
 #include "features/pdf_tools/domain/render/pixel_diff.h"
 #include "features/pdf_tools/domain/render/render_sizes.h"
@@ -20,15 +19,6 @@ namespace zarn::pdf {
 
 namespace {
 
-// Encodes a rendered page on a background worker; an encoder failure fails the future.
-QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int quality) {
-  return runInBackground([image, format, quality]() {
-    QByteArray bytes = encodeBgra(EncodeArgs{image, format, quality});
-    if (bytes.isEmpty()) throw StateError(QStringLiteral("Could not encode the page"));
-    return bytes;
-  });
-}
-
 // Renders and encodes a batch of listed pages on the engine worker at the listed-page size:
 // every core draws a page and encodes it at once, so only encoded pictures are held. After
 // an interrupt (the run was cancelled) the pages not drawn come back empty.
@@ -36,7 +26,7 @@ QFuture<QByteArray> encodeInBackground(QImage image, PageImageFormat format, int
 QFuture<QList<QByteArray>> renderBatch(const OpenedSource& opened, QList<int> pages, double scale,
                                        PageImageFormat format, int jpgQuality, const QString& sourceName,
                                        qsizetype first,
-                                       std::function<QByteArray(int, QByteArray)> transform) {
+                                       EncodedTransform transform) {
   return engine::engineWorker().run([document = opened.document, pages, scale, format, jpgQuality, sourceName,
                                      first, transform = std::move(transform)]() {
     if (document->isInterrupted()) return QList<QByteArray>();
