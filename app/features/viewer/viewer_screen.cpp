@@ -1072,18 +1072,18 @@ void ViewerScreen::share(QWidget* anchor) {
   QPointer<ViewerScreen> self(this);
   guarded([this, self, at]() -> QFuture<void> {
     const QString name = state_.args.name;
-    return onUi(this, readBytes().then(QtFuture::Launch::Async,
-                                       [name](const QByteArray& bytes) {
-                // The temporary folder is shared with every user: the copy goes into a
-                // folder of our own there, and never through a link someone planted.
-                const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-                const QString folder = QDir(temp).filePath(QStringLiteral("zarn-share-%1").arg(::geteuid()));
-                if (!files::ensurePrivateFolder(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
-                const QString path = QDir(folder).filePath(safeFileName(name));
-                if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600))
-                  throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
-                return path;
-              }))
+    QFuture<QString> copied = readBytes().then(QtFuture::Launch::Async, [name](const QByteArray& bytes) {
+      // The temporary folder is shared with every user: the copy goes into a folder of
+      // our own there, and never through a link someone planted.
+      const QString temp = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+      const QString folder = QDir(temp).filePath(QStringLiteral("zarn-share-%1").arg(::geteuid()));
+      if (!files::ensurePrivateFolder(folder)) throw StateError(QStringLiteral("Cannot make ") + folder);
+      const QString path = QDir(folder).filePath(safeFileName(name));
+      if (const std::optional<QString> why = files::replaceFile(path, bytes, 0600))
+        throw StateError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + *why);
+      return path;
+    });
+    return onUi(this, copied)
         .then(this,
               [self, name, at](const QString& path) {
                 if (!self || self->disposing_) return QtFuture::makeReadyFuture();
