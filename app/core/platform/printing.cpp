@@ -1,7 +1,7 @@
 #include "core/platform/printing.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/atomic_file.h"
+#include "core/state/ui_future.h"
 
 #include "core/errors.h"
 

@@ -1,4 +1,5 @@
 #include "core/widgets/modal_overlay.h"
+
 #include "core/widgets/layout_rules.h"
 
 #include <QEvent>

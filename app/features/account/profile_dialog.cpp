@@ -1,5 +1,4 @@
 #include "features/account/profile_dialog.h"
-#include "core/widgets/layout_rules.h"
 
 #include "core/platform/browser.h"
 #include "core/platform/clock.h"
@@ -8,6 +7,7 @@
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/discard_dialog.h"
+#include "core/widgets/layout_rules.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_style.h"

@@ -1,5 +1,4 @@
 #include "features/account/sign_in_dialog.h"
-#include "core/widgets/layout_rules.h"
 
 #include "core/platform/browser.h"
 #include "core/state/ui_context.h"
@@ -7,6 +6,7 @@
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/brand.h"
+#include "core/widgets/layout_rules.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/primary_button.h"

@@ -1,11 +1,11 @@
 #include "features/converter/converter_screen.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
 #include "core/platform/drops.h"
 #include "core/platform/file_dialogs.h"
 #include "core/router/router.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/layout_rules.h"

@@ -1,9 +1,9 @@
 #include "features/editor/editor_screen.h"
-#include "core/state/ui_future.h"
 
 #include "core/errors.h"
 #include "core/files/save_files.h"
 #include "core/platform/file_dialogs.h"
+#include "core/state/ui_future.h"
 #include "core/state/unsaved_work.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"

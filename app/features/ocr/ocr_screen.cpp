@@ -1,9 +1,9 @@
 #include "features/ocr/ocr_screen.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
 #include "core/platform/drops.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/layout_rules.h"

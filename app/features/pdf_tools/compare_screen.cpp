@@ -1,8 +1,8 @@
 #include "features/pdf_tools/compare_screen.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/platform/file_dialogs.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/layout_rules.h"

@@ -1,6 +1,6 @@
 #include "features/pdf_tools/document_tools.h"
-#include "core/state/ui_future.h"
 
+#include "core/state/ui_future.h"
 #include "features/pdf_tools/domain/render/page_rendering.h"
 #include "core/widgets/text_view.h"
 #include "features/pdf_tools/tool_views.h"

@@ -1,6 +1,6 @@
 #include "features/pdf_tools/page_grid.h"
-#include "core/state/ui_future.h"
 
+#include "core/state/ui_future.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"
 #include "core/widgets/text_style.h"

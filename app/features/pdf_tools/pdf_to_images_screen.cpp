@@ -1,7 +1,7 @@
 #include "features/pdf_tools/pdf_to_images_screen.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/material_icons.h"

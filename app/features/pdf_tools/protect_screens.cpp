@@ -1,9 +1,9 @@
 #include "features/pdf_tools/protect_screens.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/platform/drops.h"
 #include "core/platform/file_dialogs.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/layout_rules.h"

@@ -1,10 +1,10 @@
 #include "features/pdf_tools/single_pdf_tool.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
 #include "core/files/save_files.h"
 #include "core/platform/drops.h"
 #include "core/platform/file_dialogs.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/widgets/layout_rules.h"
 #include "features/pdf_tools/stamp_preview.h"

@@ -1,6 +1,6 @@
 #include "features/pdf_tools/stamp_preview.h"
-#include "core/state/ui_future.h"
 
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/motion.h"

@@ -1,6 +1,6 @@
 #include "features/pdf_tools/stamp_tools.h"
-#include "core/state/ui_future.h"
 
+#include "core/state/ui_future.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/text_view.h"
 #include "features/pdf_tools/domain/scrub_operations.h"

@@ -1,10 +1,10 @@
 #include "features/pdf_tools/tool_frame.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/named_bytes.h"
 #include "core/files/save_files.h"
 #include "core/platform/drops.h"
 #include "core/platform/file_dialogs.h"
+#include "core/state/ui_future.h"
 #include "core/widgets/layout_rules.h"
 #include "features/pdf_tools/tool_file_picker.h"
 #include "features/pdf_tools/tool_input.h"

@@ -1,7 +1,7 @@
 #include "features/recents/recent_list.h"
-#include "core/state/ui_future.h"
 
 #include "core/files/formatting.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/badges.h"

@@ -1,9 +1,9 @@
 #include "features/settings/settings_screen.h"
-#include "core/state/ui_future.h"
 
 #include "core/router/router.h"
 #include "core/settings/settings_state.h"
 #include "core/state/scope.h"
+#include "core/state/ui_future.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/brand.h"

@@ -1,10 +1,10 @@
 #include "features/whatsnew/whats_new_overlay.h"
-#include "core/widgets/layout_rules.h"
 
 #include "core/state/scope.h"
 #include "core/theme/ui_changes.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/brand.h"
+#include "core/widgets/layout_rules.h"
 #include "core/widgets/motion.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/surface_panel.h"

@@ -1,9 +1,9 @@
 #include "features/viewer/desktop/desk_panels.h"
-#include "core/state/ui_future.h"
-#include "core/widgets/layout_rules.h"
 
 #include "core/files/formatting.h"
+#include "core/state/ui_future.h"
 #include "core/theme/zarn_colors.h"
+#include "core/widgets/layout_rules.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/text_style.h"
 #include "core/widgets/text_view.h"

@@ -1,10 +1,10 @@
 #include "features/viewer/file_menu/file_menu_overlay.h"
-#include "core/widgets/layout_rules.h"
 
 #include "core/files/formatting.h"
 #include "core/state/scope.h"
 #include "core/theme/zarn_colors.h"
 #include "core/widgets/badges.h"
+#include "core/widgets/layout_rules.h"
 #include "core/widgets/paint_utils.h"
 #include "core/widgets/primary_button.h"
 #include "core/widgets/text_style.h"

@@ -1,6 +1,6 @@
 #include "features/viewer/pdf_view/pdf_text_searcher.h"
-#include "core/state/ui_future.h"
 
+#include "core/state/ui_future.h"
 #include "features/pdf_tools/domain/engine/pdf_engine.h"
 
 #include <QAbstractScrollArea>

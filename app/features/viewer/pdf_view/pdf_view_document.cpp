@@ -1,6 +1,6 @@
 // The shared document handle of the PDF view and the page view for thumbnails.
-#include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "core/state/ui_future.h"
+#include "features/pdf_tools/domain/engine/pdf_engine.h"
 #include "features/viewer/pdf_view/pdf_view.h"
 #include "features/viewer/pdf_view/pdf_view_data.h"
 #include "features/viewer/pdf_view/pdf_view_rules.h"
