@@ -286,7 +286,7 @@ void PageGrid::requestVisible() {
             image = image.convertToFormat(QImage::Format_RGB32);
             image.setDevicePixelRatio(self->devicePixelRatioF());
           }
-          self->pictures_.insert(page, Picture{image, sizes[i]});
+          self->pictures_.insert(page, Picture{image, sizes[i], {}, -1});
           self->pictureOrder_.removeOne(page);
           self->pictureOrder_.append(page);
           if (!image.isNull()) emit self->pictureArrived(page);
