@@ -48,10 +48,10 @@ void fill(QWidget* area, QWidget* child) {
 
 ZarnApp::ZarnApp(Options options, QWidget* parent)
     : QWidget(parent),
+      asksBeforeWindowCloses_(options.asksBeforeWindowCloses),
       router_(options.router ? options.router : &appRouter()),
       appearance_(std::move(options.appearance)),
       systemLanguages_(std::move(options.systemLanguages)),
-      asksBeforeWindowCloses_(options.asksBeforeWindowCloses),
       theme_(std::make_unique<ThemeController>()) {
   if (!appearance_) appearance_ = std::make_unique<DesktopAppearance>();
   if (!systemLanguages_) systemLanguages_ = systemPreferredLanguages;

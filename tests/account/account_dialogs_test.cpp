@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -507,7 +508,8 @@ TEST_F(AccountDialogsTest, DeletionAsksFirstAndSaysWhyItFailed) {
   answers.remove("/v1/token");
   answers.remove("/v1/accounts:delete");
   confirm(true);
-  ASSERT_TRUE(until([&] { return !p->isOpen(); }));
+  const QPointer<ProfileDialog> shown(p);  // a dialog that closes may delete itself
+  ASSERT_TRUE(until([&] { return !shown || !shown->isOpen(); }));
   EXPECT_TRUE(until([&] { return !read(accountProvider).state().has_value(); }));
 }
 

@@ -246,7 +246,8 @@ TEST_F(IncomingFilesTest, ClosingAsksTheScreensWithUnsavedWork) {
   auto mayClose = [&] {
     QFuture<MessageValue> f = host_->invokeMethod(QStringLiteral("mayClose"));
     EXPECT_TRUE(test::waitFor(f));
-    const bool* b = f.result().getIf<bool>();
+    const MessageValue answer = f.result();
+    const bool* b = answer.getIf<bool>();
     return b && *b;
   };
   EXPECT_TRUE(mayClose());  // nothing registered

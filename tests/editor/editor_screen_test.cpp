@@ -103,6 +103,31 @@ TEST_F(EditorScreenTest, ShapesAndTextOnPageTwoAreSavedAsOnePictureAndTheOtherPa
   }
 }
 
+// The text tool's options hold the colour dots beside the size chips: picking a colour marks
+// that dot alone, and the chips keep their own state.
+TEST_F(EditorScreenTest, PickingAColourMarksOnlyItsDotBesideTheSizeChips) {
+  auto screen = test::showEditor("five.pdf", test::makeFivePagePdf());
+  ASSERT_TRUE(screen->isLoaded());
+  QTest::mouseClick(screen->toolButton(EditorTool::text), Qt::LeftButton);
+  QTest::mouseClick(screen->optionsRow()->findChild<QAbstractButton*>("editor-text-size-2"), Qt::LeftButton);
+  auto* picked = screen->optionsRow()->findChild<ColorDot*>("editor-color-2");
+  ASSERT_NE(picked, nullptr);
+  QTest::mouseClick(picked, Qt::LeftButton);
+  EXPECT_EQ(screen->state().color, editor::kEditorColors[2]);
+
+  const QList<ColorDot*> dots = screen->optionsRow()->findChildren<ColorDot*>();
+  ASSERT_EQ(dots.size(), qsizetype(editor::kEditorColors.size()));
+  for (ColorDot* dot : dots) {
+    EXPECT_TRUE(dot->objectName().startsWith("editor-color-")) << dot->objectName().toStdString();
+    EXPECT_EQ(dot->isChosen(), dot->objectName() == "editor-color-2") << dot->objectName().toStdString();
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* chip = screen->optionsRow()->findChild<QAbstractButton*>(QStringLiteral("editor-text-size-%1").arg(i));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->isChecked(), i == 2) << i;
+  }
+}
+
 TEST_F(EditorScreenTest, EditingTheTotalShowsTheNewFigureAndCoveringAPhraseRemovesItsText) {
   const QByteArray input = test::makeFivePagePdf();
   auto screen = test::showEditor("bill.pdf", input, EditorTool::editText);

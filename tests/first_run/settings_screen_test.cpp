@@ -162,7 +162,9 @@ TEST_F(SettingsScreenTest, DefaultViewerCardShowsTheHostsAnswer) {
       EXPECT_TRUE(card->makeDefaultButton()->isEnabled());
     }
   }
-  // Without any host the card offers the button.
+  // Without any host the card offers the button. The channel's handler stays with the
+  // messenger until it is taken away.
+  host_->setMethodCallHandler(nullptr);
   host_.reset();
   router().go("/files");
   DefaultViewerBody* card = openSettings()->defaultViewer();

@@ -120,7 +120,8 @@ TEST(IncomingFolderCopies, PrivateFolderUniqueCopiesOriginalName) {
   EXPECT_EQ(modeOf(incoming), 0700u);
 
   QTemporaryDir docs;
-  const QByteArray bytes("%PDF-1.4\n\x00\x01\xff binary", 22);
+  static const char raw[] = "%PDF-1.4\n\x00\x01\xff binary";
+  const QByteArray bytes(raw, sizeof raw - 1);
   const QString source = test::writeFile(docs, "Informe final.pdf", bytes);
   const std::optional<QString> first = folder.copyIn(source);
   const std::optional<QString> second = folder.copyIn(source);
@@ -332,7 +333,8 @@ QString incomingOf(const QTemporaryDir& root) {
 // The text of the snack bar shown in the host's window, once there is one.
 QString shownProblem(runner::Host& host) {
   SnackBar* bar = nullptr;
-  QTest::qWaitFor([&] { return (bar = host.window().findChild<SnackBar*>()) != nullptr; }, 8000);
+  // No bar within the wait reads as no problem shown.
+  (void)QTest::qWaitFor([&] { return (bar = host.window().findChild<SnackBar*>()) != nullptr; }, 8000);
   return bar ? bar->text() : QString();
 }
 

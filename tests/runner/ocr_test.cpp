@@ -250,7 +250,10 @@ TEST(OcrChannelThreads, OverlappingCallsEachGetTheirOwnAnswer) {
     return std::all_of(calls.begin(), calls.end(), [](const auto& f) { return f.isFinished(); });
   }, 300000));
   for (int i = 0; i < words.size(); ++i) {
-    const MessageValue* t = calls[i].result().getIf<MessageMap>()->find("text");
+    const MessageValue answer = calls[i].result();
+    const MessageMap* map = answer.getIf<MessageMap>();
+    ASSERT_NE(map, nullptr) << i;
+    const MessageValue* t = map->find("text");
     EXPECT_EQ(t ? t->string().value_or("") : QString(), words[i]);
   }
 }

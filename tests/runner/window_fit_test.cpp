@@ -103,7 +103,8 @@ TEST(FitWindowChannel, BadArgumentsAnswerFalseAndLeaveTheWindow) {
   auto ask = [&](const engine::MessageValue& args) {
     QFuture<engine::MessageValue> f = app.invokeMethod("fitWindow", args);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 3000));
-    const bool* answer = f.result().getIf<bool>();
+    const engine::MessageValue result = f.result();
+    const bool* answer = result.getIf<bool>();
     return answer && *answer;
   };
   for (const Case& c : cases) {

@@ -50,6 +50,8 @@ private:
 
 // A 26-pixel colour circle, framed 3 pixels in the info colour when chosen.
 class ColorDot : public QAbstractButton {
+  Q_OBJECT  // the options bar finds its dots among its other buttons by type
+
 public:
   explicit ColorDot(quint32 argb, QWidget* parent = nullptr);
   quint32 colour() const { return argb_; }

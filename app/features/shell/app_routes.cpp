@@ -2,7 +2,6 @@
 
 #include "features/editor/editor_screen.h"
 #include "features/editor/editor_start_screen.h"
-#include "features/placeholder/placeholder_page.h"
 #include "features/ocr/ocr_screen.h"
 #include "features/home/home_screen.h"
 #include "features/home/tools_screen.h"
@@ -29,14 +28,6 @@
 
 namespace zarn {
 namespace {
-
-QWidget* placeholder(const char* screen, const RouteState& state, const QString& detail = {}) {
-  return new PlaceholderPage(QString::fromLatin1(screen), state.path, detail);
-}
-
-PageFactory screen(const char* name, const QString& detail = {}) {
-  return [name, detail](const RouteState& state) { return placeholder(name, state, detail); };
-}
 
 struct Entry {
   const char* path;
