@@ -123,6 +123,45 @@ TEST(EngineLimits, APatternOfCountlessCellsEndsItsPageWithinTheBudget) {
   EXPECT_EQ(onWorker([] { return 7; }), 7);
 }
 
+TEST(EngineLimits, LargeOrBoxlessCellsAtATinyStepEndTheirPageWithinTheBudget) {
+  initPdfEngine();
+  const RunBudget budget(std::chrono::milliseconds(300));
+  // Few steps over the filled area, but a cell as large as the page (none has a box) or
+  // covering most of it: the drawing repeated it for minutes to hours at small sizes. A
+  // cell without a box fails its page; a large cell may still be drawn where the repeats
+  // are few enough.
+  const struct {
+    const char* what;
+    QByteArray pdf;
+    bool fails;
+  } cases[] = {
+      {"no box", zarn::test::makeBoxlessTilePdf(), true},
+      {"a 200-point cell every half point", zarn::test::makeTinyTilePdf(0.5, 200), false},
+  };
+  for (const auto& c : cases) {
+    for (int side : {30, 91, 400}) {
+      SCOPED_TRACE(testing::Message() << c.what << " at " << side);
+      struct Outcome {
+        bool drawn = false;
+        bool fineDrawn = false;
+      };
+      QFuture<Outcome> job = engineWorker().run([pdf = c.pdf, side] {
+        const EngineDocument doc = EngineDocument::openBytes(pdf);
+        Outcome out;
+        out.drawn = !doc.render(1, side, side).isNull();
+        out.drawn = !doc.render(1, side, side, EngineDocument::PixelLayout::rgb).isNull() || out.drawn;
+        out.fineDrawn = !isBlank(doc.render(0, 200, 200));
+        return out;
+      });
+      zarn::test::spinUntil([&] { return job.isFinished(); });
+      ASSERT_TRUE(job.isFinished()) << "still drawing after 20 s";
+      if (c.fails) EXPECT_FALSE(job.result().drawn);
+      EXPECT_TRUE(job.result().fineDrawn);  // the other page is unharmed
+    }
+  }
+  EXPECT_EQ(onWorker([] { return 7; }), 7);
+}
+
 TEST(EngineLimits, AShortRunIsStoppedAtItsOwnBudgetWhileALongerOneIsInProgress) {
   // The watch sleeps until the earliest deadline it knows; a run that starts later with a
   // nearer deadline must still be stopped on time, and the longer one keeps going.

@@ -322,15 +322,28 @@ QByteArray makeFormFanOutPdf(int levels, int fanOut) {
   return twoPagesWithBomb(pdf, catalog, top, "/X Do", "<< /XObject << /X " + ref(forms[0]) + " >> >>");
 }
 
-QByteArray makeTinyTilePdf(double step) {
+QByteArray makeTinyTilePdf(double step, double cell) {
   PdfText pdf;
   const int catalog = pdf.reserve();
   const int top = pdf.reserve();
   const QByteArray s = QByteArray::number(step, 'f', 6);
-  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + s +
-                                                  " " + s + "] /XStep " + s + " /YStep " + s + " /Resources << >>",
-                                              "0 0 1 rg 0 0 " + s + " " + s + " re f"));
+  const QByteArray c = cell > 0 ? QByteArray::number(cell, 'f', 6) : s;
+  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + c +
+                                                  " " + c + "] /XStep " + s + " /YStep " + s + " /Resources << >>",
+                                              "0 0 1 rg 0 0 " + c + " " + c + " re f"));
   return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn 0 0 200 200 re f",
+                          "<< /Pattern << /P " + ref(pattern) + " >> >>");
+}
+
+QByteArray makeBoxlessTilePdf(double step) {
+  PdfText pdf;
+  const int catalog = pdf.reserve();
+  const int top = pdf.reserve();
+  const QByteArray s = QByteArray::number(step, 'f', 6);
+  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /XStep " + s +
+                                                  " /YStep " + s + " /Resources << >>",
+                                              "0 0 1 rg 0 0 " + s + " " + s + " re f"));
+  return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn 0 0 200 0 re f",
                           "<< /Pattern << /P " + ref(pattern) + " >> >>");
 }
 

@@ -244,17 +244,59 @@ using BeginTile = int (*)(fz_context*, fz_device*, fz_rect, fz_rect, float, floa
 // Every draw device begins its tiles with the same function of the engine's.
 std::atomic<BeginTile> g_drawBeginTile{nullptr};
 
-// More cells than this in one pattern fill: a dot every half point over a whole A3 page
-// at any zoom is about 8 million.
+// More repeats of a cell than this in one pattern fill: a dot every half point over a
+// whole A3 page at any zoom is about 8 million.
 constexpr double kMaxTileCells = double(1 << 24);
+// More pixels painted by one pattern fill than this: some two thousand pages' worth at
+// screen size, a few seconds of painting.
+constexpr double kMaxTilePixels = double(1LL << 31);
+
+// The pixels that the thread's current draw device paints on, once it is bounded.
+struct TileTarget {
+  fz_device* device = nullptr;
+  fz_irect pixels{};
+};
+thread_local TileTarget t_tileTarget;
+
+bool isFinite(const fz_rect& r) {
+  return std::isfinite(r.x0) && std::isfinite(r.y0) && std::isfinite(r.x1) && std::isfinite(r.y1);
+}
+
+// Whether the engine's fill of `area` (in the pattern's space) with cells of `view`, repeated
+// every xstep by ystep, stays within the bounds above. The engine paints the cell once for
+// every step over the area widened by the cell's own size on each side, clipped to the
+// target, and it never looks at the cookie while it does.
+bool tileFillIsBounded(fz_device* device, fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm) {
+  // A cell with no box (the engine's empty rectangle) is as large as the target.
+  if (!isFinite(area) || !isFinite(view) || view.x0 > view.x1 || view.y0 > view.y1) return false;
+  if (!(std::fabs(xstep) > 0) || !(std::fabs(ystep) > 0)) return false;
+  double width = std::max(0.0, double(area.x1) - area.x0);
+  double height = std::max(0.0, double(area.y1) - area.y0);
+  double targetPixels = 0;
+  if (t_tileTarget.device == device && !fz_is_empty_irect(t_tileTarget.pixels)) {
+    const fz_irect& t = t_tileTarget.pixels;
+    targetPixels = double(t.x1 - t.x0) * double(t.y1 - t.y0);
+    const fz_rect seen = fz_transform_rect(fz_expand_rect(fz_rect_from_irect(t), 1), fz_invert_matrix(ctm));
+    if (isFinite(seen)) {
+      width = std::min(width, double(seen.x1) - seen.x0);
+      height = std::min(height, double(seen.y1) - seen.y0);
+    }
+  }
+  const double across = std::ceil((width + 2 * (double(view.x1) - view.x0)) / std::fabs(double(xstep))) + 1;
+  const double down = std::ceil((height + 2 * (double(view.y1) - view.y0)) / std::fabs(double(ystep))) + 1;
+  const double cells = across * down;
+  if (!(cells <= kMaxTileCells)) return false;
+  // Each repeat paints the cell as drawn, at most the whole target.
+  const fz_rect drawn = fz_transform_rect(view, ctm);
+  double cellPixels = isFinite(drawn) ? (std::ceil(double(drawn.x1) - drawn.x0) + 1) * (std::ceil(double(drawn.y1) - drawn.y0) + 1)
+                                      : targetPixels;
+  if (targetPixels > 0) cellPixels = std::min(cellPixels, targetPixels);
+  return cells * cellPixels <= kMaxTilePixels;
+}
 
 int boundedBeginTile(fz_context* ctx, fz_device* device, fz_rect area, fz_rect view, float xstep, float ystep,
                      fz_matrix ctm, int id) {
-  // The area to fill, in the pattern's own space, over the steps between its cells.
-  const fz_rect covered = fz_transform_rect(area, fz_invert_matrix(ctm));
-  const double across = std::ceil(double(covered.x1 - covered.x0) / std::fabs(double(xstep))) + 1;
-  const double down = std::ceil(double(covered.y1 - covered.y0) / std::fabs(double(ystep))) + 1;
-  if (!(across * down <= kMaxTileCells)) {
+  if (!tileFillIsBounded(device, area, view, xstep, ystep, ctm)) {
     if (t_currentRun) t_currentRun->abort();
     fz_throw(ctx, FZ_ERROR_GENERIC, "a tiling pattern of too many cells");
   }
@@ -263,8 +305,10 @@ int boundedBeginTile(fz_context* ctx, fz_device* device, fz_rect area, fz_rect v
 
 }  // namespace
 
-void boundTilingPatterns(fz_device* drawDevice) {
-  if (!drawDevice || !drawDevice->begin_tile || drawDevice->begin_tile == boundedBeginTile) return;
+void boundTilingPatterns(fz_device* drawDevice, fz_irect target) {
+  if (!drawDevice || !drawDevice->begin_tile) return;
+  t_tileTarget = {drawDevice, target};
+  if (drawDevice->begin_tile == boundedBeginTile) return;
   g_drawBeginTile.store(drawDevice->begin_tile, std::memory_order_relaxed);
   drawDevice->begin_tile = boundedBeginTile;
 }

@@ -80,10 +80,12 @@ private:
 
 // Bounds the tiling patterns a draw device paints. The device repeats a pattern's cell over
 // the area to fill in one loop that never looks at the cookie, so a pattern with a tiny
-// step (thousands of millions of cells) would keep the run going past any budget. A
-// pattern of more cells than a page can sensibly hold aborts the run of the thread's
-// current page instead, which then fails like a run past its time budget.
-void boundTilingPatterns(fz_device* drawDevice);
+// step (thousands of millions of cells), or a large cell repeated at a small step, would
+// keep the run going past any budget. A fill of more cells or more painted pixels than a
+// page can sensibly hold, or of a cell without a box, aborts the run of the thread's
+// current page instead, which then fails like a run past its time budget. `target` is the
+// device's pixels, which bound what one fill can paint.
+void boundTilingPatterns(fz_device* drawDevice, fz_irect target);
 
 // Runs engine calls under the engine's own error handling and turns an engine error
 // into E. The body may only hold engine calls and trivially destructible locals: an

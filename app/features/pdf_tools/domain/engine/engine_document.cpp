@@ -498,7 +498,7 @@ static QImage drawPage(fz_context* ctx, pdf_document* doc, const std::shared_ptr
                     : fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, 1, stride, samples);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    boundTilingPatterns(device);
+    boundTilingPatterns(device, fz_pixmap_bbox(ctx, pixmap));
     fz_run_page(ctx, page.fz(), device, ctm, run.cookie());
     fz_close_device(ctx, device);
   }

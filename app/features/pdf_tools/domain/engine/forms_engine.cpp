@@ -206,7 +206,7 @@ QImage lookInState(fz_context* ctx, pdf_page* page, pdf_annot* widget, const fz_
     pixmap = fz_new_pixmap_with_bbox(ctx, fz_device_rgb(ctx), box, nullptr, 0);
     fz_clear_pixmap_with_value(ctx, pixmap, 255);
     device = fz_new_draw_device(ctx, fz_identity, pixmap);
-    boundTilingPatterns(device);
+    boundTilingPatterns(device, box);
     pdf_run_page_contents(ctx, page, device, ctm, run.cookie());
     pdf_run_annot(ctx, widget, device, ctm, run.cookie());
     fz_close_device(ctx, device);
