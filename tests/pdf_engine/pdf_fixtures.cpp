@@ -322,7 +322,7 @@ QByteArray makeFormFanOutPdf(int levels, int fanOut) {
   return twoPagesWithBomb(pdf, catalog, top, "/X Do", "<< /XObject << /X " + ref(forms[0]) + " >> >>");
 }
 
-QByteArray makeTinyTilePdf(double step, double cell) {
+QByteArray makeTinyTilePdf(double step, double cell, const QByteArray& fill) {
   PdfText pdf;
   const int catalog = pdf.reserve();
   const int top = pdf.reserve();
@@ -331,7 +331,7 @@ QByteArray makeTinyTilePdf(double step, double cell) {
   const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + c +
                                                   " " + c + "] /XStep " + s + " /YStep " + s + " /Resources << >>",
                                               "0 0 1 rg 0 0 " + c + " " + c + " re f"));
-  return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn 0 0 200 200 re f",
+  return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn " + fill,
                           "<< /Pattern << /P " + ref(pattern) + " >> >>");
 }
 

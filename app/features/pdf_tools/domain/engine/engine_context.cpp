@@ -267,8 +267,10 @@ bool isFinite(const fz_rect& r) {
 // every step over the area widened by the cell's own size on each side, clipped to the
 // target, and it never looks at the cookie while it does.
 bool tileFillIsBounded(fz_device* device, fz_rect area, fz_rect view, float xstep, float ystep, fz_matrix ctm) {
-  // A cell with no box (the engine's empty rectangle) is as large as the target.
-  if (!isFinite(area) || !isFinite(view) || view.x0 > view.x1 || view.y0 > view.y1) return false;
+  // A cell with no box (the engine's empty rectangle) is as large as the target, and an
+  // empty area to fill turns the engine's count of repeats into nonsense.
+  for (const fz_rect& r : {area, view})
+    if (!isFinite(r) || r.x0 > r.x1 || r.y0 > r.y1) return false;
   if (!(std::fabs(xstep) > 0) || !(std::fabs(ystep) > 0)) return false;
   double width = std::max(0.0, double(area.x1) - area.x0);
   double height = std::max(0.0, double(area.y1) - area.y0);
