@@ -127,8 +127,9 @@ TEST(EngineLimits, LargeOrBoxlessCellsAtATinyStepEndTheirPageWithinTheBudget) {
   initPdfEngine();
   const RunBudget budget(std::chrono::milliseconds(300));
   // Few steps over the filled area, but a cell as large as the page (none has a box) or
-  // covering most of it, or a fill of nothing, which the drawing counts wrongly: it
-  // repeated the cell for minutes to hours at small sizes. A cell without a box and an
+  // covering most of it, or a fill of nothing, which the drawing counts wrongly, or of no
+  // height, which it widens by the cell drawn as a whole pixel: it repeated the cell for
+  // minutes to hours at small sizes. A cell without a box and an
   // empty fill fail their page; a large cell may still be drawn where the repeats are few
   // enough.
   const struct {
@@ -138,6 +139,7 @@ TEST(EngineLimits, LargeOrBoxlessCellsAtATinyStepEndTheirPageWithinTheBudget) {
   } cases[] = {
       {"no box", zarn::test::makeBoxlessTilePdf(), true},
       {"a fill of no path", zarn::test::makeTinyTilePdf(0.001, 0, "f"), true},
+      {"a fill of no height", zarn::test::makeTinyTilePdf(0.001, 0, "0 0 200 0 re f"), true},
       {"a 200-point cell every half point", zarn::test::makeTinyTilePdf(0.5, 200), false},
   };
   for (const auto& c : cases) {

@@ -284,14 +284,19 @@ bool tileFillIsBounded(fz_device* device, fz_rect area, fz_rect view, float xste
       height = std::min(height, double(seen.y1) - seen.y0);
     }
   }
-  const double across = std::ceil((width + 2 * (double(view.x1) - view.x0)) / std::fabs(double(xstep))) + 1;
-  const double down = std::ceil((height + 2 * (double(view.y1) - view.y0)) / std::fabs(double(ystep))) + 1;
+  // The engine draws the cell on whole pixels, at least one each way, and widens the area
+  // by that drawn cell taken back into the pattern's space.
+  fz_irect drawn = fz_irect_from_rect(fz_transform_rect(view, ctm));
+  if (drawn.x1 <= drawn.x0) drawn.x1 = drawn.x0 + 1;
+  if (drawn.y1 <= drawn.y0) drawn.y1 = drawn.y0 + 1;
+  const fz_rect cell = fz_transform_rect(fz_rect_from_irect(drawn), fz_invert_matrix(ctm));
+  if (!isFinite(cell)) return false;
+  const double across = std::ceil((width + 2 * (double(cell.x1) - cell.x0)) / std::fabs(double(xstep))) + 1;
+  const double down = std::ceil((height + 2 * (double(cell.y1) - cell.y0)) / std::fabs(double(ystep))) + 1;
   const double cells = across * down;
   if (!(cells <= kMaxTileCells)) return false;
-  // Each repeat paints the cell as drawn, at most the whole target.
-  const fz_rect drawn = fz_transform_rect(view, ctm);
-  double cellPixels = isFinite(drawn) ? (std::ceil(double(drawn.x1) - drawn.x0) + 1) * (std::ceil(double(drawn.y1) - drawn.y0) + 1)
-                                      : targetPixels;
+  // Each repeat paints the drawn cell, at most the whole target.
+  double cellPixels = double(drawn.x1 - drawn.x0) * double(drawn.y1 - drawn.y0);
   if (targetPixels > 0) cellPixels = std::min(cellPixels, targetPixels);
   return cells * cellPixels <= kMaxTilePixels;
 }
