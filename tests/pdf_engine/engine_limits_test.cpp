@@ -137,7 +137,7 @@ TEST(EngineLimits, LargeOrBoxlessCellsAtATinyStepEndTheirPageWithinTheBudget) {
     QByteArray pdf;
     bool fails;
   } cases[] = {
-      {"no box", zarn::test::makeBoxlessTilePdf(), true},
+      {"no box", zarn::test::makeTinyTilePdf(0.001, -1, "0 0 200 0 re f"), true},
       {"a fill of no path", zarn::test::makeTinyTilePdf(0.001, 0, "f"), true},
       {"a fill of no height", zarn::test::makeTinyTilePdf(0.001, 0, "0 0 200 0 re f"), true},
       {"a 200-point cell every half point", zarn::test::makeTinyTilePdf(0.5, 200), false},

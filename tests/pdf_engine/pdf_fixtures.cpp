@@ -328,22 +328,11 @@ QByteArray makeTinyTilePdf(double step, double cell, const QByteArray& fill) {
   const int top = pdf.reserve();
   const QByteArray s = QByteArray::number(step, 'f', 6);
   const QByteArray c = cell > 0 ? QByteArray::number(cell, 'f', 6) : s;
-  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 " + c +
-                                                  " " + c + "] /XStep " + s + " /YStep " + s + " /Resources << >>",
+  const QByteArray box = cell < 0 ? QByteArray() : "/BBox [0 0 " + c + " " + c + "] ";
+  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 " + box +
+                                                  "/XStep " + s + " /YStep " + s + " /Resources << >>",
                                               "0 0 1 rg 0 0 " + c + " " + c + " re f"));
   return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn " + fill,
-                          "<< /Pattern << /P " + ref(pattern) + " >> >>");
-}
-
-QByteArray makeBoxlessTilePdf(double step) {
-  PdfText pdf;
-  const int catalog = pdf.reserve();
-  const int top = pdf.reserve();
-  const QByteArray s = QByteArray::number(step, 'f', 6);
-  const int pattern = pdf.add(PdfText::stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /XStep " + s +
-                                                  " /YStep " + s + " /Resources << >>",
-                                              "0 0 1 rg 0 0 " + s + " " + s + " re f"));
-  return twoPagesWithBomb(pdf, catalog, top, "/Pattern cs /P scn 0 0 200 0 re f",
                           "<< /Pattern << /P " + ref(pattern) + " >> >>");
 }
 

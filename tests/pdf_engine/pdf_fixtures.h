@@ -59,12 +59,9 @@ QByteArray makeImageBombPdf();
 QByteArray makeFormFanOutPdf(int levels = 9, int fanOut = 8);
 // The second fills the page with a tiling pattern whose cell and step are `step` points
 // (a thousandth of a point: 40 000 million cells over the page).
-// With `cell` set, the cell is that many points square while the step stays `step`; `fill`
-// replaces the page's fill of its whole square.
+// With `cell` above 0, the cell is that many points square while the step stays `step`;
+// below 0, the pattern has no /BBox. `fill` replaces the page's fill of its whole square.
 QByteArray makeTinyTilePdf(double step = 0.001, double cell = 0, const QByteArray& fill = "0 0 200 200 re f");
-// The same cell without a /BBox, filling a rectangle of no height: the cells to repeat are
-// few, but each is as large as the page.
-QByteArray makeBoxlessTilePdf(double step = 0.001);
 
 // `pages` pages in one flat page tree; page i (0-based) is (100 + i % 7) × (200 + i % 11)
 // points and shows "Page <i + 1>".

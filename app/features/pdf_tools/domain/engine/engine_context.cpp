@@ -270,15 +270,16 @@ bool tileFillIsBounded(fz_device* device, fz_rect area, fz_rect view, float xste
   // A cell with no box (the engine's empty rectangle) is as large as the target, and an
   // empty area to fill turns the engine's count of repeats into nonsense.
   for (const fz_rect& r : {area, view})
-    if (!isFinite(r) || r.x0 > r.x1 || r.y0 > r.y1) return false;
+    if (!isFinite(r) || !fz_is_valid_rect(r)) return false;
   if (!(std::fabs(xstep) > 0) || !(std::fabs(ystep) > 0)) return false;
-  double width = std::max(0.0, double(area.x1) - area.x0);
-  double height = std::max(0.0, double(area.y1) - area.y0);
+  const fz_matrix toPattern = fz_invert_matrix(ctm);
+  double width = double(area.x1) - area.x0;
+  double height = double(area.y1) - area.y0;
   double targetPixels = 0;
   if (t_tileTarget.device == device && !fz_is_empty_irect(t_tileTarget.pixels)) {
     const fz_irect& t = t_tileTarget.pixels;
     targetPixels = double(t.x1 - t.x0) * double(t.y1 - t.y0);
-    const fz_rect seen = fz_transform_rect(fz_expand_rect(fz_rect_from_irect(t), 1), fz_invert_matrix(ctm));
+    const fz_rect seen = fz_transform_rect(fz_expand_rect(fz_rect_from_irect(t), 1), toPattern);
     if (isFinite(seen)) {
       width = std::min(width, double(seen.x1) - seen.x0);
       height = std::min(height, double(seen.y1) - seen.y0);
@@ -289,7 +290,7 @@ bool tileFillIsBounded(fz_device* device, fz_rect area, fz_rect view, float xste
   fz_irect drawn = fz_irect_from_rect(fz_transform_rect(view, ctm));
   if (drawn.x1 <= drawn.x0) drawn.x1 = drawn.x0 + 1;
   if (drawn.y1 <= drawn.y0) drawn.y1 = drawn.y0 + 1;
-  const fz_rect cell = fz_transform_rect(fz_rect_from_irect(drawn), fz_invert_matrix(ctm));
+  const fz_rect cell = fz_transform_rect(fz_rect_from_irect(drawn), toPattern);
   if (!isFinite(cell)) return false;
   const double across = std::ceil((width + 2 * (double(cell.x1) - cell.x0)) / std::fabs(double(xstep))) + 1;
   const double down = std::ceil((height + 2 * (double(cell.y1) - cell.y0)) / std::fabs(double(ystep))) + 1;
